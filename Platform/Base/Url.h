@@ -1,0 +1,43 @@
+// URL escaping and query strings.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "Base/Value.h"
+
+namespace base::url {
+
+// Strict component escaping: every byte but the unreserved A-Z a-z 0-9 - . _ ~
+// becomes %XX (UTF-8). Use it for every query value and form value.
+std::string escapeComponent(std::string_view s);
+// Form values (application/x-www-form-urlencoded): as escapeComponent.
+inline std::string escapeFormValue(std::string_view s) { return escapeComponent(s); }
+// The looser whole-URL escaping: characters that may not stand in a URL
+// (blanks, non-ASCII, controls, "%", "\"", "<", ">", "\\", "^", "`", "{", "|",
+// "}") become %XX; the reserved delimiters ; / ? : @ & = + $ , # [ ] stay.
+std::string escapeURL(std::string_view s);
+// As escapeURL, but an existing "%XX" escape is kept as it is (so a URL whose
+// values are already escaped is not escaped twice).
+std::string escapeURLKeepingEscapes(std::string_view s);
+// The legacy value escaping: escapeURL plus each of !*'();:@&=+$,/?%#[] .
+std::string escapeLegacyValue(std::string_view s);
+// %XX to bytes; "+" stays "+" unless plusAsSpace.
+std::string unescape(std::string_view s, bool plusAsSpace = false);
+
+// key=value pairs joined by "&", values escaped with escapeComponent, in the
+// given order.
+std::string queryString(const std::vector<std::pair<std::string, std::string>>& pairs);
+// Parses "a=1&b=2" (unescaping keys and values, "+" as space when asked).
+std::vector<std::pair<std::string, std::string>> parseQuery(std::string_view q, bool plusAsSpace = true);
+
+struct Parts {
+  std::string scheme, host, path, query, fragment;
+  int port = 0;  // 0 when not given
+};
+// Splits an absolute URL; false when it is not one.
+bool split(std::string_view url, Parts& out);
+
+}  // namespace base::url

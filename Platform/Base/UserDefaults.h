@@ -1,0 +1,50 @@
+// UserDefaults: typed settings in one keyed-archive file under the app
+// container (Library/Preferences), written through atomically on every change.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Base/Value.h"
+
+namespace base {
+
+class UserDefaults {
+ public:
+  // The shared store at Paths::preferences()/"defaults.archive".
+  static UserDefaults& standard();
+  // Reloads the shared store from disk (tests: a "restart").
+  static void resetStandard();
+
+  explicit UserDefaults(std::string path);
+
+  Value object(std::string_view key) const;  // absent when missing
+  std::string string(std::string_view key) const;           // "" when missing or not text
+  std::optional<std::string> stringIfPresent(std::string_view key) const;
+  std::int64_t integer(std::string_view key) const;         // intValue(), 0 when missing
+  double real(std::string_view key) const;
+  bool boolean(std::string_view key) const;                  // boolValue(), false when missing
+  Date date(std::string_view key) const;
+  Bytes data(std::string_view key) const;
+  Value array(std::string_view key) const;       // absent unless an array
+  Value dictionary(std::string_view key) const;  // absent unless a dictionary
+  bool has(std::string_view key) const;
+
+  // Each write stores a deep copy and writes the file through. Setting an
+  // absent value removes the key. Answers whether the file was written.
+  bool set(std::string_view key, const Value& v);
+  bool remove(std::string_view key);
+  bool synchronize() { return true; }  // writes are already through
+
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  Value root_;
+  bool save();
+};
+
+}  // namespace base
