@@ -1,0 +1,66 @@
+// Sends requests one at a time, first in, first out, and hands each reply or
+// failure to its requester on the main run loop.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "Base/Http.h"
+#include "Service/VTNetworkManagerDelegate.h"
+#include "Service/VTNetworkRequestQueue.h"
+
+class VTNetworkManager : public std::enable_shared_from_this<VTNetworkManager> {
+ public:
+  // The process-wide manager most screens share.
+  static VTNetworkManager& sharedManager();
+  // A private manager; it keeps itself alive while it runs, so its owner may
+  // drop it right after requestStart().
+  static std::shared_ptr<VTNetworkManager> create();
+
+  ~VTNetworkManager();
+
+  // Appends the request unless that same object is already queued.
+  VTNetworkManager& setHttpRequestQueue(std::shared_ptr<VTNetworkRequestQueue> request);
+  // Starts the head of the queue unless a request is under way.
+  void requestStart();
+  bool isConnection() const { return isConnection_; }
+
+  // Inspection.
+  std::size_t queueCount() const { return requestQueues_.size(); }
+  const std::shared_ptr<VTNetworkRequestQueue>& currentQueues() const { return currentQueues_; }
+  const base::http::Headers& headerFields() const { return headerFields_; }
+  const base::http::Error& error() const { return error_; }
+
+  // Whether any manager has a request under way (the activity indicator).
+  static bool isNetworkActivityVisible();
+
+  VTNetworkManager(const VTNetworkManager&) = delete;
+  VTNetworkManager& operator=(const VTNetworkManager&) = delete;
+
+ private:
+  VTNetworkManager() = default;
+
+  void onResponse(std::uint64_t generation, int status, const base::http::Headers& headers);
+  void onProgress(std::uint64_t generation, std::uint64_t received, std::uint64_t expected);
+  void onComplete(std::uint64_t generation, base::http::Response response);
+  void onError(std::uint64_t generation, base::http::Error error);
+  void finishHead();
+  std::uint64_t expectedLength() const;
+
+  std::deque<std::shared_ptr<VTNetworkRequestQueue>> requestQueues_;
+  bool isConnection_ = false;
+  std::shared_ptr<VTNetworkRequestQueue> currentQueues_;
+  std::shared_ptr<VTNetworkManagerDelegate> responseDelegate_;
+  base::http::RequestId connection_ = 0;
+  bool hasConnection_ = false;
+  std::uint64_t generation_ = 0;
+  base::http::Headers headerFields_;
+  std::string data_;
+  base::http::Error error_;
+  std::recursive_mutex lock_;
+  // Held while a request runs so that a private manager outlives its owner.
+  std::shared_ptr<VTNetworkManager> selfWhileRunning_;
+};
