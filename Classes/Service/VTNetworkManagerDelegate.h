@@ -19,6 +19,6 @@ class VTNetworkManagerDelegate {
   virtual void httpResponseError(const base::http::Error& error,
                                  const std::shared_ptr<VTNetworkRequestQueue>& request) = 0;
   // Bytes of the body so far and the expected length (0 when unknown).
-  virtual void httpReceiveDataBytes(std::uint64_t bytes, std::uint64_t maxBytes,
-                                    const std::shared_ptr<VTNetworkRequestQueue>& request) {}
+  virtual void httpReceiveDataBytes(std::uint64_t /*bytes*/, std::uint64_t /*maxBytes*/,
+                                    const std::shared_ptr<VTNetworkRequestQueue>& /*request*/) {}
 };
