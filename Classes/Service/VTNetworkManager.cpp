@@ -1,0 +1,155 @@
+#include "Service/VTNetworkManager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+#include "Base/Log.h"
+#include "Base/Url.h"
+#include "Base/Value.h"
+
+namespace {
+
+// Managers with a request under way; the activity indicator shows while any runs.
+int gRunningManagers = 0;
+
+std::uint64_t headerLength(const base::http::Headers& headers, const char* name) {
+  for (const auto& [key, value] : headers) {
+    if (key.size() != std::char_traits<char>::length(name)) continue;
+    if (std::equal(key.begin(), key.end(), name,
+                   [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
+                                               std::tolower(static_cast<unsigned char>(b)); })) {
+      std::int64_t n = base::leadingInteger(value);
+      return n > 0 ? static_cast<std::uint64_t>(n) : 0;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+VTNetworkManager& VTNetworkManager::sharedManager() {
+  // Never destroyed: requests may still answer while the process exits.
+  static std::shared_ptr<VTNetworkManager>* shared = new std::shared_ptr<VTNetworkManager>(create());
+  return **shared;
+}
+
+std::shared_ptr<VTNetworkManager> VTNetworkManager::create() {
+  return std::shared_ptr<VTNetworkManager>(new VTNetworkManager());
+}
+
+VTNetworkManager::~VTNetworkManager() = default;
+
+bool VTNetworkManager::isNetworkActivityVisible() { return gRunningManagers > 0; }
+
+VTNetworkManager& VTNetworkManager::setHttpRequestQueue(std::shared_ptr<VTNetworkRequestQueue> request) {
+  if (!request) return *this;
+  if (std::find(requestQueues_.begin(), requestQueues_.end(), request) == requestQueues_.end()) {
+    requestQueues_.push_back(std::move(request));
+  }
+  return *this;
+}
+
+void VTNetworkManager::requestStart() {
+  if (isConnection_ || requestQueues_.empty()) return;
+  isConnection_ = true;
+  ++gRunningManagers;
+  currentQueues_ = requestQueues_.front();
+  responseDelegate_ = currentQueues_->responseDelegate;
+
+  base::http::Request request;
+  // Callers put already-escaped values into the URL; escaping it again would
+  // turn "%26" into "%2526" and change what the server reads.
+  request.url = base::url::escapeURLKeepingEscapes(currentQueues_->url);
+  request.timeoutSeconds = 30;
+  if (currentQueues_->method == 1) {
+    request.method = "POST";
+    request.body = currentQueues_->params;
+    request.timeoutSeconds = 20;
+  }
+
+  if (hasConnection_) {
+    base::http::cancel(connection_);
+    hasConnection_ = false;
+  }
+  headerFields_.clear();
+  data_.clear();
+
+  auto self = shared_from_this();
+  selfWhileRunning_ = self;
+  const std::uint64_t generation = ++generation_;
+  base::http::Callbacks callbacks;
+  callbacks.onResponse = [self, generation](int status, const base::http::Headers& headers) {
+    self->onResponse(generation, status, headers);
+  };
+  callbacks.onProgress = [self, generation](std::uint64_t received, std::uint64_t expected) {
+    self->onProgress(generation, received, expected);
+  };
+  callbacks.onComplete = [self, generation](base::http::Response response) {
+    self->onComplete(generation, std::move(response));
+  };
+  callbacks.onError = [self, generation](base::http::Error error) { self->onError(generation, std::move(error)); };
+  base::Log::debug() << "request " << currentQueues_->identifier << " " << (currentQueues_->method == 1 ? "POST" : "GET");
+  connection_ = base::http::send(std::move(request), std::move(callbacks));
+  hasConnection_ = true;
+}
+
+std::uint64_t VTNetworkManager::expectedLength() const {
+  std::uint64_t n = headerLength(headerFields_, "Content-Length");
+  if (n == 0) n = headerLength(headerFields_, "Xcontent-Length");
+  return n;
+}
+
+void VTNetworkManager::onResponse(std::uint64_t generation, int /*status*/, const base::http::Headers& headers) {
+  if (generation != generation_ || !isConnection_) return;
+  headerFields_ = headers;
+  std::lock_guard<std::recursive_mutex> guard(lock_);
+  data_.clear();
+}
+
+void VTNetworkManager::onProgress(std::uint64_t generation, std::uint64_t received, std::uint64_t /*expected*/) {
+  if (generation != generation_ || !isConnection_ || requestQueues_.empty()) return;
+  auto head = requestQueues_.front();
+  if (responseDelegate_) responseDelegate_->httpReceiveDataBytes(received, expectedLength(), head);
+}
+
+void VTNetworkManager::onComplete(std::uint64_t generation, base::http::Response response) {
+  if (generation != generation_ || !isConnection_ || requestQueues_.empty()) return;
+  if (headerFields_.empty()) headerFields_ = response.headers;
+  auto head = requestQueues_.front();
+  {
+    std::lock_guard<std::recursive_mutex> guard(lock_);
+    data_ = std::move(response.body);
+    // Any status is a reply: the requester reads the body itself.
+    if (responseDelegate_) responseDelegate_->httpResponse(data_, head);
+    data_.clear();
+  }
+  finishHead();
+}
+
+void VTNetworkManager::onError(std::uint64_t generation, base::http::Error error) {
+  if (generation != generation_ || !isConnection_ || requestQueues_.empty()) return;
+  error_ = error;
+  auto head = requestQueues_.front();
+  if (error.code != base::http::kCancelled && responseDelegate_) responseDelegate_->httpResponseError(error, head);
+  finishHead();
+}
+
+void VTNetworkManager::finishHead() {
+  // Keeps this manager alive to the end of the call even when it drops its
+  // own hold below.
+  auto keep = selfWhileRunning_;
+  hasConnection_ = false;
+  if (!requestQueues_.empty()) requestQueues_.pop_front();
+  isConnection_ = false;
+  --gRunningManagers;
+  // The finished request and its requester are let go: holding them until the
+  // next start would keep a requester that owns this manager alive forever.
+  currentQueues_.reset();
+  responseDelegate_.reset();
+  if (!requestQueues_.empty()) {
+    requestStart();
+  } else {
+    selfWhileRunning_.reset();
+  }
+}

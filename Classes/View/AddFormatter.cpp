@@ -1,0 +1,62 @@
+#include "View/AddFormatter.h"
+
+#include <memory>
+
+#include "Base/DateFormatter.h"
+
+std::optional<base::Date> AddFormatter::dateWithFormat(const std::string& pattern, const std::string& text) {
+  return base::DateFormatter(pattern, "ja_JP").parse(text);
+}
+
+std::string AddFormatter::stringWithFormat(base::Date date, const std::string& pattern) {
+  // One formatter for the process; it is made again only when the device zone
+  // changes, since a formatter keeps the zone it was made in.
+  static std::unique_ptr<base::DateFormatter> shared;
+  static std::string sharedZone;
+  const std::string zone = base::TimeZone::deviceId();
+  if (!shared || zone != sharedZone) {
+    shared = std::make_unique<base::DateFormatter>(pattern, "ja_JP");
+    sharedZone = zone;
+  } else if (shared->pattern() != pattern) {
+    shared->setPattern(pattern);
+  }
+  return shared->format(date);
+}
+
+base::DateComponents AddFormatter::componets(base::Date date) { return base::calendar::components(date); }
+
+int AddFormatter::numberOfDaysInMonth(base::Date date) {
+  auto c = componets(date);
+  return base::calendar::daysInMonth(c.year, c.month);
+}
+
+int AddFormatter::numberOfWeekNumberInMonth(base::Date date) {
+  auto c = componets(date);
+  auto last = base::calendar::dateFrom(c.year, c.month, base::calendar::daysInMonth(c.year, c.month), 12);
+  return componets(last).weekOfMonth;
+}
+
+base::Date AddFormatter::dateByAddingMonthInterval(base::Date date, double months) {
+  auto c = componets(date);
+  // Whole months, carried into whole years both ways.
+  long m = c.month + static_cast<long>(months);
+  long year = c.year;
+  if (m > 12) {
+    year += m / 12 - (m % 12 == 0 ? 1 : 0);
+    m = m % 12 == 0 ? 12 : m % 12;
+  } else if (m < 1) {
+    year += m / 12 - 1;
+    m = m % 12 + 12;
+  }
+  return base::calendar::dateFrom(static_cast<int>(year), static_cast<int>(m), 1, c.hour, c.minute, c.second);
+}
+
+base::Date AddFormatter::dateByAddingDayInterval(base::Date date, double days) {
+  return date.addingSeconds(days * 24 * 60 * 60);
+}
+
+base::Date AddFormatter::dateOfFirstDayInMonth(base::Date date) { return dateByAddingMonthInterval(date, 0); }
+
+base::Date AddFormatter::dateOfLastDayInMonth(base::Date date) {
+  return dateByAddingDayInterval(dateOfFirstDayInMonth(date), numberOfDaysInMonth(date) - 1);
+}

@@ -1,0 +1,15 @@
+// The device's model name for the gateway frame, from its machine identifier.
+#pragma once
+
+#include <string>
+
+struct Hardware {
+  // The machine identifier ("iPhone5,2"): the build setting unless a test set another.
+  static std::string machineIdentifier();
+  static void setMachineIdentifier(const std::string& identifier);  // "" restores the build setting
+  // The generic model name of the kind of device ("iPhone", "iPod touch", "iPad").
+  static std::string genericModelName(const std::string& identifier);
+  // The model name of the table, or "<generic> (<identifier>)" for an unknown one.
+  static std::string platform(const std::string& identifier);
+  static std::string platform() { return platform(machineIdentifier()); }
+};
