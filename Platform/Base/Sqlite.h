@@ -59,6 +59,9 @@ class Statement {
   // (error() then tells).
   bool step();
   bool failed() const { return failed_; }
+  // The connection's message for the last failure.
+  std::string error() const;
+  // Rewinds to run again; the bound values stay.
   void reset();
 
   int columnCount() const;

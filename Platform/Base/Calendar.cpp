@@ -1,0 +1,127 @@
+#include "Base/Calendar.h"
+
+#include <unicode/gregocal.h>
+#include <unicode/timezone.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
+namespace base {
+
+namespace {
+
+std::mutex& overrideMutex() {
+  static std::mutex m;
+  return m;
+}
+
+std::string& overrideId() {
+  static std::string id;
+  return id;
+}
+
+bool isKnownZone(const std::string& id) {
+  if (id.empty()) return false;
+  std::unique_ptr<icu::TimeZone> tz(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(id)));
+  return tz && *tz != icu::TimeZone::getUnknown();
+}
+
+// TZ may be "Asia/Tokyo", ":Asia/Tokyo" or a path into the zone database.
+std::string zoneFromEnvironment() {
+  const char* env = std::getenv("TZ");
+  if (!env || !*env) return {};
+  std::string tz(env);
+  if (tz.front() == ':') tz.erase(0, 1);
+  if (auto pos = tz.find("zoneinfo/"); pos != std::string::npos) tz.erase(0, pos + 9);
+  return isKnownZone(tz) ? tz : std::string();
+}
+
+std::unique_ptr<icu::GregorianCalendar> makeCalendar(const std::string& timeZoneId) {
+  const std::string id = timeZoneId.empty() ? TimeZone::deviceId() : timeZoneId;
+  UErrorCode status = U_ZERO_ERROR;
+  auto cal = std::make_unique<icu::GregorianCalendar>(
+      icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(id)), status);
+  if (U_FAILURE(status)) return nullptr;
+  cal->setFirstDayOfWeek(UCAL_SUNDAY);
+  cal->setMinimalDaysInFirstWeek(1);
+  cal->setLenient(true);
+  return cal;
+}
+
+UDate toUDate(Date d) { return std::floor(d.secondsSince1970() * 1000.0); }
+
+}  // namespace
+
+std::string TimeZone::deviceId() {
+  {
+    std::lock_guard<std::mutex> lock(overrideMutex());
+    if (!overrideId().empty()) return overrideId();
+  }
+  std::string env = zoneFromEnvironment();
+  return env.empty() ? std::string("Asia/Tokyo") : env;
+}
+
+void TimeZone::setDeviceId(const std::string& id) {
+  std::lock_guard<std::mutex> lock(overrideMutex());
+  overrideId() = id;
+}
+
+namespace calendar {
+
+DateComponents components(Date d, const std::string& timeZoneId) {
+  DateComponents c;
+  auto cal = makeCalendar(timeZoneId);
+  if (!cal) return c;
+  UErrorCode status = U_ZERO_ERROR;
+  cal->setTime(toUDate(d), status);
+  c.year = cal->get(UCAL_EXTENDED_YEAR, status);
+  c.month = cal->get(UCAL_MONTH, status) + 1;
+  c.day = cal->get(UCAL_DAY_OF_MONTH, status);
+  c.hour = cal->get(UCAL_HOUR_OF_DAY, status);
+  c.minute = cal->get(UCAL_MINUTE, status);
+  c.second = cal->get(UCAL_SECOND, status);
+  c.weekday = cal->get(UCAL_DAY_OF_WEEK, status);
+  c.weekOfMonth = cal->get(UCAL_WEEK_OF_MONTH, status);
+  if (U_FAILURE(status)) return DateComponents{};
+  return c;
+}
+
+Date dateFrom(int year, int month, int day, int hour, int minute, int second, const std::string& timeZoneId) {
+  auto cal = makeCalendar(timeZoneId);
+  if (!cal) return Date();
+  cal->clear();
+  cal->set(UCAL_EXTENDED_YEAR, year);
+  cal->set(UCAL_MONTH, month - 1);
+  cal->set(UCAL_DAY_OF_MONTH, day);
+  cal->set(UCAL_HOUR_OF_DAY, hour);
+  cal->set(UCAL_MINUTE, minute);
+  cal->set(UCAL_SECOND, second);
+  cal->set(UCAL_MILLISECOND, 0);
+  UErrorCode status = U_ZERO_ERROR;
+  UDate ms = cal->getTime(status);
+  if (U_FAILURE(status)) return Date();
+  return Date(ms / 1000.0);
+}
+
+Date startOfDay(Date d, const std::string& timeZoneId) {
+  DateComponents c = components(d, timeZoneId);
+  return dateFrom(c.year, c.month, c.day, 0, 0, 0, timeZoneId);
+}
+
+int daysInMonth(int year, int month) {
+  auto cal = makeCalendar("UTC");
+  if (!cal) return 0;
+  cal->clear();
+  cal->set(UCAL_EXTENDED_YEAR, year);
+  cal->set(UCAL_MONTH, month - 1);
+  cal->set(UCAL_DAY_OF_MONTH, 1);
+  UErrorCode status = U_ZERO_ERROR;
+  int n = cal->getActualMaximum(UCAL_DAY_OF_MONTH, status);
+  return U_FAILURE(status) ? 0 : n;
+}
+
+}  // namespace calendar
+
+}  // namespace base
