@@ -1,6 +1,7 @@
 // Zip archives (minizip over zlib). Errors are values, never crashes.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,10 +30,19 @@ class ZipReader {
   // A name that extract() accepts.
   static bool isSafeEntryName(const std::string& name);
 
+  // extract() stops (and fails) once an entry unpacks to more than this, so
+  // a small hostile archive cannot fill the disk.
+  static constexpr std::uint64_t kDefaultMaxEntrySize = 512ull * 1024 * 1024;
+  void setMaxEntrySize(std::uint64_t bytes) { maxEntrySize_ = bytes; }
+
  private:
   ZipReader() = default;
   void* handle_ = nullptr;
   std::vector<ZipEntry> entries_;
+  // Where each entry sits in the central directory (minizip's file position).
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> positions_;
+  std::vector<bool> encrypted_;
+  std::uint64_t maxEntrySize_ = kDefaultMaxEntrySize;
 };
 
 // Writes a zip archive (the local gateway serves the database this way).
