@@ -1,0 +1,37 @@
+// The reply of a route or timetable request: a tree of nodes under
+// "trainDoc". Every element is a node holding its text under "~T" and its
+// attributes under "~A"; repeated elements are arrays of nodes. This is the
+// one reading vocabulary for those trees: every reader goes through it, so a
+// missing or odd node always reads as absent, never as a crash.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "Base/Value.h"
+
+struct VTRouteDocument {
+  static constexpr const char* kText = "~T";
+  static constexpr const char* kAttributes = "~A";
+
+  // The node's text ("" when it has none).
+  static std::string text(const base::Value& node) { return node[kText].text(); }
+  static bool hasText(const base::Value& node) { return node[kText].isPresent(); }
+  // The integer value of the node's text (its leading decimal integer; 0 when none).
+  static std::int64_t integer(const base::Value& node) { return node[kText].intValue(); }
+  // An attribute of the node (absent when missing).
+  static const base::Value& attr(const base::Value& node, std::string_view name) { return node[kAttributes][name]; }
+  static std::string attrText(const base::Value& node, std::string_view name) { return attr(node, name).text(); }
+
+  static const base::Value& trainDoc(const base::Value& document) { return document["trainDoc"]; }
+  // trainDoc.routeList.route (an array of routes in a well-formed reply).
+  static const base::Value& routes(const base::Value& document) { return trainDoc(document)["routeList"]["route"]; }
+  // lineList.line of a route (an array of legs in a well-formed reply).
+  static const base::Value& lines(const base::Value& route) { return route["lineList"]["line"]; }
+  // The top-level "status" is "NG" when the gateway refused the request.
+  static bool isRefused(const base::Value& document) { return document["status"].text() == "NG"; }
+  // trainDoc.~A.status: "0" on success, else an error code.
+  static const base::Value& status(const base::Value& document) { return attr(trainDoc(document), "status"); }
+  static bool isSuccess(const base::Value& document) { return status(document).text() == "0"; }
+};

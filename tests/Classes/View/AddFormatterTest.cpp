@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "Base/Calendar.h"
+#include "View/AddFormatter.h"
+
+namespace {
+
+base::Date at(int y, int mo, int d, int h = 0, int mi = 0) { return base::calendar::dateFrom(y, mo, d, h, mi); }
+
+TEST(AddFormatter, ReadsOnlyRealDates) {
+  EXPECT_FALSE(AddFormatter::dateWithFormat("yyyyMMdd", "20150230").has_value());
+  auto d = AddFormatter::dateWithFormat("yyyyMMdd", "20150228");
+  ASSERT_TRUE(d.has_value());
+  EXPECT_EQ(*d, at(2015, 2, 28));
+  EXPECT_FALSE(AddFormatter::dateWithFormat("yyyyMMdd", "").has_value());
+}
+
+TEST(AddFormatter, WritesWithPatternAndSwitchesPatterns) {
+  base::Date d = at(2016, 2, 10, 13, 45);
+  EXPECT_EQ(AddFormatter::stringWithFormat(d, "yyyyMMdd"), "20160210");
+  EXPECT_EQ(AddFormatter::stringWithFormat(d, "HHmm"), "1345");
+  EXPECT_EQ(AddFormatter::stringWithFormat(d, "yyyyMMdd"), "20160210");
+}
+
+TEST(AddFormatter, MonthFactsOfFebruary2016) {
+  base::Date d = at(2016, 2, 10, 13, 45);
+  EXPECT_EQ(AddFormatter::numberOfDaysInMonth(d), 29);
+  EXPECT_EQ(AddFormatter::numberOfWeekNumberInMonth(d), 5);
+  EXPECT_EQ(AddFormatter::dateOfLastDayInMonth(d), at(2016, 2, 29, 13, 45));
+  EXPECT_EQ(AddFormatter::dateOfFirstDayInMonth(d), at(2016, 2, 1, 13, 45));
+  auto c = AddFormatter::componets(d);
+  EXPECT_EQ(c.weekday, 4);
+  EXPECT_EQ(c.weekOfMonth, 2);
+  EXPECT_EQ(c.hour, 13);
+}
+
+TEST(AddFormatter, WeeksSpannedByMonth) {
+  EXPECT_EQ(AddFormatter::numberOfWeekNumberInMonth(at(2015, 8, 20)), 6);  // 1st Saturday, 31st Monday
+  EXPECT_EQ(AddFormatter::numberOfWeekNumberInMonth(at(2015, 2, 20)), 4);  // 1st Sunday, 28th Saturday
+}
+
+TEST(AddFormatter, MonthIntervalsCarryYearsBothWays) {
+  struct Case {
+    base::Date from;
+    double months;
+    base::Date expected;
+  } cases[] = {
+      {at(2016, 1, 31, 10, 20), -1, at(2015, 12, 1, 10, 20)},
+      {at(2016, 2, 15), 11, at(2017, 1, 1)},
+      {at(2016, 1, 15), -13, at(2014, 12, 1)},
+      {at(2016, 12, 15), 1, at(2017, 1, 1)},
+      {at(2016, 1, 15), -12, at(2015, 1, 1)},
+      {at(2016, 6, 15), 18, at(2017, 12, 1)},
+      {at(2016, 6, 15), 1.9, at(2016, 7, 1)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AddFormatter::dateByAddingMonthInterval(c.from, c.months), c.expected) << c.months;
+  }
+}
+
+TEST(AddFormatter, DayIntervalIsPlainSeconds) {
+  base::Date d = at(2016, 2, 10, 13, 45);
+  EXPECT_EQ(AddFormatter::dateByAddingDayInterval(d, -1.5).secondsSince1970(), d.secondsSince1970() - 1.5 * 86400);
+}
+
+}  // namespace
