@@ -1,0 +1,342 @@
+#include "Base/Json.h"
+
+#include <simdjson.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+namespace base::json {
+
+namespace {
+
+// Deeper documents are refused: no gateway reply comes close, and the limit
+// keeps hostile input from exhausting the stack of the tree builder.
+constexpr std::size_t kMaxDepth = 512;
+
+// ---- Reading ----------------------------------------------------------------
+
+// JSON allows a key twice; the later value wins and keeps the first key's
+// place, as Dictionary::set does. Small objects are checked pairwise; large
+// ones through a hash so that a hostile object cannot make this quadratic.
+void dropDuplicateKeys(Dictionary& d) {
+  auto& entries = d.entries();
+  const std::size_t n = entries.size();
+  if (n < 2) return;
+  bool duplicate = false;
+  if (n <= 16) {
+    for (std::size_t i = 1; i < n && !duplicate; ++i)
+      for (std::size_t j = 0; j < i; ++j)
+        if (entries[i].first == entries[j].first) {
+          duplicate = true;
+          break;
+        }
+  } else {
+    std::unordered_map<std::string_view, std::size_t> seen;
+    seen.reserve(n);
+    for (std::size_t i = 0; i < n; ++i)
+      if (!seen.emplace(entries[i].first, i).second) {
+        duplicate = true;
+        break;
+      }
+  }
+  if (!duplicate) return;
+  std::vector<Dictionary::Entry> unique;
+  unique.reserve(n);
+  std::unordered_map<std::string, std::size_t> place;
+  for (auto& e : entries) {
+    auto [it, inserted] = place.emplace(e.first, unique.size());
+    if (inserted) {
+      unique.push_back(std::move(e));
+    } else {
+      unique[it->second].second = std::move(e.second);
+    }
+  }
+  entries = std::move(unique);
+}
+
+bool convert(simdjson::dom::element e, std::size_t depth, Value& out) {
+  using simdjson::dom::element_type;
+  switch (e.type()) {
+    case element_type::OBJECT: {
+      if (depth >= kMaxDepth) return false;
+      simdjson::dom::object obj = e.get_object().value_unsafe();
+      out = Value::dictionary();
+      Dictionary& d = out.mutableDict();
+      d.reserve(obj.size());
+      for (auto field : obj) {
+        Value child;
+        if (!convert(field.value, depth + 1, child)) return false;
+        d.appendUnchecked(std::string(field.key), std::move(child));
+      }
+      dropDuplicateKeys(d);
+      return true;
+    }
+    case element_type::ARRAY: {
+      if (depth >= kMaxDepth) return false;
+      simdjson::dom::array arr = e.get_array().value_unsafe();
+      Array items;
+      items.reserve(arr.size());
+      for (auto item : arr) {
+        items.emplace_back();
+        if (!convert(item, depth + 1, items.back())) return false;
+      }
+      out = Value::array(std::move(items));
+      return true;
+    }
+    case element_type::STRING: out = Value(e.get_string().value_unsafe()); return true;
+    case element_type::INT64: out = Value(e.get_int64().value_unsafe()); return true;
+    // Beyond int64: kept as a real, as with any integer that does not fit.
+    case element_type::UINT64: out = Value(static_cast<double>(e.get_uint64().value_unsafe())); return true;
+    case element_type::DOUBLE: out = Value(e.get_double().value_unsafe()); return true;
+    case element_type::BOOL: out = Value(e.get_bool().value_unsafe()); return true;
+    case element_type::NULL_VALUE: out = Value(nullptr); return true;
+  }
+  return false;
+}
+// ---- Writing ----------------------------------------------------------------
+
+const char kHex[] = "0123456789abcdef";
+
+// Length of the valid UTF-8 sequence at s[i], or 0 when the bytes there are
+// not one (overlong forms, surrogates and values past U+10FFFF included).
+std::size_t utf8SequenceLength(std::string_view s, std::size_t i) {
+  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  unsigned char c = byte(i);
+  std::size_t left = s.size() - i;
+  auto cont = [&](std::size_t k) { return (byte(i + k) & 0xC0) == 0x80; };
+  if (c >= 0xC2 && c <= 0xDF) return left >= 2 && cont(1) ? 2 : 0;
+  if (c >= 0xE0 && c <= 0xEF) {
+    if (left < 3 || !cont(1) || !cont(2)) return 0;
+    unsigned char c1 = byte(i + 1);
+    if (c == 0xE0 && c1 < 0xA0) return 0;   // overlong
+    if (c == 0xED && c1 >= 0xA0) return 0;  // surrogate
+    return 3;
+  }
+  if (c >= 0xF0 && c <= 0xF4) {
+    if (left < 4 || !cont(1) || !cont(2) || !cont(3)) return 0;
+    unsigned char c1 = byte(i + 1);
+    if (c == 0xF0 && c1 < 0x90) return 0;   // overlong
+    if (c == 0xF4 && c1 >= 0x90) return 0;  // past U+10FFFF
+    return 4;
+  }
+  return 0;
+}
+
+void writeString(std::string& out, std::string_view s) {
+  out.push_back('"');
+  std::size_t i = 0;
+  while (i < s.size()) {
+    // Copy the run of bytes that need no attention in one go.
+    std::size_t run = i;
+    while (run < s.size()) {
+      unsigned char c = static_cast<unsigned char>(s[run]);
+      if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80) break;
+      ++run;
+    }
+    out.append(s.data() + i, run - i);
+    i = run;
+    if (i >= s.size()) break;
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x80) {
+      if (std::size_t len = utf8SequenceLength(s, i)) {
+        out.append(s.data() + i, len);
+        i += len;
+      } else {
+        // Bytes that are not UTF-8 cannot be JSON text: each becomes U+FFFD.
+        out.append("\xEF\xBF\xBD");
+        ++i;
+      }
+      continue;
+    }
+    switch (c) {
+      case '"': out.append("\\\""); break;
+      case '\\': out.append("\\\\"); break;
+      case '\b': out.append("\\b"); break;
+      case '\f': out.append("\\f"); break;
+      case '\n': out.append("\\n"); break;
+      case '\r': out.append("\\r"); break;
+      case '\t': out.append("\\t"); break;
+      default:
+        out.append("\\u00");
+        out.push_back(kHex[c >> 4]);
+        out.push_back(kHex[c & 0xF]);
+    }
+    ++i;
+  }
+  out.push_back('"');
+}
+
+void writeReal(std::string& out, double d) {
+  if (!std::isfinite(d)) {  // JSON has no NaN or infinity
+    out.append("null");
+    return;
+  }
+  char buf[32];
+  auto res = std::to_chars(buf, buf + sizeof buf, d);
+  out.append(buf, res.ptr);
+  // A whole real past the 64-bit range is written with a fraction, so that
+  // it reads back as the real it is.
+  if (std::fabs(d) >= 9.2e18 && std::find_if(buf, res.ptr, [](char c) { return c == '.' || c == 'e'; }) == res.ptr)
+    out.append(".0");
+}
+
+void writeBase64(std::string& out, const Bytes& b) {
+  static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  out.push_back('"');
+  std::size_t i = 0;
+  for (; i + 3 <= b.size(); i += 3) {
+    std::uint32_t n = (std::uint32_t(b[i]) << 16) | (std::uint32_t(b[i + 1]) << 8) | b[i + 2];
+    out.push_back(kAlphabet[(n >> 18) & 63]);
+    out.push_back(kAlphabet[(n >> 12) & 63]);
+    out.push_back(kAlphabet[(n >> 6) & 63]);
+    out.push_back(kAlphabet[n & 63]);
+  }
+  if (std::size_t rest = b.size() - i) {
+    std::uint32_t n = std::uint32_t(b[i]) << 16;
+    if (rest == 2) n |= std::uint32_t(b[i + 1]) << 8;
+    out.push_back(kAlphabet[(n >> 18) & 63]);
+    out.push_back(kAlphabet[(n >> 12) & 63]);
+    out.push_back(rest == 2 ? kAlphabet[(n >> 6) & 63] : '=');
+    out.push_back('=');
+  }
+  out.push_back('"');
+}
+
+void newline(std::string& out, bool pretty, std::size_t depth) {
+  if (!pretty) return;
+  out.push_back('\n');
+  out.append(depth * 2, ' ');
+}
+
+void writeValue(std::string& out, const Value& v, bool pretty, std::size_t depth) {
+  switch (v.type()) {
+    case Value::Type::None:
+    case Value::Type::Null: out.append("null"); return;
+    case Value::Type::Bool: out.append(v.boolValue() ? "true" : "false"); return;
+    case Value::Type::Integer: {
+      char buf[24];
+      auto res = std::to_chars(buf, buf + sizeof buf, v.intValue());
+      out.append(buf, res.ptr);
+      return;
+    }
+    case Value::Type::Real: writeReal(out, v.doubleValue()); return;
+    case Value::Type::String: writeString(out, v.string()); return;
+    case Value::Type::Date: writeReal(out, v.date().secondsSince1970()); return;
+    case Value::Type::Data: writeBase64(out, v.bytes()); return;
+    case Value::Type::Array: {
+      // Containers are shared, so a tree can hold itself: past the depth that
+      // parse accepts, write null rather than recurse for ever.
+      if (depth >= kMaxDepth) {
+        out.append("null");
+        return;
+      }
+      const Array& items = v.items();
+      out.push_back('[');
+      for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i) out.push_back(',');
+        newline(out, pretty, depth + 1);
+        writeValue(out, items[i], pretty, depth + 1);
+      }
+      if (!items.empty()) newline(out, pretty, depth);
+      out.push_back(']');
+      return;
+    }
+    case Value::Type::Dictionary: {
+      if (depth >= kMaxDepth) {
+        out.append("null");
+        return;
+      }
+      const auto& entries = v.dict().entries();
+      out.push_back('{');
+      bool first = true;
+      for (const auto& [key, val] : entries) {
+        if (!first) out.push_back(',');
+        first = false;
+        newline(out, pretty, depth + 1);
+        writeString(out, key);
+        out.append(pretty ? ": " : ":");
+        writeValue(out, val, pretty, depth + 1);
+      }
+      if (!entries.empty()) newline(out, pretty, depth);
+      out.push_back('}');
+      return;
+    }
+  }
+}
+
+// The parser refuses integers beyond the 64-bit range, which JSON allows and
+// which we keep as reals. On a number error the text is copied with ".0"
+// after every integer outside strings that does not fit int64, and read once
+// more.
+std::string withLongIntegersAsReals(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() + 64);
+  bool inString = false;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    char c = s[i];
+    if (inString) {
+      out.push_back(c);
+      if (c == '\\' && i + 1 < s.size()) out.push_back(s[++i]);
+      else if (c == '"') inString = false;
+      ++i;
+      continue;
+    }
+    auto numberChar = [](char ch) {
+      return (ch >= '0' && ch <= '9') || ch == '-' || ch == '+' || ch == '.' || ch == 'e' || ch == 'E';
+    };
+    if (!numberChar(c)) {
+      if (c == '"') inString = true;
+      out.push_back(c);
+      ++i;
+      continue;
+    }
+    std::size_t start = i;
+    bool integer = true;
+    while (i < s.size() && numberChar(s[i])) {
+      if (!(s[i] >= '0' && s[i] <= '9') && !(s[i] == '-' && i == start)) integer = false;
+      ++i;
+    }
+    std::string_view token = s.substr(start, i - start);
+    out.append(token);
+    if (!integer) continue;
+    bool negative = token.front() == '-';
+    std::string_view digits = token.substr(negative ? 1 : 0);
+    std::string_view limit = negative ? "9223372036854775808" : "9223372036854775807";
+    if (digits.size() > limit.size() || (digits.size() == limit.size() && digits > limit)) out.append(".0");
+  }
+  return out;
+}
+
+simdjson::error_code parseInto(std::string_view bytes, Value& out) {
+  // One parser per thread: its buffers are reused from one document to the next.
+  thread_local simdjson::dom::parser parser;
+  if (parser.max_depth() != kMaxDepth + 1 || parser.capacity() < bytes.size()) {
+    auto err = parser.allocate(std::max(bytes.size(), parser.capacity()), kMaxDepth + 1);
+    if (err != simdjson::SUCCESS) return err;
+  }
+  simdjson::dom::element root;
+  if (auto err = parser.parse(bytes.data(), bytes.size()).get(root); err != simdjson::SUCCESS) return err;
+  return convert(root, 0, out) ? simdjson::SUCCESS : simdjson::DEPTH_ERROR;
+}
+
+}  // namespace
+
+Value parse(std::string_view bytes) {
+  Value out;
+  auto err = parseInto(bytes, out);
+  if (err == simdjson::NUMBER_ERROR) err = parseInto(withLongIntegersAsReals(bytes), out);
+  if (err != simdjson::SUCCESS) return {};
+  return out;
+}
+
+std::string write(const Value& v, bool pretty) {
+  std::string out;
+  writeValue(out, v, pretty, 0);
+  return out;
+}
+
+}  // namespace base::json
