@@ -39,6 +39,7 @@ enum ErrorCode : int {
   kCannotFindHost = -1003,
   kCannotConnectToHost = -1004,
   kNetworkConnectionLost = -1005,
+  kHTTPTooManyRedirects = -1007,
   kNotConnectedToInternet = -1009,
   kSecureConnectionFailed = -1200,
   kUnknown = -1,

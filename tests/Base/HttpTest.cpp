@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "Base/Http.h"
+#include "Base/RunLoop.h"
+#include "Support/LoopbackServer.h"
+
+namespace http = base::http;
+using base::RunLoop;
+
+namespace {
+
+// Records every callback of one request, and whether each arrived on the
+// main (test) thread.
+struct Recorder {
+  std::vector<std::string> events;
+  std::optional<http::Response> response;
+  std::optional<http::Error> error;
+  int headStatus = 0;
+  http::Headers headHeaders;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> progress;
+  bool offMainThread = false;
+  std::thread::id mainThread = std::this_thread::get_id();
+
+  http::Callbacks callbacks() {
+    http::Callbacks cb;
+    cb.onResponse = [this](int status, const http::Headers& headers) {
+      note("response");
+      headStatus = status;
+      headHeaders = headers;
+    };
+    cb.onProgress = [this](std::uint64_t received, std::uint64_t expected) {
+      if (events.empty() || events.back() != "progress") note("progress");
+      progress.emplace_back(received, expected);
+    };
+    cb.onComplete = [this](http::Response r) {
+      note("complete");
+      response = std::move(r);
+    };
+    cb.onError = [this](http::Error e) {
+      note("error");
+      error = std::move(e);
+    };
+    return cb;
+  }
+
+  void note(const std::string& event) {
+    events.push_back(event);
+    if (std::this_thread::get_id() != mainThread) offMainThread = true;
+  }
+  bool ended() const { return response || error; }
+  bool waitForEnd(double seconds = 10) {
+    return RunLoop::main().runUntil([this] { return ended(); }, seconds);
+  }
+};
+
+class HttpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server_.get("/hello", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_header("X-Velora", "yes");
+      res.set_content("こんにちは " + req.get_param_value("name"), "text/plain; charset=utf-8");
+    });
+    server_.post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_header("X-Method", req.method);
+      res.set_header("X-Content-Type", req.get_header_value("Content-Type"));
+      res.set_header("X-Token", req.get_header_value("X-Token"));
+      res.set_content(req.body, "application/octet-stream");
+    });
+    server_.get("/fail", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 500;
+      res.set_content("<html>boom</html>", "text/html");
+    });
+    server_.get("/big", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string(300000, 'x'), "application/zip");
+    });
+    server_.get("/chunked", [](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
+        if (offset >= 3000) {
+          sink.done();
+        } else {
+          std::string chunk(1000, 'c');
+          sink.write(chunk.data(), chunk.size());
+        }
+        return true;
+      });
+    });
+    server_.get("/old", [](const httplib::Request&, httplib::Response& res) {
+      res.set_header("X-Old", "1");
+      res.set_redirect("/hello?name=redirected");
+    });
+    server_.get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+    server_.get("/slow", [](const httplib::Request&, httplib::Response& res) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(700));
+      res.set_content("late", "text/plain");
+    });
+    ASSERT_TRUE(server_.start());
+  }
+
+  http::Request request(const std::string& path) {
+    http::Request r;
+    r.url = server_.baseURL() + path;
+    return r;
+  }
+
+  tests::LoopbackServer server_;
+};
+
+TEST_F(HttpTest, GetDeliversHeadThenBodyOnTheMainThread) {
+  Recorder rec;
+  http::send(request("/hello?name=%E9%A7%85"), rec.callbacks());
+  EXPECT_TRUE(rec.events.empty());  // nothing runs before the loop does
+  ASSERT_TRUE(rec.waitForEnd());
+  ASSERT_TRUE(rec.response) << rec.error->message;
+  EXPECT_EQ(rec.events, (std::vector<std::string>{"response", "progress", "complete"}));
+  EXPECT_FALSE(rec.offMainThread);
+  EXPECT_EQ(rec.headStatus, 200);
+  EXPECT_EQ(rec.response->status, 200);
+  EXPECT_EQ(rec.response->body, "こんにちは 駅");
+  EXPECT_EQ(rec.response->header("x-velora"), "yes");
+  EXPECT_EQ(rec.response->header("Content-Type"), "text/plain; charset=utf-8");
+  EXPECT_EQ(rec.response->header("X-Missing"), "");
+  EXPECT_EQ(rec.response->headers, rec.headHeaders);
+}
+
+TEST_F(HttpTest, PostSendsTheBodyBytesAsTheyAre) {
+  Recorder rec;
+  http::Request r = request("/echo");
+  r.method = "POST";
+  r.body = std::string("FC=5000&message=日本語 100%\0end", 36);
+  r.headers = {{"X-Token", "abc"}, {"X-Evil", "a\r\nX-Token: injected"}};
+  http::send(r, rec.callbacks());
+  ASSERT_TRUE(rec.waitForEnd());
+  ASSERT_TRUE(rec.response);
+  EXPECT_EQ(rec.response->body, r.body);
+  EXPECT_EQ(rec.response->header("X-Method"), "POST");
+  EXPECT_EQ(rec.response->header("X-Content-Type"), "application/x-www-form-urlencoded");
+  EXPECT_EQ(rec.response->header("X-Token"), "abc");
+}
+
+TEST_F(HttpTest, ErrorStatusStillCompletesWithItsBody) {
+  Recorder rec;
+  http::send(request("/fail"), rec.callbacks());
+  ASSERT_TRUE(rec.waitForEnd());
+  ASSERT_TRUE(rec.response);
+  EXPECT_FALSE(rec.error);
+  EXPECT_EQ(rec.response->status, 500);
+  EXPECT_EQ(rec.response->body, "<html>boom</html>");
+}
+
+TEST_F(HttpTest, ProgressReportsContentLengthOrZero) {
+  Recorder big;
+  Recorder chunked;
+  http::send(request("/big"), big.callbacks());
+  http::send(request("/chunked"), chunked.callbacks());
+  ASSERT_TRUE(big.waitForEnd());
+  ASSERT_TRUE(chunked.waitForEnd());
+
+  ASSERT_TRUE(big.response);
+  ASSERT_FALSE(big.progress.empty());
+  for (std::size_t i = 0; i < big.progress.size(); ++i) {
+    EXPECT_EQ(big.progress[i].second, 300000u);
+    if (i > 0) {
+      EXPECT_GT(big.progress[i].first, big.progress[i - 1].first);
+    }
+  }
+  EXPECT_EQ(big.progress.back().first, 300000u);
+  EXPECT_EQ(big.response->body.size(), 300000u);
+
+  ASSERT_TRUE(chunked.response);
+  EXPECT_EQ(chunked.response->body, std::string(3000, 'c'));
+  EXPECT_EQ(chunked.progress.back(), (std::pair<std::uint64_t, std::uint64_t>{3000, 0}));
+}
+
+TEST_F(HttpTest, FollowsRedirectsButNotForever) {
+  Recorder rec;
+  http::send(request("/old"), rec.callbacks());
+  ASSERT_TRUE(rec.waitForEnd());
+  ASSERT_TRUE(rec.response);
+  EXPECT_EQ(rec.response->status, 200);
+  EXPECT_EQ(rec.response->body, "こんにちは redirected");
+  EXPECT_EQ(rec.response->header("X-Old"), "");  // only the final response's fields
+
+  Recorder loop;
+  http::send(request("/loop"), loop.callbacks());
+  ASSERT_TRUE(loop.waitForEnd());
+  ASSERT_TRUE(loop.error);
+  EXPECT_EQ(loop.error->code, http::kHTTPTooManyRedirects);
+}
+
+TEST_F(HttpTest, TimesOutWhenTheServerIsSilent) {
+  Recorder rec;
+  http::Request r = request("/slow");
+  r.timeoutSeconds = 0.2;
+  auto start = std::chrono::steady_clock::now();
+  http::send(r, rec.callbacks());
+  ASSERT_TRUE(rec.waitForEnd());
+  ASSERT_TRUE(rec.error);
+  EXPECT_EQ(rec.error->code, http::kTimedOut);
+  EXPECT_EQ(rec.events, std::vector<std::string>{"error"});
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(650));
+}
+
+TEST_F(HttpTest, CancelReportsCancelledOnceAndNothingElse) {
+  Recorder rec;
+  http::RequestId id = http::send(request("/slow"), rec.callbacks());
+  http::cancel(id);
+  ASSERT_TRUE(rec.waitForEnd());
+  ASSERT_TRUE(rec.error);
+  EXPECT_EQ(rec.error->code, http::kCancelled);
+  // Give the server time to answer: the cancelled request stays silent.
+  RunLoop::main().runUntil([] { return false; }, 1.0);
+  EXPECT_EQ(rec.events, std::vector<std::string>{"error"});
+  http::cancel(id);  // harmless once ended
+  http::cancel(987654321);
+  RunLoop::main().drain();
+  EXPECT_EQ(rec.events.size(), 1u);
+}
+
+TEST_F(HttpTest, TransportErrorsUseThePlatformCodes) {
+  tests::LoopbackServer closed;
+  ASSERT_TRUE(closed.start());
+  const std::string closedURL = closed.baseURL() + "/x";
+  closed.stop();
+
+  struct {
+    std::string url;
+    int code;
+  } cases[] = {
+      {closedURL, http::kCannotConnectToHost},
+      {"", http::kBadURL},
+      {"http://bad host/", http::kBadURL},
+      {"file:///etc/passwd", http::kUnsupportedURL},
+      {"gopher://127.0.0.1/", http::kUnsupportedURL},
+  };
+  for (const auto& c : cases) {
+    Recorder rec;
+    http::Request r;
+    r.url = c.url;
+    http::send(r, rec.callbacks());
+    ASSERT_TRUE(rec.waitForEnd()) << c.url;
+    ASSERT_TRUE(rec.error) << c.url;
+    EXPECT_EQ(rec.error->code, c.code) << c.url << ": " << rec.error->message;
+    EXPECT_EQ(rec.events, std::vector<std::string>{"error"});
+  }
+}
+
+TEST_F(HttpTest, FetchBlockingWorksWithoutTheRunLoop) {
+  auto [response, error] = http::fetchBlocking(request("/hello?name=x"));
+  ASSERT_TRUE(response) << error.message;
+  EXPECT_EQ(response->body, "こんにちは x");
+
+  http::Request slow = request("/slow");
+  slow.timeoutSeconds = 0.2;
+  auto [none, timeout] = http::fetchBlocking(slow);
+  EXPECT_FALSE(none);
+  EXPECT_EQ(timeout.code, http::kTimedOut);
+}
+
+}  // namespace
