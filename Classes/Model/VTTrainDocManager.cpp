@@ -43,8 +43,14 @@ void fareRule(const base::Value& line, const char* kind, Tracker& t) {
   if (g == t.group) {
     if (n.isDictionary() && n.has(Doc::kText)) {
       base::Value node = n;
-      if (t.head.isDictionary()) t.head.set(Doc::kText, node[Doc::kText].deepCopy());
-      node.remove(Doc::kText);
+      if (t.head.isDictionary()) {
+        t.head.set(Doc::kText, node[Doc::kText].deepCopy());
+        node.remove(Doc::kText);
+      } else {
+        // The run began on a leg without this fare: moving the amount there
+        // would drop it, so this leg heads the run instead.
+        t.head = n;
+      }
     }
   } else {
     t.head = n;
@@ -57,11 +63,15 @@ void chargeRule(const base::Value& line, const char* kind, Tracker& t) {
   std::int64_t g = groupOf(n);
   if (g == t.group) {
     if (n.isDictionary() && n.has("chargeInfo")) {
-      base::Value node = n;
-      // The same entries move, not a copy: the charge choice written later
-      // into the head must be seen by whoever reads the list.
-      if (t.head.isDictionary()) t.head.set("chargeInfo", node["chargeInfo"]);
-      node.remove("chargeInfo");
+      if (t.head.isDictionary()) {
+        base::Value node = n;
+        // The same entries move, not a copy: the charge choice written later
+        // into the head must be seen by whoever reads the list.
+        t.head.set("chargeInfo", node["chargeInfo"]);
+        node.remove("chargeInfo");
+      } else {
+        t.head = n;
+      }
     }
   } else {
     t.head = n;

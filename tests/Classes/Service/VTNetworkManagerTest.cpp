@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "Base/RunLoop.h"
+#include "Service/VTNetworkManager.h"
+#include "Support/LoopbackServer.h"
+
+namespace {
+
+struct Event {
+  std::string kind;  // "response", "error", "progress"
+  std::string identifier;
+  std::string body;
+  int code = 0;
+  std::uint64_t bytes = 0, maxBytes = 0;
+};
+
+class Recorder : public VTNetworkManagerDelegate {
+ public:
+  void httpResponse(const std::string& body, const std::shared_ptr<VTNetworkRequestQueue>& request) override {
+    events.push_back({"response", request->identifier, body});
+    if (onResponse) onResponse(request);
+  }
+  void httpResponseError(const base::http::Error& error,
+                         const std::shared_ptr<VTNetworkRequestQueue>& request) override {
+    events.push_back({"error", request->identifier, "", error.code});
+  }
+  void httpReceiveDataBytes(std::uint64_t bytes, std::uint64_t maxBytes,
+                            const std::shared_ptr<VTNetworkRequestQueue>& request) override {
+    events.push_back({"progress", request->identifier, "", 0, bytes, maxBytes});
+  }
+  std::vector<Event> finals() const {
+    std::vector<Event> out;
+    for (const auto& e : events) {
+      if (e.kind != "progress") out.push_back(e);
+    }
+    return out;
+  }
+  std::vector<Event> events;
+  std::function<void(const std::shared_ptr<VTNetworkRequestQueue>&)> onResponse;
+};
+
+class NetworkManager : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server_.get("/echo/(.*)", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard<std::mutex> g(mu_);
+      received_.push_back(req.target);
+      res.set_content(req.matches[1].str(), "text/plain");
+    });
+    server_.post("/post", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard<std::mutex> g(mu_);
+      received_.push_back(req.body);
+      res.set_content("ok", "text/plain");
+    });
+    server_.get("/fail", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 500;
+      res.set_content("<html>Internal Server Error</html>", "text/html");
+    });
+    server_.get("/xlength", [](const httplib::Request&, httplib::Response& res) {
+      res.set_header("Xcontent-Length", "2048");
+      res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+        if (offset == 0) {
+          std::string chunk(2048, 'x');
+          sink.write(chunk.data(), chunk.size());
+        } else {
+          sink.done();
+        }
+        return true;
+      });
+    });
+    server_.get("/nolength", [](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+        if (offset == 0) {
+          sink.write("abc", 3);
+        } else {
+          sink.done();
+        }
+        return true;
+      });
+    });
+    ASSERT_TRUE(server_.start());
+  }
+
+  std::vector<std::string> received() {
+    std::lock_guard<std::mutex> g(mu_);
+    return received_;
+  }
+  bool waitFor(const std::function<bool()>& pred) { return base::RunLoop::main().runUntil(pred, 10); }
+  std::string url(const std::string& path) { return server_.baseURL() + path; }
+
+  tests::LoopbackServer server_;
+  std::mutex mu_;
+  std::vector<std::string> received_;
+};
+
+TEST_F(NetworkManager, RunsOneAtATimeInQueueOrder) {
+  auto recorder = std::make_shared<Recorder>();
+  auto manager = VTNetworkManager::create();
+  std::vector<std::size_t> receivedAtCallback;
+  recorder->onResponse = [&](const std::shared_ptr<VTNetworkRequestQueue>&) {
+    receivedAtCallback.push_back(received().size());
+  };
+  auto first = VTNetworkRequestQueue::getRequestQueueWithURLString(url("/echo/one"), recorder, "first");
+  auto second = VTNetworkRequestQueue::getRequestQueueWithURLString(url("/echo/two"), recorder, "second");
+  manager->setHttpRequestQueue(first).setHttpRequestQueue(second).setHttpRequestQueue(first);
+  EXPECT_EQ(manager->queueCount(), 2u);
+  manager->requestStart();
+  EXPECT_TRUE(manager->isConnection());
+  EXPECT_TRUE(VTNetworkManager::isNetworkActivityVisible());
+  manager->requestStart();  // under way: nothing changes
+  EXPECT_EQ(manager->queueCount(), 2u);
+  ASSERT_TRUE(waitFor([&] { return recorder->finals().size() == 2; }));
+  auto finals = recorder->finals();
+  EXPECT_EQ(finals[0].identifier, "first");
+  EXPECT_EQ(finals[0].body, "one");
+  EXPECT_EQ(finals[1].identifier, "second");
+  EXPECT_EQ(finals[1].body, "two");
+  // The second request reached the server only after the first callback returned.
+  EXPECT_EQ(receivedAtCallback, (std::vector<std::size_t>{1, 2}));
+  EXPECT_FALSE(manager->isConnection());
+  EXPECT_EQ(manager->queueCount(), 0u);
+  EXPECT_FALSE(VTNetworkManager::isNetworkActivityVisible());
+}
+
+TEST_F(NetworkManager, RequestQueuedFromCallbackStartsAfterwards) {
+  auto recorder = std::make_shared<Recorder>();
+  auto& manager = VTNetworkManager::sharedManager();
+  recorder->onResponse = [&](const std::shared_ptr<VTNetworkRequestQueue>& request) {
+    if (request->identifier != "first") return;
+    manager.setHttpRequestQueue(VTNetworkRequestQueue::getRequestQueueWithURLString(url("/echo/next"), recorder, "next"));
+    manager.requestStart();
+  };
+  manager.setHttpRequestQueue(VTNetworkRequestQueue::getRequestQueueWithURLString(url("/echo/a"), recorder, "first"));
+  manager.requestStart();
+  ASSERT_TRUE(waitFor([&] { return recorder->finals().size() == 2; }));
+  EXPECT_EQ(recorder->finals()[1].body, "next");
+}
+
+TEST_F(NetworkManager, AnyStatusIsAReply) {
+  auto recorder = std::make_shared<Recorder>();
+  auto manager = VTNetworkManager::create();
+  manager->setHttpRequestQueue(VTNetworkRequestQueue::getRequestQueueWithURLString(url("/fail"), recorder, "f"));
+  manager->requestStart();
+  ASSERT_TRUE(waitFor([&] { return !recorder->finals().empty(); }));
+  EXPECT_EQ(recorder->finals()[0].kind, "response");
+  EXPECT_EQ(recorder->finals()[0].body, "<html>Internal Server Error</html>");
+}
+
+TEST_F(NetworkManager, ExpectedLengthFromFallbackHeader) {
+  struct Case {
+    const char* path;
+    std::uint64_t expected;
+  } cases[] = {{"/xlength", 2048}, {"/nolength", 0}};
+  for (const auto& c : cases) {
+    auto recorder = std::make_shared<Recorder>();
+    auto manager = VTNetworkManager::create();
+    manager->setHttpRequestQueue(VTNetworkRequestQueue::getRequestQueueWithURLString(url(c.path), recorder, c.path));
+    manager->requestStart();
+    ASSERT_TRUE(waitFor([&] { return !recorder->finals().empty(); }));
+    std::vector<Event> progress;
+    for (const auto& e : recorder->events) {
+      if (e.kind == "progress") progress.push_back(e);
+    }
+    ASSERT_FALSE(progress.empty()) << c.path;
+    EXPECT_EQ(progress.back().maxBytes, c.expected) << c.path;
+    EXPECT_EQ(recorder->events.back().kind, "response");
+  }
+}
+
+TEST_F(NetworkManager, FailureReportedThenQueueGoesOn) {
+  // A port nothing listens on: bind a server, note its port, stop it.
+  tests::LoopbackServer closed;
+  ASSERT_TRUE(closed.start());
+  std::string deadURL = closed.baseURL() + "/x";
+  closed.stop();
+
+  auto recorder = std::make_shared<Recorder>();
+  auto manager = VTNetworkManager::create();
+  manager->setHttpRequestQueue(VTNetworkRequestQueue::getRequestQueueWithURLString(deadURL, recorder, "dead"));
+  manager->setHttpRequestQueue(VTNetworkRequestQueue::getRequestQueueWithURLString(url("/echo/alive"), recorder, "alive"));
+  manager->requestStart();
+  ASSERT_TRUE(waitFor([&] { return recorder->finals().size() == 2; }));
+  auto finals = recorder->finals();
+  EXPECT_EQ(finals[0].kind, "error");
+  EXPECT_EQ(finals[0].identifier, "dead");
+  EXPECT_NE(finals[0].code, 0);
+  EXPECT_EQ(finals[1].kind, "response");
+  EXPECT_EQ(finals[1].body, "alive");
+  EXPECT_NE(manager->error().code, 0);
+}
+
+TEST_F(NetworkManager, JapaneseEscapedInUrlButNotInPostBody) {
+  auto recorder = std::make_shared<Recorder>();
+  auto manager = VTNetworkManager::create();
+  manager->setHttpRequestQueue(VTNetworkRequestQueue::getRequestQueueWithURLString(url("/echo/x?name=東京 駅&v=%26"), recorder, "get"));
+  manager->setHttpRequestQueue(
+      VTNetworkRequestQueue::getRequestQueueWithURLString(url("/post"), 1, "message=東京&x=1", recorder, "post"));
+  manager->requestStart();
+  ASSERT_TRUE(waitFor([&] { return recorder->finals().size() == 2; }));
+  auto got = received();
+  ASSERT_EQ(got.size(), 2u);
+  // Non-ASCII and blanks escaped once; an existing escape kept as it is.
+  EXPECT_EQ(got[0], "/echo/x?name=%E6%9D%B1%E4%BA%AC%20%E9%A7%85&v=%26");
+  EXPECT_EQ(got[1], "message=東京&x=1");
+}
+
+TEST_F(NetworkManager, PrivateManagerOutlivesItsOwner) {
+  auto recorder = std::make_shared<Recorder>();
+  std::weak_ptr<VTNetworkManager> weak;
+  {
+    auto manager = VTNetworkManager::create();
+    weak = manager;
+    manager->setHttpRequestQueue(VTNetworkRequestQueue::getRequestQueueWithURLString(url("/echo/kept"), recorder, "k"));
+    manager->requestStart();
+  }
+  EXPECT_FALSE(weak.expired());
+  ASSERT_TRUE(waitFor([&] { return !recorder->finals().empty(); }));
+  EXPECT_EQ(recorder->finals()[0].body, "kept");
+  // Once idle it lets itself go (and the requester with it).
+  base::RunLoop::main().runUntil([&] { return weak.expired(); }, 2);
+  EXPECT_TRUE(weak.expired());
+  EXPECT_EQ(recorder.use_count(), 1);
+}
+
+}  // namespace
