@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "Base/Calendar.h"
+#include "Base/Files.h"
+#include "Base/RunLoop.h"
+#include "Services/EventStore.h"
+#include "Services/Ics.h"
+
+namespace {
+
+using svc::EventStore;
+
+class EventStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    base::useVirtualClock(base::Date(1'772'326'800));
+    EventStore::setAccessGranted(true);
+    base::files::removeAll(base::Paths::library() + "/Calendars");
+  }
+  void TearDown() override { base::RunLoop::main().reset(); }
+};
+
+TEST(IcsTest, TextEscapingRoundTrips) {
+  struct Case {
+    const char* text;
+    const char* escaped;
+  } cases[] = {
+      {"東京 - 新大阪", "東京 - 新大阪"},
+      {"a,b;c\\d", "a\\,b\\;c\\\\d"},
+      {"1行目\n2行目", "1行目\\n2行目"},
+      {"crlf\r\nend", "crlf\\nend"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(svc::ics::escapeText(c.text), c.escaped);
+    std::string back = svc::ics::unescapeText(c.escaped);
+    EXPECT_EQ(back, std::string(c.text) == "crlf\r\nend" ? "crlf\nend" : c.text);
+  }
+}
+
+TEST(IcsTest, FoldsAt75OctetsWithoutSplittingCharacters) {
+  std::string line = "DESCRIPTION:";
+  for (int i = 0; i < 60; ++i) line += "乗";  // 3 octets each
+  std::string folded = svc::ics::foldLine(line);
+  std::size_t start = 0;
+  std::string unfolded;
+  while (start < folded.size()) {
+    auto end = folded.find("\r\n", start);
+    ASSERT_NE(end, std::string::npos);
+    std::string physical = folded.substr(start, end - start);
+    EXPECT_LE(physical.size(), 75u);
+    // Every physical line is valid UTF-8 on its own: no cut inside a character.
+    auto content = start == 0 ? physical : physical.substr(1);
+    if (start != 0) {
+      EXPECT_EQ(physical[0], ' ');
+    }
+    ASSERT_FALSE(content.empty());
+    EXPECT_NE(static_cast<unsigned char>(content[0]) & 0xC0, 0x80u) << "continuation byte at line start";
+    unfolded += content;
+    start = end + 2;
+  }
+  EXPECT_EQ(unfolded, line);
+}
+
+TEST(IcsTest, ParserToleratesForeignFiles) {
+  const char* text =
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nX-WR-CALNAME:仕事\r\n"
+      "BEGIN:VTIMEZONE\r\nTZID:Asia/Tokyo\r\nEND:VTIMEZONE\r\n"
+      "BEGIN:VEVENT\r\nUID:1\r\nDTSTART;TZID=Asia/Tokyo:20260301T235000\r\nDTEND;TZID=Asia/Tokyo:20260302T002000\r\n"
+      "SUMMARY:移\r\n 動\r\nBEGIN:VALARM\r\nDESCRIPTION:not mine\r\nEND:VALARM\r\nX-UNKNOWN;A=\"b:c\":x\r\nEND:VEVENT\r\n"
+      "BEGIN:VEVENT\r\nUID:no-start\r\nSUMMARY:dropped\r\nEND:VEVENT\r\n"
+      "BEGIN:VEVENT\r\nUID:bad\r\nDTSTART:2026-03-01\r\nEND:VEVENT\r\n"
+      "garbage line\r\nEND:VCALENDAR\r\n";
+  auto doc = svc::ics::parse(text);
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(doc->calendarName, "仕事");
+  ASSERT_EQ(doc->events.size(), 1u);
+  EXPECT_EQ(doc->events[0].summary, "移動");
+  EXPECT_EQ(doc->events[0].description, "");
+  EXPECT_EQ(doc->events[0].start, base::calendar::dateFrom(2026, 3, 1, 23, 50, 0, "Asia/Tokyo"));
+  EXPECT_EQ(doc->events[0].end.timeIntervalSince(doc->events[0].start), 30 * 60) << "spans midnight";
+  EXPECT_FALSE(svc::ics::parse("not a calendar"));
+  EXPECT_FALSE(svc::ics::parse(""));
+}
+
+TEST_F(EventStoreTest, SavedEventIsRealICalendarThatParsesBack) {
+  EventStore store;
+  auto cal = store.defaultCalendarForNewEvents();
+  ASSERT_TRUE(cal);
+  EXPECT_TRUE(cal->allowsContentModifications());
+  auto ev = svc::Event::eventWithEventStore(store);
+  ev->setTitle("移動");
+  ev->setLocation("東京 - 新大阪");
+  ev->setStartDate(base::calendar::dateFrom(2026, 3, 1, 23, 50));
+  ev->setEndDate(base::calendar::dateFrom(2026, 3, 2, 0, 20));
+  ev->setNotes("2026/03/01 23:50発\n[出発] 東京\n ｜ のぞみ265号, 新大阪行; 16号車\n[到着] 新大阪\n");
+  ev->setCalendar(cal);
+  svc::Error err;
+  ASSERT_TRUE(store.saveEvent(*ev, svc::Span::ThisEvent, &err)) << err.message;
+  EXPECT_FALSE(ev->eventIdentifier().empty());
+
+  auto text = base::files::read(store.pathForCalendar(cal->calendarIdentifier()));
+  ASSERT_TRUE(text);
+  std::string unfolded = *text;
+  for (std::size_t at; (at = unfolded.find("\r\n ")) != std::string::npos;) unfolded.erase(at, 3);
+  for (const char* needle : {"BEGIN:VCALENDAR\r\n", "VERSION:2.0\r\n", "BEGIN:VEVENT\r\n", "SUMMARY:移動\r\n",
+                             "DTSTART:20260301T145000Z\r\n", "DTEND:20260301T152000Z\r\n", "DTSTAMP:20260301T010000Z\r\n",
+                             "LOCATION:東京 - 新大阪\r\n", "\\n[出発] 東京\\n", "のぞみ265号\\, 新大阪行\\; 16号車",
+                             "END:VCALENDAR\r\n"})
+    EXPECT_NE(unfolded.find(needle), std::string::npos) << needle;
+  for (std::size_t pos = 0, end; (end = text->find("\r\n", pos)) != std::string::npos; pos = end + 2)
+    EXPECT_LE(end - pos, 75u);
+
+  // A new store (another launch) reads it back.
+  EventStore again;
+  auto events = again.eventsInCalendar(cal->calendarIdentifier());
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0]->title(), "移動");
+  EXPECT_EQ(events[0]->location(), "東京 - 新大阪");
+  EXPECT_EQ(events[0]->notes(), ev->notes());
+  EXPECT_EQ(events[0]->startDate(), ev->startDate());
+  EXPECT_EQ(events[0]->endDate(), ev->endDate());
+  EXPECT_EQ(events[0]->calendar()->calendarIdentifier(), cal->calendarIdentifier());
+}
+
+TEST_F(EventStoreTest, LocalTimesWithZoneAndUpdateInPlace) {
+  EventStore store;
+  auto cal = store.defaultCalendarForNewEvents();
+  auto ev = svc::Event::eventWithEventStore(store);
+  ev->setTitle("a");
+  ev->setTimeZone("Asia/Tokyo");
+  ev->setStartDate(base::calendar::dateFrom(2026, 3, 1, 9, 0));
+  ev->setEndDate(base::calendar::dateFrom(2026, 3, 1, 10, 0));
+  ev->setCalendar(cal);
+  ASSERT_TRUE(store.saveEvent(*ev, svc::Span::ThisEvent));
+  ev->setTitle("b");
+  ASSERT_TRUE(store.saveEvent(*ev, svc::Span::ThisEvent));
+  auto text = *base::files::read(store.pathForCalendar(cal->calendarIdentifier()));
+  EXPECT_NE(text.find("DTSTART;TZID=Asia/Tokyo:20260301T090000\r\n"), std::string::npos);
+  auto events = store.eventsInCalendar(cal->calendarIdentifier());
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0]->title(), "b");
+  EXPECT_EQ(events[0]->startDate(), ev->startDate());
+
+  ASSERT_TRUE(store.removeEvent(*ev, svc::Span::ThisEvent));
+  EXPECT_TRUE(store.eventsInCalendar(cal->calendarIdentifier()).empty());
+}
+
+TEST_F(EventStoreTest, SaveRefusals) {
+  EventStore store;
+  auto writable = store.defaultCalendarForNewEvents();
+  auto readOnly = store.addCalendar("日本の祝日", false);
+  struct Case {
+    const char* name;
+    svc::CalendarRef calendar;
+    double length;
+    bool access;
+    int code;
+  } cases[] = {
+      {"no calendar", nullptr, 60, true, svc::kEventStoreErrorNoCalendar},
+      {"read-only", readOnly, 60, true, svc::kEventStoreErrorCalendarReadOnly},
+      {"inverted", writable, -60, true, svc::kEventStoreErrorDatesInverted},
+      {"no access", writable, 60, false, svc::kEventStoreErrorAccessDenied},
+  };
+  for (const auto& c : cases) {
+    EventStore::setAccessGranted(c.access);
+    svc::Event ev;
+    ev.setCalendar(c.calendar);
+    ev.setStartDate(base::Date::now());
+    ev.setEndDate(base::Date::now().addingSeconds(c.length));
+    svc::Error err;
+    EXPECT_FALSE(store.saveEvent(ev, svc::Span::ThisEvent, &err)) << c.name;
+    EXPECT_EQ(err.code, c.code) << c.name;
+    EXPECT_TRUE(ev.eventIdentifier().empty());
+  }
+  EventStore::setAccessGranted(true);
+  EXPECT_TRUE(store.eventsInCalendar(writable->calendarIdentifier()).empty());
+}
+
+TEST_F(EventStoreTest, CalendarsPersistAndDefaultSkipsReadOnly) {
+  std::string first, work;
+  {
+    EventStore store;
+    auto cals = store.calendarsForEntityType(svc::EntityType::Event);
+    ASSERT_EQ(cals.size(), 1u);
+    first = cals[0]->calendarIdentifier();
+    work = store.addCalendar("仕事")->calendarIdentifier();
+    ASSERT_TRUE(store.removeCalendar(first));
+    store.addCalendar("日本の祝日", false);
+  }
+  EventStore store;
+  EXPECT_EQ(store.calendarsForEntityType(svc::EntityType::Event).size(), 2u);
+  EXPECT_FALSE(store.calendarWithIdentifier(first));
+  ASSERT_TRUE(store.calendarWithIdentifier(work));
+  EXPECT_EQ(store.calendarWithIdentifier(work)->title(), "仕事");
+  EXPECT_EQ(store.defaultCalendarForNewEvents()->calendarIdentifier(), work);
+  EXPECT_TRUE(store.calendarsForEntityType(svc::EntityType::Reminder).empty());
+  ASSERT_TRUE(store.removeCalendar(work));
+  EXPECT_FALSE(store.defaultCalendarForNewEvents()) << "only a read-only calendar is left";
+}
+
+TEST_F(EventStoreTest, RefusedAccessIsAnsweredOnAWorkerThread) {
+  for (bool granted : {false, true}) {
+    EventStore::setAccessGranted(granted);
+    EventStore store;
+    std::atomic<bool> done{false};
+    std::thread::id answeredOn;
+    bool answer = !granted;
+    std::optional<svc::Error> error;
+    store.requestAccessToEntityType(svc::EntityType::Event, [&](bool g, const std::optional<svc::Error>& e) {
+      answeredOn = std::this_thread::get_id();
+      answer = g;
+      error = e;
+      done = true;
+    });
+    for (int i = 0; i < 500 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(done);
+    EXPECT_NE(answeredOn, std::this_thread::get_id());
+    EXPECT_EQ(answer, granted);
+    EXPECT_EQ(error.has_value(), !granted);
+    if (error) {
+      EXPECT_EQ(error->code, svc::kEventStoreErrorAccessDenied);
+    }
+  }
+}
+
+}  // namespace
