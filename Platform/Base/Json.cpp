@@ -174,6 +174,10 @@ void writeReal(std::string& out, double d) {
     out.append("null");
     return;
   }
+  if (d == 0 && std::signbit(d)) {  // "-0" would read back as the integer 0
+    out.append("-0.0");
+    return;
+  }
   char buf[32];
   auto res = std::to_chars(buf, buf + sizeof buf, d);
   out.append(buf, res.ptr);

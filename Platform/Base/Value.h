@@ -39,10 +39,10 @@ class Dictionary {
   // Sets (replacing in place, keeping the key's position) or appends.
   void set(std::string key, Value value);
   bool remove(std::string_view key);
-  void clear() { entries_.clear(); }
-  std::size_t size() const { return entries_.size(); }
-  bool empty() const { return entries_.empty(); }
-  void reserve(std::size_t n) { entries_.reserve(n); }
+  void clear();
+  std::size_t size() const;
+  bool empty() const;
+  void reserve(std::size_t n);
   // Appends without looking for an existing key (parsers that know keys are new).
   void appendUnchecked(std::string key, Value value);
 
@@ -170,6 +170,13 @@ class Value {
                                std::shared_ptr<const Bytes>, std::shared_ptr<Array>, std::shared_ptr<Dictionary>>;
   Storage v_;
 };
+
+// Defined once Value is complete: some compilers instantiate the vector's
+// members where they are first written.
+inline void Dictionary::clear() { entries_.clear(); }
+inline std::size_t Dictionary::size() const { return entries_.size(); }
+inline bool Dictionary::empty() const { return entries_.empty(); }
+inline void Dictionary::reserve(std::size_t n) { entries_.reserve(n); }
 
 // The leading decimal integer of a text (see Value::intValue).
 std::int64_t leadingInteger(std::string_view text);
