@@ -1,0 +1,665 @@
+#include "Model/VTSQLiteManager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <mutex>
+#include <numbers>
+
+#include "Base/Calendar.h"
+#include "Base/DateFormatter.h"
+#include "Base/Files.h"
+#include "Base/Sqlite.h"
+#include "Base/Url.h"
+#include "BuildSettings.h"
+#include "Model/VTAccountVeloraManager.h"
+#include "Model/VTDailyCheck.h"
+#include "Model/VTDatabaseArchive.h"
+#include "Service/VTAuthApiRequestQueue.h"
+#include "Service/VTNetworkManager.h"
+#include "Services/Location.h"
+
+namespace {
+
+constexpr double kDaySeconds = 86400.0;
+
+std::mutex gSharedLock;
+std::shared_ptr<VTSQLiteManager>& sharedSlot() {
+  static std::shared_ptr<VTSQLiteManager> slot;
+  return slot;
+}
+
+std::string& systemVersionOverride() {
+  static std::string version;
+  return version;
+}
+
+// The main reading: the text before the first ";".
+std::string mainReading(const std::string& ruby) { return ruby.substr(0, ruby.find(';')); }
+
+std::int64_t leadingInt(const std::string& s) { return base::leadingInteger(s); }
+std::int64_t intOf(const base::Value& v) { return v.intValue(); }
+
+// Weekday 0 (Sunday) .. 6 (Saturday) of the Gregorian calendar in the device zone.
+int gregorianWeek(base::Date date) { return base::calendar::components(date).weekday - 1; }
+
+std::string yearMonth(base::Date d) { return base::formatDate(d, "yyyyMM"); }
+std::string dayOfMonth(base::Date d) { return base::formatDate(d, "dd"); }
+
+base::Value stationRecord(const base::sql::Statement& s) {
+  // Columns: name, ruby, code, latitude, longitude.
+  return base::Value::dictionary({{"name", s.text(0)},
+                                  {"ruby", mainReading(s.text(1))},
+                                  {"code", s.text(2)},
+                                  {"latitude", s.text(3)},
+                                  {"longitude", s.text(4)}});
+}
+
+}  // namespace
+
+const std::vector<std::string>& VTSQLiteManager::requiredTables() {
+  static const std::vector<std::string> tables = {"station",     "diainfo",  "diainfo_company",
+                                                  "rosen_direction", "rosen_color", "calendar",
+                                                  "revision",    "travel_station", "option_service"};
+  return tables;
+}
+
+// ---- Life cycle ------------------------------------------------------------
+
+VTSQLiteManager::VTSQLiteManager(std::string databasePath) : databasePath_(std::move(databasePath)) {}
+
+VTSQLiteManager::~VTSQLiteManager() { closeSQL(); }
+
+std::shared_ptr<VTSQLiteManager> VTSQLiteManager::sharedPointer() {
+  std::lock_guard<std::mutex> guard(gSharedLock);
+  auto& slot = sharedSlot();
+  if (!slot) {
+    auto dir = getApplicationSupportDirectory().value_or(base::Paths::applicationSupport());
+    slot.reset(new VTSQLiteManager(base::Paths::join(dir, kDatabaseFileName)));
+    slot->openSQL();
+  }
+  return slot;
+}
+
+VTSQLiteManager& VTSQLiteManager::sharedManager() { return *sharedPointer(); }
+
+void VTSQLiteManager::resetShared() {
+  std::shared_ptr<VTSQLiteManager> old;
+  {
+    std::lock_guard<std::mutex> guard(gSharedLock);
+    old.swap(sharedSlot());
+  }
+}
+
+std::shared_ptr<VTSQLiteManager> VTSQLiteManager::create(const std::string& databasePath) {
+  std::shared_ptr<VTSQLiteManager> manager(new VTSQLiteManager(databasePath));
+  manager->openSQL();
+  return manager;
+}
+
+std::string VTSQLiteManager::systemVersion() {
+  const std::string& v = systemVersionOverride();
+  return v.empty() ? std::string(build::kSystemVersion) : v;
+}
+
+void VTSQLiteManager::setSystemVersion(const std::string& version) { systemVersionOverride() = version; }
+
+bool VTSQLiteManager::addSkipBackupAttributeToItemAtURL(const std::string& path) {
+  return base::files::setExcludedFromBackup(path, true);
+}
+
+bool VTSQLiteManager::addSkipBackupAttributeToItemAtURLOldVer(const std::string& path) {
+  // Older systems only know the extended attribute; our file layer writes the
+  // same marker either way.
+  return base::files::setExcludedFromBackup(path, true);
+}
+
+std::optional<std::string> VTSQLiteManager::getApplicationSupportDirectory() {
+  const std::string path = base::Paths::applicationSupport();
+  if (base::files::exists(path)) return path;
+  if (!base::files::createDirectory(path)) {
+    // The container's Library folder may not exist yet on a first launch.
+    base::Paths::ensureContainer();
+    if (!base::files::createDirectory(path)) return std::nullopt;
+  }
+  const std::string version = systemVersion();
+  bool marked = true;
+  if (version == "5.0.1") {
+    marked = addSkipBackupAttributeToItemAtURLOldVer(path);
+  } else if (version != "5.0") {
+    marked = addSkipBackupAttributeToItemAtURL(path);
+  }
+  if (!marked) return std::nullopt;
+  return path;
+}
+
+bool VTSQLiteManager::openSQL() {
+  closeSQL();
+  // Read-only: an absent file stays absent instead of becoming an empty
+  // database that hides the missing install.
+  db_ = base::sql::Database::open(databasePath_, base::sql::Database::Mode::ReadOnly);
+  return db_ != nullptr;
+}
+
+void VTSQLiteManager::closeSQL() { db_.reset(); }
+
+// ---- Stations --------------------------------------------------------------
+
+base::Value VTSQLiteManager::stationDataForCode(std::int64_t code) {
+  if (!db_) return base::Value::dictionary();
+  auto s = db_->prepare("SELECT name, ruby, code, latitude, longitude FROM station WHERE code = ?1 LIMIT 1");
+  if (!s) return base::Value::dictionary();
+  s->bind(1, std::to_string(code));
+  return s->step() ? stationRecord(*s) : base::Value::dictionary();
+}
+
+base::Value VTSQLiteManager::stationDataForName(const std::string& name) {
+  if (!db_) return base::Value::dictionary();
+  auto s = db_->prepare("SELECT name, ruby, code, latitude, longitude FROM station WHERE name = ?1 LIMIT 1");
+  if (!s) return base::Value::dictionary();
+  s->bind(1, name);
+  return s->step() ? stationRecord(*s) : base::Value::dictionary();
+}
+
+// One row per name, from the smallest group that matches it (ties: the
+// smallest id), ordered by group and id. With exactGroup the exact matches of
+// name or reading form a group of their own before the prefix matches.
+// Columns: name, ruby, code, latitude, longitude. limit < 0: no limit.
+base::Value VTSQLiteManager::nameSearch(const std::string& text, bool exactGroup, int limit) {
+  base::Value rows = base::Value::array();
+  if (!db_) return rows;
+  static const char* kSearch =
+      "SELECT name, ruby, code, latitude, longitude, MIN(grp * 4294967296 + id) AS k FROM ("
+      " SELECT name, ruby, code, latitude, longitude, id, 1 AS grp FROM station"
+      "  WHERE ?4 AND (name = ?1 OR ruby = ?1)"
+      " UNION ALL"
+      " SELECT name, ruby, code, latitude, longitude, id, 2 AS grp FROM station"
+      "  WHERE name LIKE ?2 OR ruby LIKE ?2"
+      " UNION ALL"
+      " SELECT name, ruby, code, latitude, longitude, id, 3 AS grp FROM station"
+      "  WHERE ruby LIKE ?3 OR variantName LIKE ?2 OR variantName LIKE ?3"
+      ") GROUP BY name ORDER BY k";
+  auto s = db_->prepare(kSearch);
+  if (!s) return rows;
+  s->bind(1, text).bind(2, text + "%").bind(3, "%;" + text + "%").bind(4, exactGroup ? 1 : 0);
+  while (s->step()) {
+    rows.append(stationRecord(*s));
+    // The 51st row ends the reading.
+    if (limit >= 0 && static_cast<int>(rows.size()) > limit) break;
+  }
+  return rows;
+}
+
+base::Value VTSQLiteManager::getStationNameList2(const std::string& text) {
+  base::Value rows = nameSearch(text, false, -1);
+  // Exact matches of the name or the main reading go to the front, each one
+  // in front of those before it; the rest keep their order.
+  std::vector<base::Value> exact, others;
+  for (const auto& row : rows.items()) {
+    base::Value record = base::Value::dictionary({{"name", row["name"]}, {"ruby", row["ruby"]}});
+    if (row["name"].string() == text || row["ruby"].string() == text) {
+      exact.push_back(std::move(record));
+    } else {
+      others.push_back(std::move(record));
+    }
+  }
+  base::Value result = base::Value::array();
+  for (auto it = exact.rbegin(); it != exact.rend(); ++it) result.append(*it);
+  for (auto& record : others) result.append(std::move(record));
+  return result;
+}
+
+std::vector<std::string> VTSQLiteManager::getStationNameList(const std::string& text) {
+  std::vector<std::string> names;
+  const base::Value rows = nameSearch(text, false, 50);
+  for (const auto& row : rows.items()) names.push_back(row["name"].string());
+  return names;
+}
+
+base::Value VTSQLiteManager::getStationDataList(const std::string& text) {
+  if (text.empty()) return base::Value::array();
+  return nameSearch(text, true, 50);
+}
+
+base::Value VTSQLiteManager::getStationDateLiteList(const std::string& text) {
+  base::Value result = base::Value::array();
+  const base::Value rows = nameSearch(text, true, 50);
+  for (const auto& row : rows.items()) {
+    result.append(base::Value::dictionary({{"name", row["name"]}, {"ruby", row["ruby"]}}));
+  }
+  return result;
+}
+
+base::Value VTSQLiteManager::getTrafficLineStationList(const std::string& lineId) {
+  base::Value rows = base::Value::array();
+  if (!db_) return rows;
+  auto s = db_->prepare("SELECT code, name, ruby FROM station WHERE rosen_code LIKE ?1 ORDER BY ruby");
+  if (!s) return rows;
+  s->bind(1, "%" + lineId + "%");
+  while (s->step()) {
+    rows.append(base::Value::dictionary({{"code", s->text(0)}, {"name", s->text(1)}, {"ruby", s->text(2)}}));
+  }
+  return rows;
+}
+
+base::Value VTSQLiteManager::searchStationList(double north, double south, double east, double west) {
+  base::Value rows = base::Value::array();
+  if (!db_) return rows;
+  auto s = db_->prepare(
+      "SELECT name, code, latitude, longitude, rosen_code FROM station"
+      " WHERE latitude < ?1 AND latitude > ?2 AND longitude < ?3 AND longitude > ?4 ORDER BY id");
+  if (!s) return rows;
+  s->bind(1, north).bind(2, south).bind(3, east).bind(4, west);
+  while (s->step()) {
+    rows.append(base::Value::dictionary({{"name", s->text(0)},
+                                         {"code", s->text(1)},
+                                         {"latitude", s->text(2)},
+                                         {"longitude", s->text(3)},
+                                         {"rosen_code", s->text(4)}}));
+  }
+  return rows;
+}
+
+base::Value VTSQLiteManager::getStationsRegion(const Region& region, double distance) {
+  base::Value result = base::Value::array();
+  if (!db_) return result;
+  auto s = db_->prepare(
+      "SELECT name, ruby, code, latitude, longitude FROM station"
+      " WHERE latitude < ?1 AND latitude > ?2 AND longitude < ?3 AND longitude > ?4 ORDER BY id");
+  if (!s) return result;
+  s->bind(1, region.latitude + region.latitudeDelta)
+      .bind(2, region.latitude - region.latitudeDelta)
+      .bind(3, region.longitude + region.longitudeDelta)
+      .bind(4, region.longitude - region.longitudeDelta);
+  struct Near {
+    float distance;
+    base::Value record;
+  };
+  std::vector<Near> kept;
+  const svc::LocationCoordinate2D centre{region.latitude, region.longitude};
+  while (s->step()) {
+    // Positions are single precision, as the distances they give.
+    const float lat = std::strtof(s->text(3).c_str(), nullptr);
+    const float lon = std::strtof(s->text(4).c_str(), nullptr);
+    const float d = static_cast<float>(svc::greatCircleDistance(centre, {lat, lon}));
+    if (static_cast<double>(d) > distance) continue;
+    base::Value record = stationRecord(*s);
+    record.set("distance", d);
+    kept.push_back({d, std::move(record)});
+  }
+  std::stable_sort(kept.begin(), kept.end(), [](const Near& a, const Near& b) { return a.distance < b.distance; });
+  for (auto& n : kept) result.append(std::move(n.record));
+  return result;
+}
+
+// ---- Service-status catalogue ----------------------------------------------
+
+std::vector<std::string> VTSQLiteManager::getTrafficAreaList() {
+  std::vector<std::string> areas;
+  if (!db_) return areas;
+  auto s = db_->prepare("SELECT area FROM diainfo WHERE support = 1 GROUP BY area ORDER BY MIN(id)");
+  while (s && s->step()) areas.push_back(s->text(0));
+  return areas;
+}
+
+std::vector<std::string> VTSQLiteManager::getTrafficCompanyList(const std::string& area) {
+  std::vector<std::string> companies;
+  if (!db_) return companies;
+  auto s = db_->prepare(
+      "SELECT company FROM diainfo WHERE area = ?1 AND support = 1 GROUP BY company ORDER BY MIN(id)");
+  if (!s) return companies;
+  s->bind(1, area);
+  while (s->step()) companies.push_back(s->text(0));
+  return companies;
+}
+
+base::Value VTSQLiteManager::getTrafficLineList(const std::string& area, const std::string& company) {
+  base::Value rows = base::Value::array();
+  if (!db_) return rows;
+  auto s = db_->prepare(
+      "SELECT line, line_id, MIN(id) AS first FROM diainfo WHERE area = ?1 AND company = ?2 AND support = 1"
+      " GROUP BY line ORDER BY first");
+  if (!s) return rows;
+  s->bind(1, area).bind(2, company);
+  while (s->step()) rows.append(base::Value::dictionary({{"line", s->text(0)}, {"line_id", s->text(1)}}));
+  return rows;
+}
+
+std::vector<std::string> VTSQLiteManager::getTrafficInfoCompany(const std::string& companyId) {
+  std::vector<std::string> names;
+  if (!db_) return names;
+  auto s = db_->prepare("SELECT company_NAME FROM diainfo_company WHERE company_id = ?1");
+  if (!s) return names;
+  // Company 0 is listed under company 1.
+  s->bind(1, companyId == "0" ? std::string("1") : companyId);
+  while (s->step()) names.push_back(s->text(0));
+  return names;
+}
+
+base::Value VTSQLiteManager::getTrafficLineData(const std::string& lineId) {
+  base::Value rows = base::Value::array();
+  if (!db_) return rows;
+  auto s = db_->prepare("SELECT area, company, line FROM diainfo WHERE line_id = ?1");
+  if (!s) return rows;
+  s->bind(1, lineId);
+  while (s->step()) {
+    rows.append(base::Value::dictionary({{"area", s->text(0)}, {"company", s->text(1)}, {"line", s->text(2)}}));
+  }
+  return rows;
+}
+
+std::vector<std::string> VTSQLiteManager::getTrafficLineId(const std::string& text) {
+  std::vector<std::string> ids;
+  if (!db_) return ids;
+  auto s = db_->prepare("SELECT line_id FROM diainfo WHERE line LIKE ?1");
+  if (!s) return ids;
+  s->bind(1, text + "%");
+  while (s->step()) ids.push_back(s->text(0));
+  return ids;
+}
+
+base::Value VTSQLiteManager::getDirectionList(const std::string& stationName) {
+  base::Value rows = base::Value::array();
+  if (!db_) return rows;
+  auto s = db_->prepare(
+      "SELECT diainfo.line, rosen_direction.line_id, rosen_direction.direction, MIN(rosen_direction.rowid) AS first"
+      " FROM rosen_direction JOIN diainfo ON diainfo.line_id = rosen_direction.line_id"
+      " WHERE rosen_direction.code = (SELECT code FROM station WHERE name = ?1 LIMIT 1)"
+      " GROUP BY diainfo.line, rosen_direction.line_id, rosen_direction.direction ORDER BY first");
+  if (!s) return rows;
+  s->bind(1, stationName);
+  while (s->step()) {
+    rows.append(
+        base::Value::dictionary({{"line", s->text(0)}, {"line_id", s->text(1)}, {"direction", s->text(2)}}));
+  }
+  return rows;
+}
+
+// ---- Other lookups ---------------------------------------------------------
+
+std::optional<std::string> VTSQLiteManager::getLocalDataRevision() {
+  if (!db_) return std::nullopt;
+  auto s = db_->prepare("SELECT revision FROM revision WHERE \"table\" = 'ver2'");
+  std::optional<std::string> revision;
+  while (s && s->step()) revision = s->text(0);
+  return revision;
+}
+
+bool VTSQLiteManager::isTravelStation(std::int64_t sf, std::int64_t st) {
+  if (!db_) return false;
+  auto s = db_->prepare("SELECT 1 FROM travel_station WHERE sf = ?1 AND st = ?2 LIMIT 1");
+  if (!s) return false;
+  s->bind(1, std::to_string(sf)).bind(2, std::to_string(st));
+  return s->step();
+}
+
+std::optional<std::string> VTSQLiteManager::getOptionServiceButtonName(const std::string& serviceName) {
+  if (!db_) return std::nullopt;
+  auto s = db_->prepare("SELECT service_flag, button_name FROM option_service WHERE service_name = ?1");
+  if (!s) return std::nullopt;
+  s->bind(1, serviceName);
+  while (s->step()) {
+    if (s->text(0) == "1") return s->text(1);
+  }
+  return std::nullopt;
+}
+
+std::optional<ui::Color> VTSQLiteManager::colorForSectionPalette(const std::string& palette) {
+  if (!db_ || palette.size() < 4) return std::nullopt;
+  auto s = db_->prepare("SELECT color FROM rosen_color WHERE palette_id = ?1");
+  if (!s) return std::nullopt;
+  s->bind(1, palette.substr(0, 4));
+  if (!s->step()) return std::nullopt;
+  const std::string hex = s->text(0);
+  if (hex.size() != 6 || !std::all_of(hex.begin(), hex.end(), [](unsigned char c) { return std::isxdigit(c); })) {
+    return std::nullopt;
+  }
+  const unsigned long v = std::strtoul(hex.c_str(), nullptr, 16);
+  return ui::Color(((v >> 16) & 255) / 255.0, ((v >> 8) & 255) / 255.0, (v & 255) / 255.0, 1.0);
+}
+
+std::pair<double, double> VTSQLiteManager::newLocationFrom(double latitude, double longitude, double distance,
+                                                           double direction) {
+  if (!(distance > 0) || direction < 0) return {latitude, longitude};
+  // Spherical Mercator on a 2^28-point world, as the map's points are.
+  constexpr double kWorld = 268435456.0;
+  constexpr double kEarthCircumference = 2 * std::numbers::pi * 6378137.0;
+  const double rad = std::numbers::pi / 180.0;
+  const double x = (longitude + 180.0) / 360.0 * kWorld;
+  const double sinLat = std::sin(latitude * rad);
+  const double y = (0.5 - std::log((1 + sinLat) / (1 - sinLat)) / (4 * std::numbers::pi)) * kWorld;
+  const double pointsPerMetre = kWorld / (kEarthCircumference * std::cos(latitude * rad));
+  const double nx = x + std::sin(direction * rad) * distance * pointsPerMetre;
+  const double ny = y - std::cos(direction * rad) * distance * pointsPerMetre;
+  const double lon = nx / kWorld * 360.0 - 180.0;
+  const double lat = std::atan(std::sinh(std::numbers::pi * (1 - 2 * ny / kWorld))) / rad;
+  return {lat, lon};
+}
+
+// ---- Holiday calendar ------------------------------------------------------
+
+std::optional<base::Value> VTSQLiteManager::getSQLCalenderWithDate(base::Date date) {
+  if (!db_) return std::nullopt;
+  auto s = db_->prepare("SELECT year_month, day, week, holiday FROM calendar WHERE year_month = ?1 AND day = ?2");
+  if (!s) return std::nullopt;
+  s->bind(1, yearMonth(date)).bind(2, dayOfMonth(date));
+  std::optional<base::Value> record;
+  while (s->step()) {
+    record = base::Value::dictionary(
+        {{"year_month", s->text(0)}, {"day", s->text(1)}, {"week", s->text(2)}, {"holiday", s->text(3)}});
+  }
+  return record;
+}
+
+int VTSQLiteManager::checkHoliday(base::Date date) {
+  auto record = getSQLCalenderWithDate(date);
+  int week;
+  if (record) {
+    if ((*record)["holiday"].string() == "1") return 0;
+    week = static_cast<int>(intOf((*record)["week"]));
+  } else {
+    // Outside the table: the real weekday, and no holiday.
+    week = gregorianWeek(date);
+  }
+  if (week == 0) return 0;
+  if (week == 6) return 1;
+  return 2;
+}
+
+namespace {
+
+// The first row of the window (this month from the day on, and all of the
+// next month) that satisfies `condition`, as the start of its day.
+std::optional<base::Date> firstInWindow(base::sql::Database* db, base::Date date, const char* condition) {
+  if (!db) return std::nullopt;
+  const std::string month = yearMonth(date);
+  const std::string day = dayOfMonth(date);
+  // From the 15th on, 20 days later is already next month; before, 31 days.
+  const double ahead = (leadingInt(day) < 15 ? 31 : 20) * kDaySeconds;
+  const std::string nextMonth = yearMonth(date.addingSeconds(ahead));
+  auto s = db->prepare(std::string("SELECT year_month, day FROM calendar"
+                                   " WHERE ((year_month = ?1 AND day >= ?2) OR year_month = ?3) AND (") +
+                       condition + ") ORDER BY rowid LIMIT 1");
+  if (!s) return std::nullopt;
+  s->bind(1, month).bind(2, day).bind(3, nextMonth);
+  if (!s->step()) return std::nullopt;
+  char dd[8];
+  std::snprintf(dd, sizeof dd, "%02d", static_cast<int>(leadingInt(s->text(1)) % 100));
+  return base::parseDate(s->text(0) + dd, "yyyyMMdd");
+}
+
+}  // namespace
+
+std::optional<base::Date> VTSQLiteManager::getNextWeekDay(base::Date date) {
+  return firstInWindow(db_.get(), date, "holiday = '0' AND week IN ('1','2','3','4','5')");
+}
+
+base::Date VTSQLiteManager::getNextHoliday(base::Date date) {
+  const base::Date sunday = getNextSunday(date);
+  auto found = firstInWindow(db_.get(), date, "week = '0' OR holiday = '1'");
+  return found && *found < sunday ? *found : sunday;
+}
+
+base::Date VTSQLiteManager::getNextSaturday(base::Date date) {
+  auto record = getSQLCalenderWithDate(date);
+  const int week = record ? static_cast<int>(intOf((*record)["week"])) : gregorianWeek(date);
+  if (week == 6) return date;
+  return date.addingSeconds((6 - week) * kDaySeconds);
+}
+
+base::Date VTSQLiteManager::getNextSunday(base::Date date) {
+  auto record = getSQLCalenderWithDate(date);
+  const int week = record ? static_cast<int>(intOf((*record)["week"])) : gregorianWeek(date);
+  if (week == 0) return date;
+  return date.addingSeconds((7 - week) * kDaySeconds);
+}
+
+// ---- Install, daily check and update ---------------------------------------
+
+void VTSQLiteManager::formatDataBase() {
+  auto dir = getApplicationSupportDirectory();
+  if (!dir) return;
+  const std::string installed = base::Paths::join(*dir, kDatabaseFileName);
+  std::shared_ptr<VTSQLiteManager> shared;
+  {
+    std::lock_guard<std::mutex> guard(gSharedLock);
+    shared = sharedSlot();
+  }
+  // A connection open on the old file would keep reading it after the swap.
+  if (shared) shared->closeSQL();
+  formatDataBase(installed, base::Paths::resource(kDatabaseFileName));
+  if (shared) shared->openSQL();
+}
+
+void VTSQLiteManager::formatDataBase(const std::string& installedPath, const std::string& shippedPath) {
+  auto shippedDate = base::files::modificationDate(shippedPath);
+  if (!shippedDate) return;
+  // A missing, empty or unreadable installed file counts as absent.
+  if (VTDatabaseArchive::isUsableDatabase(installedPath, false)) {
+    auto installedDate = base::files::modificationDate(installedPath);
+    // Whole seconds: file systems keep dates at different precisions.
+    if (installedDate &&
+        std::floor(installedDate->secondsSince1970()) >= std::floor(shippedDate->secondsSince1970())) {
+      return;
+    }
+  }
+  // Copy beside the target and rename, so a failed copy never leaves half a file.
+  const std::string temp = installedPath + ".install";
+  base::files::remove(temp);
+  if (!base::files::copy(shippedPath, temp)) {
+    base::files::remove(temp);
+    return;
+  }
+  base::files::setModificationDate(temp, *shippedDate);
+  if (!base::files::rename(temp, installedPath)) base::files::remove(temp);
+}
+
+void VTSQLiteManager::checkAuth(ui::Application* /*application*/) {
+  const base::Date now = base::Date::now();
+  if (lastCheckTime_ && !(*lastCheckTime_ < now.addingSeconds(-kDaySeconds))) return;
+  // Set before sending, so a failed check is not repeated within the day.
+  lastCheckTime_ = now;
+  send(VTAuthApiRequestQueue::getRequestQueueWithDictionary(VTDailyCheck::parameters(), shared_from_this(),
+                                                            VTDailyCheck::kIdentifier));
+}
+
+void VTSQLiteManager::send(std::shared_ptr<VTNetworkRequestQueue> request) {
+  if (requestSender_) {
+    requestSender_(std::move(request));
+    return;
+  }
+  // A manager of its own, which keeps itself alive while it runs.
+  auto manager = VTNetworkManager::create();
+  manager->setHttpRequestQueue(std::move(request));
+  manager->requestStart();
+}
+
+void VTSQLiteManager::httpResponse(const std::string& body, const std::shared_ptr<VTNetworkRequestQueue>& request) {
+  if (!request) return;
+  if (request->identifier == VTDailyCheck::kIdentifier) {
+    dailyCheckResponse(body);
+  } else if (request->identifier == VTDatabaseArchiveRequest::kIdentifier) {
+    archiveResponse(body);
+  }
+}
+
+void VTSQLiteManager::httpResponseError(const base::http::Error& /*error*/,
+                                        const std::shared_ptr<VTNetworkRequestQueue>& /*request*/) {
+  // Nothing to show or retry: the next check comes a day later or at the next launch.
+}
+
+bool VTSQLiteManager::isAllowedArchiveURL(const std::string& url) {
+  for (unsigned char c : url) {
+    if (c <= 0x20 || c == 0x7f || c == '\\') return false;
+  }
+  base::url::Parts parts;
+  if (!base::url::split(url, parts)) return false;
+  std::string scheme = parts.scheme;
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (scheme != "http" && scheme != "https") return false;
+  // A user-info part could make the host we check differ from the one a
+  // client connects to; addresses from the gateway never carry one.
+  const std::string afterScheme = url.substr(url.find("//") + 2);
+  if (afterScheme.substr(0, afterScheme.find_first_of("/?#")).find('@') != std::string::npos) return false;
+
+  std::string host = parts.host;
+  std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
+  const std::string hosts = build::kArchiveHosts;
+  std::size_t start = 0;
+  while (start <= hosts.size()) {
+    std::size_t comma = hosts.find(',', start);
+    std::string allowed = hosts.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    allowed.erase(0, allowed.find_first_not_of(" \t"));
+    allowed.erase(allowed.find_last_not_of(" \t") + 1);
+    std::transform(allowed.begin(), allowed.end(), allowed.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (!allowed.empty() && allowed == host) return true;
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return false;
+}
+
+void VTSQLiteManager::dailyCheckResponse(const std::string& body) {
+  const VTDailyCheck::Reply reply = VTDailyCheck::parse(body);
+
+  // A new revision: fetch the archive. Without a revision there is nothing
+  // to compare, and nothing is downloaded.
+  if (reply.revision && getLocalDataRevision() != reply.revision) {
+    const base::Value params = VTDatabaseArchiveRequest::parameters();
+    if (reply.downloadURL) {
+      if (isAllowedArchiveURL(*reply.downloadURL)) {
+        send(VTAuthApiRequestQueue::getRequestQueueWithUrlDictionary(*reply.downloadURL, params, shared_from_this(),
+                                                                     VTDatabaseArchiveRequest::kIdentifier));
+      }
+    } else {
+      send(VTAuthApiRequestQueue::getRequestQueueWithDictionary(params, shared_from_this(),
+                                                                VTDatabaseArchiveRequest::kIdentifier));
+    }
+  }
+
+  auto& account = VTAccountVeloraManager::sharedManager();
+  if (reply.noticeDate.isPresent()) {
+    const base::Value& held = account.messageDate();
+    if (!held.isPresent() || intOf(held) < intOf(reply.noticeDate)) account.setMessageDate(reply.noticeDate);
+  }
+  if (settingsBadgeHandler) settingsBadgeHandler(account.isMessageRead() ? "" : "NEW");
+}
+
+void VTSQLiteManager::archiveResponse(const std::string& body) {
+  auto slash = databasePath_.rfind('/');
+  const std::string dir = slash == std::string::npos ? std::string(".") : databasePath_.substr(0, slash);
+  const std::string zipPath = base::Paths::join(dir, kArchiveFileName);
+  if (!base::files::writeAtomically(zipPath, body)) return;
+
+  // Only a checked copy of the one expected entry may replace the database;
+  // on any failure the installed file, its date and the connection stay.
+  auto checked = VTDatabaseArchive::extractDatabase(zipPath, databasePath_);
+  if (!checked) return;
+  closeSQL();
+  if (VTDatabaseArchive::replace(*checked, databasePath_)) {
+    // A download stays installed until an application update ships a newer file.
+    base::files::setModificationDate(databasePath_, base::Date::now());
+  }
+  openSQL();
+}

@@ -1,0 +1,511 @@
+// Queries of the local station database: small fixture databases that show
+// each rule, and the shipped database for the data itself.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Base/Calendar.h"
+#include "Base/Files.h"
+#include "Base/Sqlite.h"
+#include "BuildSettings.h"
+#include "Model/VTSQLiteManager.h"
+#include "Services/Location.h"
+
+namespace {
+
+std::string readSource(const std::string& name) {
+  auto text = base::files::read(std::string(build::kResourceDir) + "/" + name);
+  EXPECT_TRUE(text) << name;
+  return text.value_or("");
+}
+
+// An empty database with the shipped schema (the schema part of localdata.sql
+// with every row removed), filled by the test.
+class FixtureDatabase {
+ public:
+  explicit FixtureDatabase(const std::string& name = "fixture.db")
+      : path_(base::Paths::join(base::Paths::tmp(), name)) {
+    base::Paths::ensureContainer();
+    base::files::remove(path_);
+    db_ = base::sql::Database::open(path_, base::sql::Database::Mode::ReadWriteCreate);
+    EXPECT_TRUE(db_);
+    // A scratch file: no need to wait for the disk on every row.
+    db_->exec("PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY;");
+    EXPECT_TRUE(db_->exec(readSource("localdata.sql")));
+    for (const auto& table : VTSQLiteManager::requiredTables()) db_->exec("DELETE FROM " + table);
+  }
+  void exec(const std::string& sql) { EXPECT_TRUE(db_->exec(sql)) << sql << ": " << db_->lastError(); }
+  void station(int id, const std::string& name, const std::string& ruby, const std::string& variant = "",
+               double lat = 35.0, double lon = 139.0, const std::string& rosen = "") {
+    auto s = db_->prepare("INSERT INTO station VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+    ASSERT_TRUE(s);
+    s->bind(1, id).bind(2, name).bind(3, ruby).bind(4, variant).bind(5, 30000 + id).bind(6, lat).bind(7, lon).bind(
+        8, rosen);
+    s->step();
+    EXPECT_FALSE(s->failed());
+  }
+  // One calendar row per day from..to (inclusive) with the real weekday;
+  // the listed days ("yyyyMMdd") are holidays.
+  void calendar(base::Date from, base::Date to, const std::set<std::string>& holidays) {
+    for (base::Date d = from; d <= to; d = d.addingSeconds(86400)) {
+      auto c = base::calendar::components(d);
+      char ym[8], dd[4];
+      std::snprintf(ym, sizeof ym, "%04d%02d", c.year, c.month);
+      std::snprintf(dd, sizeof dd, "%02d", c.day);
+      auto s = db_->prepare("INSERT INTO calendar VALUES(?1, ?2, ?3, ?4)");
+      s->bind(1, ym).bind(2, dd).bind(3, std::to_string(c.weekday - 1))
+          .bind(4, holidays.count(std::string(ym) + dd) ? "1" : "0");
+      s->step();
+    }
+  }
+  std::shared_ptr<VTSQLiteManager> open() {
+    db_.reset();
+    return VTSQLiteManager::create(path_);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::unique_ptr<base::sql::Database> db_;
+};
+
+std::vector<std::string> names(const base::Value& rows) {
+  std::vector<std::string> out;
+  for (const auto& r : rows.items()) out.push_back(r["name"].string());
+  return out;
+}
+
+base::Date day(int y, int m, int d, int hour = 0, int minute = 0) { return base::calendar::dateFrom(y, m, d, hour, minute); }
+
+std::string shippedPath() { return std::string(build::kBuildResourceDir) + "/localdata.db"; }
+
+}  // namespace
+
+// ---- Name search -----------------------------------------------------------
+
+TEST(VTSQLiteManagerNameSearch, ExactMatchesComeFirstThenGroupsInIdOrder) {
+  FixtureDatabase f;
+  f.station(1, "みなとみらい", "みなとみらい");       // name begins with the text
+  f.station(2, "港", "みなと");                       // main reading equals the text
+  f.station(3, "みなと", "みなと");                   // name equals the text
+  f.station(4, "大江戸", "おおえど;みなとまち");      // another reading begins with it
+  f.station(5, "臨海公園", "りんかいこうえん", "みなと公園");  // other name begins with it
+  f.station(6, "湊", "こう;みなと");                  // only a second reading equals it
+  f.station(7, "新港", "しんこう", "新港埠頭;みなと新港");     // an other name after ";"
+  f.station(8, "海岸", "かいがん");                   // no match
+  f.station(9, "みなと", "べつよみ");                 // the same name again: one row per name
+  auto db = f.open();
+
+  EXPECT_EQ(names(db->getStationNameList2("みなと")),
+            (std::vector<std::string>{"みなと", "港", "みなとみらい", "大江戸", "臨海公園", "湊", "新港"}));
+  // The records carry the main reading only.
+  auto rows = db->getStationNameList2("みなと");
+  EXPECT_EQ(rows[3]["ruby"].string(), "おおえど");
+  EXPECT_EQ(rows[0].keys(), (std::vector<std::string>{"name", "ruby"}));
+}
+
+TEST(VTSQLiteManagerNameSearch, DataListPutsExactMatchesInTheirOwnGroup) {
+  FixtureDatabase f;
+  f.station(1, "しぶやA", "しぶやえー");
+  f.station(2, "渋谷", "しぶや");
+  f.station(3, "西渋谷", "にししぶや;しぶや");
+  auto db = f.open();
+  EXPECT_EQ(names(db->getStationDataList("しぶや")), (std::vector<std::string>{"渋谷", "しぶやA", "西渋谷"}));
+  auto first = db->getStationDataList("しぶや")[0];
+  EXPECT_EQ(first["code"].string(), "30002");
+  EXPECT_EQ(first["latitude"].string(), "35.0");
+  EXPECT_TRUE(db->getStationDataList("").empty());
+  EXPECT_EQ(names(db->getStationDateLiteList("しぶや")), names(db->getStationDataList("しぶや")));
+}
+
+TEST(VTSQLiteManagerNameSearch, LimitedListsStopAfterTheFiftyFirstRow) {
+  FixtureDatabase f;
+  for (int i = 1; i <= 60; ++i) f.station(i, "駅" + std::to_string(i), "えき" + std::to_string(i));
+  auto db = f.open();
+  EXPECT_EQ(db->getStationNameList("えき").size(), 51u);
+  EXPECT_EQ(db->getStationNameList("えき").back(), "駅51");
+  EXPECT_EQ(db->getStationDataList("えき").size(), 51u);
+  EXPECT_EQ(db->getStationDateLiteList("えき").size(), 51u);
+  EXPECT_EQ(db->getStationNameList2("えき").size(), 60u);
+}
+
+TEST(VTSQLiteManagerNameSearch, TextWithSqlMeaningIsMatchedAsText) {
+  FixtureDatabase f;
+  f.station(1, "O'Hare", "おへあ");
+  f.station(2, "東京", "とうきょう");
+  f.station(3, "Tokyo\"Dome", "とうきょうどーむ");
+  auto db = f.open();
+  struct Case {
+    std::string text;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"O'", {"O'Hare"}},
+      {"' OR '1'='1", {}},
+      {"'; DROP TABLE station; --", {}},
+      {"\") OR 1=1 --", {}},
+      {"Tokyo\"", {"Tokyo\"Dome"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(names(db->getStationNameList2(c.text)), c.expected) << c.text;
+    EXPECT_TRUE(db->stationDataForName(c.text).empty());
+  }
+  EXPECT_EQ(db->stationDataForName("東京")["code"].string(), "30002");
+  EXPECT_EQ(names(db->getStationNameList2("とう")).size(), 2u) << "the table survived";
+}
+
+// ---- Station lookups -------------------------------------------------------
+
+TEST(VTSQLiteManagerStations, LookupsByCodeAndNameAnswerEmptyDictionaryWhenMissing) {
+  FixtureDatabase f;
+  f.station(1, "東京", "とうきょう;とーきょー", "", 35.681236, 139.767125);
+  auto db = f.open();
+  auto tokyo = db->stationDataForCode(30001);
+  EXPECT_EQ(tokyo["name"].string(), "東京");
+  EXPECT_EQ(tokyo["ruby"].string(), "とうきょう");
+  EXPECT_EQ(tokyo["latitude"].string(), "35.681236");
+  for (const auto& missing : {db->stationDataForCode(99999), db->stationDataForName("大阪")}) {
+    EXPECT_TRUE(missing.isDictionary());
+    EXPECT_TRUE(missing.empty());
+  }
+}
+
+TEST(VTSQLiteManagerStations, LineStationsByContainedLineIdOrderedByReading) {
+  FixtureDatabase f;
+  f.station(1, "新橋", "しんばし", "", 35, 139, ";1001;3001");
+  f.station(2, "上野", "うえの", "", 35, 139, ";1001");
+  f.station(3, "浅草", "あさくさ", "", 35, 139, ";3001");
+  auto db = f.open();
+  auto rows = db->getTrafficLineStationList("1001");
+  EXPECT_EQ(names(rows), (std::vector<std::string>{"上野", "新橋"}));
+  EXPECT_EQ(rows[1]["code"].string(), "30001");
+  EXPECT_EQ(names(db->getTrafficLineStationList("3001")), (std::vector<std::string>{"浅草", "新橋"}));
+}
+
+TEST(VTSQLiteManagerStations, RegionSearchKeepsStationsAtMostTheDistanceAwayNearestFirst) {
+  const double lat0 = 35.0, lon0 = 139.0;
+  // Single-precision latitudes north of the centre at about 400 m, 999.8 m
+  // and 1000.2 m.
+  const double metresPerDegree = svc::greatCircleDistance({lat0, lon0}, {lat0 + 1, lon0});
+  auto latAt = [&](double metres) { return static_cast<double>(static_cast<float>(lat0 + metres / metresPerDegree)); };
+  FixtureDatabase f;
+  f.station(1, "遠い", "とおい", "", latAt(1000.2), lon0);
+  f.station(2, "近い", "ちかい", "", latAt(400), lon0);
+  f.station(3, "境", "さかい", "", latAt(999.8), lon0);
+  auto db = f.open();
+  VTSQLiteManager::Region region{lat0, lon0, 0.01, 0.01};
+
+  auto rows = db->getStationsRegion(region, 1000);
+  ASSERT_EQ(names(rows), (std::vector<std::string>{"近い", "境"}));
+  EXPECT_TRUE(rows[1]["distance"].isReal());
+  const double edge = rows[1]["distance"].doubleValue();
+  EXPECT_NEAR(edge, 999.8, 0.5);
+  EXPECT_EQ(rows[1]["ruby"].string(), "さかい");
+
+  // A station exactly at the distance stays; a tenth of a metre less drops it.
+  EXPECT_EQ(db->getStationsRegion(region, edge).size(), 2u);
+  EXPECT_EQ(db->getStationsRegion(region, edge - 0.1).size(), 1u);
+  EXPECT_EQ(db->getStationsRegion(region, 1000.1).size(), 2u);
+  EXPECT_EQ(db->getStationsRegion(region, 1001).size(), 3u);
+}
+
+TEST(VTSQLiteManagerStations, RegionBoxReachesTheFullDeltaOnEachSide) {
+  FixtureDatabase f;
+  f.station(1, "北内", "a", "", 35.0099, 139.0);
+  f.station(2, "北外", "b", "", 35.0101, 139.0);
+  f.station(3, "西内", "c", "", 35.0, 138.9901);
+  f.station(4, "西外", "d", "", 35.0, 138.9899);
+  auto db = f.open();
+  auto rows = db->getStationsRegion({35.0, 139.0, 0.01, 0.01}, 1e7);
+  std::set<std::string> found;
+  for (const auto& n : names(rows)) found.insert(n);
+  EXPECT_EQ(found, (std::set<std::string>{"北内", "西内"}));
+
+  // The box search is strict on all four sides.
+  auto box = db->searchStationList(35.0101, 34.99, 139.0 + 1e-9, 138.9899);
+  EXPECT_EQ(names(box), (std::vector<std::string>{"北内", "西内"}));
+  EXPECT_EQ(box[0].keys(), (std::vector<std::string>{"name", "code", "latitude", "longitude", "rosen_code"}));
+  EXPECT_TRUE(db->searchStationList(35.0101, 35.0, 139.0 + 1e-9, 138.9899).size() == 1u) << "35.0 is not above 35.0";
+}
+
+// ---- Catalogue and other lookups -------------------------------------------
+
+TEST(VTSQLiteManagerCatalogue, AreasCompaniesAndLinesOncePerNameInIdOrderSupportedOnly) {
+  FixtureDatabase f;
+  f.exec(
+      "INSERT INTO diainfo VALUES(1,'関東','JR東日本','山手線','1001',1),(2,'関東','東京メトロ','銀座線','3001',1),"
+      "(3,'関東','JR東日本','中央線快速','1002',1),(4,'関西','JR東海','東海道新幹線','2001',1),"
+      "(5,'東海','JR東海','東海道新幹線','2001',1),(6,'九州','JR九州','鹿児島本線','9001',0),"
+      "(7,'関東','JR東日本','山手線','1001',1);"
+      "INSERT INTO diainfo_company VALUES('1','JR東日本'),('2','JR東海');");
+  auto db = f.open();
+  EXPECT_EQ(db->getTrafficAreaList(), (std::vector<std::string>{"関東", "関西", "東海"}));
+  EXPECT_EQ(db->getTrafficCompanyList("関東"), (std::vector<std::string>{"JR東日本", "東京メトロ"}));
+  auto lines = db->getTrafficLineList("関東", "JR東日本");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["line"].string(), "山手線");
+  EXPECT_EQ(lines[1]["line_id"].string(), "1002");
+  EXPECT_TRUE(db->getTrafficCompanyList("九州").empty());
+  // Line data is not limited to supported lines: one row per area.
+  EXPECT_EQ(db->getTrafficLineData("2001").size(), 2u);
+  EXPECT_EQ(db->getTrafficLineData("9001")[0]["area"].string(), "九州");
+  EXPECT_EQ(db->getTrafficLineId("東海道"), (std::vector<std::string>{"2001", "2001"}));
+
+  struct Case {
+    const char* id;
+    std::vector<std::string> expected;
+  } cases[] = {{"0", {"JR東日本"}}, {"1", {"JR東日本"}}, {"2", {"JR東海"}}, {"3", {}}, {"01", {}}};
+  for (const auto& c : cases) EXPECT_EQ(db->getTrafficInfoCompany(c.id), c.expected) << c.id;
+}
+
+TEST(VTSQLiteManagerCatalogue, DirectionsOfTheFirstStationOfThatNameWithoutDuplicates) {
+  FixtureDatabase f;
+  f.station(1, "東京", "とうきょう");
+  f.station(2, "東京", "とうきょう");  // a second row of the name is not used
+  f.exec(
+      "INSERT INTO diainfo VALUES(1,'関東','JR東海','東海道新幹線','2001',1),(2,'東海','JR東海','東海道新幹線','2001',1),"
+      "(3,'関東','JR東日本','山手線','1001',1);"
+      "INSERT INTO rosen_direction VALUES(30001,'1001','内回り;外回り'),(30001,'2001','新大阪方面'),"
+      "(30002,'1001','別方面');");
+  auto db = f.open();
+  auto rows = db->getDirectionList("東京");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0]["line"].string(), "山手線");
+  EXPECT_EQ(rows[0]["direction"].string(), "内回り;外回り");
+  EXPECT_EQ(rows[1]["line_id"].string(), "2001");
+  EXPECT_TRUE(db->getDirectionList("大阪").empty());
+}
+
+TEST(VTSQLiteManagerLookups, RevisionTravelPairsAndOptionServices) {
+  FixtureDatabase f;
+  f.exec(
+      "INSERT INTO revision VALUES('ver1','old'),('ver2','A'),('ver2','B');"
+      "INSERT INTO travel_station VALUES(20001, 20150);"
+      "INSERT INTO option_service VALUES('keisei_skyliner_ios','0','止めた'),('keisei_skyliner_ios','1','予約'),"
+      "('keisei_skyliner_ios','1','二つ目');");
+  auto db = f.open();
+  EXPECT_EQ(db->getLocalDataRevision(), "B");
+  EXPECT_TRUE(db->isTravelStation(20001, 20150));
+  EXPECT_FALSE(db->isTravelStation(20150, 20001)) << "the order counts";
+  EXPECT_EQ(db->getOptionServiceButtonName("keisei_skyliner_ios"), "予約");
+  EXPECT_EQ(db->getOptionServiceButtonName("other"), std::nullopt);
+}
+
+TEST(VTSQLiteManagerLookups, ColourOfTheFirstFourCharactersOfThePalette) {
+  FixtureDatabase f;
+  f.exec("INSERT INTO rosen_color VALUES('0001','FF8000'),('0002','9acd32'),('0003','ZZ0000'),('0004','FFF');");
+  auto db = f.open();
+  auto orange = db->colorForSectionPalette("0001");
+  ASSERT_TRUE(orange);
+  EXPECT_DOUBLE_EQ(orange->r, 1.0);
+  EXPECT_DOUBLE_EQ(orange->g, 128 / 255.0);
+  EXPECT_DOUBLE_EQ(orange->b, 0.0);
+  EXPECT_DOUBLE_EQ(orange->a, 1.0);
+  struct Case {
+    const char* palette;
+    bool found;
+  } cases[] = {{"0001extra", true}, {"0002", true}, {"000", false}, {"", false},
+               {"0003", false}, {"0004", false}, {"9999", false}};
+  for (const auto& c : cases) EXPECT_EQ(db->colorForSectionPalette(c.palette).has_value(), c.found) << c.palette;
+  EXPECT_EQ(db->colorForSectionPalette("0001xyz"), orange);
+}
+
+// ---- Holiday calendar ------------------------------------------------------
+
+class ShippedCalendar : public ::testing::Test {
+ protected:
+  std::shared_ptr<VTSQLiteManager> db = VTSQLiteManager::create(shippedPath());
+};
+
+TEST_F(ShippedCalendar, CheckHolidayClassifiesDays) {
+  struct Case {
+    base::Date date;
+    int expected;
+  } cases[] = {
+      {day(2025, 5, 3), 0},    // Constitution Day on a Saturday
+      {day(2025, 5, 6), 0},    // substitute holiday, Tuesday
+      {day(2025, 5, 4, 12), 0},  // Sunday
+      {day(2025, 5, 10), 1},   // Saturday
+      {day(2025, 5, 7), 2},    // Wednesday
+      {day(2030, 6, 1), 1},    // outside the table: the real Saturday
+      {day(2030, 6, 2), 0},    // outside the table: the real Sunday
+      {day(2030, 6, 3), 2},
+  };
+  for (const auto& c : cases) EXPECT_EQ(db->checkHoliday(c.date), c.expected) << c.date.secondsSince1970();
+  auto record = db->getSQLCalenderWithDate(day(2025, 5, 6, 23, 59));
+  ASSERT_TRUE(record);
+  EXPECT_EQ((*record)["year_month"].string(), "202505");
+  EXPECT_EQ((*record)["day"].string(), "06");
+  EXPECT_EQ((*record)["week"].string(), "2");
+  EXPECT_EQ((*record)["holiday"].string(), "1");
+  EXPECT_FALSE(db->getSQLCalenderWithDate(day(2031, 1, 1)));
+}
+
+TEST_F(ShippedCalendar, NextDaysOfEachKind) {
+  struct Case {
+    const char* what;
+    base::Date date;
+    std::optional<base::Date> weekday;
+    base::Date holiday, saturday, sunday;
+  } cases[] = {
+      // Saturday, last day of January: the first weekday of February.
+      {"2026-01-31 Sat", day(2026, 1, 31, 10, 30), day(2026, 2, 2), day(2026, 2, 1), day(2026, 1, 31, 10, 30),
+       day(2026, 2, 1, 10, 30)},
+      // Golden Week: holidays until the 6th.
+      {"2025-05-02 Fri", day(2025, 5, 2, 8), day(2025, 5, 2), day(2025, 5, 3), day(2025, 5, 3, 8), day(2025, 5, 4, 8)},
+      {"2025-05-03 Sat", day(2025, 5, 3, 8), day(2025, 5, 7), day(2025, 5, 3), day(2025, 5, 3, 8), day(2025, 5, 4, 8)},
+      // On a Sunday: that Sunday, at the start of the day.
+      {"2025-05-04 Sun", day(2025, 5, 4, 15), day(2025, 5, 7), day(2025, 5, 4), day(2025, 5, 10, 15),
+       day(2025, 5, 4, 15)},
+      // New year: 31 December looks into January.
+      {"2025-12-31 Wed", day(2025, 12, 31, 9), day(2025, 12, 31), day(2026, 1, 1), day(2026, 1, 3, 9),
+       day(2026, 1, 4, 9)},
+      // Outside the table: the real next Saturday and Sunday, no weekday.
+      {"2030-06-05 Wed", day(2030, 6, 5, 7), std::nullopt, day(2030, 6, 9, 7), day(2030, 6, 8, 7), day(2030, 6, 9, 7)},
+      {"2030-06-09 Sun", day(2030, 6, 9, 7), std::nullopt, day(2030, 6, 9, 7), day(2030, 6, 15, 7), day(2030, 6, 9, 7)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(db->getNextWeekDay(c.date), c.weekday);
+    EXPECT_EQ(db->getNextHoliday(c.date), c.holiday);
+    EXPECT_EQ(db->getNextSaturday(c.date), c.saturday);
+    EXPECT_EQ(db->getNextSunday(c.date), c.sunday);
+  }
+}
+
+TEST(VTSQLiteManagerCalendar, NextMonthWindowDependsOnTheDayOfTheMonth) {
+  // January to March 2025 with every day a holiday except the listed working
+  // days, so each search finds only what its window allows.
+  std::set<std::string> allHolidays;
+  for (base::Date d = day(2024, 12, 1); d <= day(2025, 3, 31); d = d.addingSeconds(86400)) {
+    auto c = base::calendar::components(d);
+    char key[12];
+    std::snprintf(key, sizeof key, "%04d%02d%02d", c.year, c.month, c.day);
+    allHolidays.insert(key);
+  }
+  struct Case {
+    const char* what;
+    base::Date date;
+    std::vector<std::string> workingDays;
+    std::optional<base::Date> expected;
+  } cases[] = {
+      // On the 1st to the 14th the window reaches the month of 31 days later.
+      {"1 Jan -> February", day(2025, 1, 1), {"20250203"}, day(2025, 2, 3)},
+      {"14 Jan -> February", day(2025, 1, 14), {"20250228"}, day(2025, 2, 28)},
+      {"14 Jan, not March", day(2025, 1, 14), {"20250303"}, std::nullopt},
+      // From the 15th, of 20 days later: from 31 January that is February, not March.
+      {"15 Jan -> February", day(2025, 1, 15), {"20250203"}, day(2025, 2, 3)},
+      {"31 Jan -> February", day(2025, 1, 31), {"20250228"}, day(2025, 2, 28)},
+      {"31 Jan, not March", day(2025, 1, 31), {"20250303"}, std::nullopt},
+      // Days before the date do not count.
+      {"20 Jan, not 17 Jan", day(2025, 1, 20), {"20250117"}, std::nullopt},
+      // 31 December looks into January of the next year.
+      {"31 Dec -> January", day(2024, 12, 31), {"20250106"}, day(2025, 1, 6)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::set<std::string> holidays = allHolidays;
+    for (const auto& w : c.workingDays) holidays.erase(w);
+    FixtureDatabase f;
+    f.calendar(day(2024, 12, 1), day(2025, 3, 31), holidays);
+    auto db = f.open();
+    EXPECT_EQ(db->getNextWeekDay(c.date), c.expected);
+  }
+}
+
+// ---- The shipped database --------------------------------------------------
+
+TEST(VTSQLiteManagerShippedData, LinesStationsAndColoursAreComplete) {
+  auto db = VTSQLiteManager::create(shippedPath());
+  ASSERT_TRUE(db->isOpen());
+  struct Line {
+    const char* lineId;
+    const char* name;
+    std::size_t stations;
+    const char* palette;
+    const char* color;
+  } lines[] = {
+      {"1001", "山手線", 30, "0001", "80C241"},
+      {"3001", "銀座線", 19, "0005", "FF9500"},
+      {"3002", "丸ノ内線", 25, "0006", "F62E36"},
+      {"2001", "東海道新幹線", 17, "0004", "0072BA"},
+  };
+  for (const auto& l : lines) {
+    SCOPED_TRACE(l.name);
+    EXPECT_EQ(db->getTrafficLineStationList(l.lineId).size(), l.stations);
+    auto data = db->getTrafficLineData(l.lineId);
+    ASSERT_FALSE(data.empty());
+    EXPECT_EQ(data[0]["line"].string(), l.name);
+    auto color = db->colorForSectionPalette(l.palette);
+    ASSERT_TRUE(color);
+    const unsigned long v = std::strtoul(l.color, nullptr, 16);
+    EXPECT_DOUBLE_EQ(color->r, ((v >> 16) & 255) / 255.0);
+    EXPECT_DOUBLE_EQ(color->b, (v & 255) / 255.0);
+  }
+  EXPECT_EQ(db->getTrafficLineData("2001").size(), 3u) << "listed in 関東, 東海 and 関西";
+  EXPECT_EQ(db->getTrafficAreaList(), (std::vector<std::string>{"関東", "東海", "関西"}));
+  EXPECT_EQ(db->getTrafficInfoCompany("0"), db->getTrafficInfoCompany("1"));
+  EXPECT_TRUE(db->getLocalDataRevision());
+  EXPECT_TRUE(db->getOptionServiceButtonName("keisei_skyliner_ios"));
+
+  auto tokyo = db->stationDataForName("東京");
+  EXPECT_EQ(tokyo["ruby"].string(), "とうきょう");
+  EXPECT_TRUE(db->isTravelStation(std::stoll(tokyo["code"].string()),
+                                  std::stoll(db->stationDataForName("新大阪")["code"].string())));
+  EXPECT_EQ(names(db->getStationNameList2("なりたくうこう")).front(), "成田空港");
+  EXPECT_EQ(names(db->getStationNameList2("伊丹")), (std::vector<std::string>{"大阪空港"}));
+  auto ueno = db->getDirectionList("上野");
+  EXPECT_EQ(ueno.size(), 3u);
+
+  // Near Tokyo station: Tokyo itself first, then its neighbours.
+  auto near = db->getStationsRegion({35.681236, 139.767125, 0.02, 0.02}, 1000);
+  ASSERT_FALSE(near.empty());
+  EXPECT_EQ(near[0]["name"].string(), "東京");
+}
+
+TEST(VTSQLiteManagerShippedData, EveryRowIsWellFormed) {
+  auto db = base::sql::Database::open(shippedPath(), base::sql::Database::Mode::ReadOnly);
+  ASSERT_TRUE(db);
+  std::set<std::string> lineIds;
+  for (auto s = db->prepare("SELECT line_id FROM diainfo"); s->step();) lineIds.insert(s->text(0));
+  std::set<std::string> names, codes;
+  auto s = db->prepare("SELECT name, ruby, code, latitude, longitude, rosen_code FROM station");
+  while (s->step()) {
+    const std::string name = s->text(0);
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(names.insert(name).second) << "duplicate name";
+    EXPECT_TRUE(codes.insert(s->text(2)).second) << "duplicate code";
+    EXPECT_GT(s->int64(2), 0);
+    // Readings are hiragana (and the long-vowel mark), readings separated by ";".
+    const std::string ruby = s->text(1);
+    EXPECT_FALSE(ruby.empty());
+    for (std::size_t i = 0; i < ruby.size();) {
+      if (ruby[i] == ';') {
+        ++i;
+        continue;
+      }
+      ASSERT_LE(i + 3, ruby.size());
+      const unsigned cp = ((ruby[i] & 0x0F) << 12) | ((ruby[i + 1] & 0x3F) << 6) | (ruby[i + 2] & 0x3F);
+      EXPECT_TRUE((cp >= 0x3041 && cp <= 0x3096) || cp == 0x30FC) << ruby;
+      i += 3;
+    }
+    EXPECT_GT(s->real(3), 24.0);
+    EXPECT_LT(s->real(3), 46.0);
+    EXPECT_GT(s->real(4), 122.0);
+    EXPECT_LT(s->real(4), 146.0);
+    const std::string rosen = s->text(5);
+    ASSERT_FALSE(rosen.empty());
+    for (std::size_t start = 1; start <= rosen.size(); start += 5) {
+      EXPECT_EQ(rosen[start - 1], ';');
+      EXPECT_TRUE(lineIds.count(rosen.substr(start, 4))) << rosen;
+    }
+  }
+  EXPECT_GE(names.size(), 140u);
+  auto days = db->prepare("SELECT COUNT(*), MIN(year_month || day), MAX(year_month || day) FROM calendar");
+  ASSERT_TRUE(days->step());
+  EXPECT_EQ(days->int64(0), 1461);
+  EXPECT_EQ(days->text(1), "20250101");
+  EXPECT_EQ(days->text(2), "20281231");
+}
