@@ -5,6 +5,8 @@ set(VT_CHECK_WORD "velora-local-check" CACHE STRING "Fixed word of the daily req
 set(VT_BUNDLE_VERSION "3.2.0" CACHE STRING "Bundle version sent as APPVER")
 set(VT_MODEL_IDENTIFIER "iPhone5,2" CACHE STRING "Device machine identifier")
 set(VT_SYSTEM_VERSION "9.0" CACHE STRING "System version reported by the application object")
+set(VT_SOCIAL_API_BASE_URL "http://127.0.0.1:47380" CACHE STRING "Scheme and host (with port) of the social service's API for posts through the device account")
+set(VT_AD_BASE_URL "http://127.0.0.1:47380" CACHE STRING "Scheme and host (with port) of the advertising server")
 set(VT_ARCHIVE_HOSTS "127.0.0.1" CACHE STRING "Hosts (comma separated) from which a database archive may be fetched")
 
 configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildSettings.h.in ${CMAKE_BINARY_DIR}/generated/BuildSettings.h @ONLY)
