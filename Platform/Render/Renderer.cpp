@@ -1,0 +1,196 @@
+#include "Render/Renderer.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "Render/CairoGraphicsContext.h"
+#include "Render/PngImageProvider.h"
+
+namespace render {
+
+using ui::Rect;
+
+namespace {
+
+void addOutline(CairoGraphicsContext& ctx, const Rect& box, double radius) {
+  ctx.beginPath();
+  if (radius > 0) {
+    ctx.addRoundedRect(box, radius);
+  } else {
+    ctx.addRect(box);
+  }
+}
+
+// A plain sublayer: background, corner radius, border, and its own sublayers.
+void drawLayer(CairoGraphicsContext& ctx, const ui::Layer& layer) {
+  if (layer.isHidden()) return;
+  Rect frame = layer.frame().standardized();
+  ctx.save();
+  ctx.translate(frame.x(), frame.y());
+  Rect box(0, 0, frame.width(), frame.height());
+  ui::Color bg = layer.backgroundColor();
+  if (!bg.isClear()) {
+    addOutline(ctx, box, layer.cornerRadius());
+    ctx.fillWithColor(bg);
+  }
+  for (const auto& sub : layer.sublayers()) {
+    if (sub) drawLayer(ctx, *sub);
+  }
+  if (layer.borderWidth() > 0 && layer.borderColor().a > 0) {
+    double w = layer.borderWidth();
+    ctx.setStrokeColor(layer.borderColor());
+    ctx.setLineWidth(w);
+    addOutline(ctx, box.insetBy(w / 2, w / 2), std::max(0.0, layer.cornerRadius() - w / 2));
+    ctx.strokePath();
+  }
+  ctx.restore();
+}
+
+}  // namespace
+
+void Renderer::drawContents(CairoGraphicsContext& ctx, ui::View& view, const Rect& box, const Rect& bounds) {
+  const ui::Layer& layer = view.layer();
+  double radius = layer.cornerRadius();
+  ui::Color bg = view.presentationBackgroundColor();
+  if (!bg.isClear()) {
+    addOutline(ctx, box, radius);
+    ctx.fillWithColor(bg);
+  }
+
+  ctx.save();
+  if (layer.masksToBounds()) {
+    addOutline(ctx, box, radius);
+    ctx.clipToPath();
+  }
+  ctx.save();
+  // The view's own drawing lands in its backing store: always its bounds.
+  ctx.clipToRect(box);
+  ctx.translate(-bounds.x(), -bounds.y());
+  view.drawRect(ctx, bounds);
+  view.clearNeedsDisplay();
+  ctx.restore();
+
+  for (const auto& sub : layer.sublayers()) {
+    if (sub) drawLayer(ctx, *sub);
+  }
+
+  ctx.save();
+  ctx.translate(-bounds.x(), -bounds.y());
+  // Copy: a drawRect or layout could change the list while we walk it.
+  std::vector<std::shared_ptr<ui::View>> subviews = view.subviews();
+  for (const auto& sub : subviews) {
+    if (sub) drawView(ctx, *sub, false);
+  }
+  ctx.restore();
+  ctx.restore();
+
+  if (layer.borderWidth() > 0 && layer.borderColor().a > 0) {
+    double w = layer.borderWidth();
+    ctx.setStrokeColor(layer.borderColor());
+    ctx.setLineWidth(w);
+    addOutline(ctx, box.insetBy(w / 2, w / 2), std::max(0.0, radius - w / 2));
+    ctx.strokePath();
+  }
+}
+
+void Renderer::drawView(CairoGraphicsContext& ctx, ui::View& view, bool isRoot) {
+  if (view.isHidden()) return;
+  double alpha = std::clamp(view.presentationAlpha(), 0.0, 1.0);
+  if (alpha <= 0.004) return;  // less than one step of an 8-bit channel
+  Rect bounds = view.presentationBounds();
+  Rect box(0, 0, bounds.width(), bounds.height());
+  cairo_t* cr = ctx.cairo();
+
+  ctx.save();
+  if (!isRoot) {
+    ui::Point c = view.presentationCenter();
+    ctx.translate(c.x, c.y);
+    ctx.concat(view.presentationTransform());
+    ctx.translate(-bounds.width() / 2, -bounds.height() / 2);
+  }
+
+  const ui::Layer& layer = view.layer();
+  bool shadow = layer.hasShadow();
+  bool shapedShadow = shadow && (layer.shadowPath() || !view.presentationBackgroundColor().isClear());
+  if (shapedShadow) {
+    // The shadow of a filled layer follows its outline (or its shadow path).
+    Rect shape = layer.shadowPath() ? *layer.shadowPath() : box;
+    ctx.save();
+    ctx.setAlpha(ctx.alpha() * alpha);
+    ctx.drawShadow(shape, layer.shadowPath() ? 0 : layer.cornerRadius(), layer.shadowColor(), layer.shadowOpacity(),
+                   layer.shadowOffset(), layer.shadowRadius());
+    ctx.restore();
+  }
+
+  bool group = alpha < 1 || (shadow && !shapedShadow);
+  if (group) cairo_push_group(cr);
+  drawContents(ctx, view, box, bounds);
+  if (group) {
+    cairo_pattern_t* content = cairo_pop_group(cr);
+    if (shadow && !shapedShadow) {
+      // A clear layer casts the shadow of what it draws.
+      ui::Color sc = layer.shadowColor();
+      cairo_save(cr);
+      cairo_translate(cr, layer.shadowOffset().width, layer.shadowOffset().height);
+      cairo_set_source_rgba(cr, sc.r, sc.g, sc.b, sc.a * layer.shadowOpacity() * alpha * ctx.alpha());
+      cairo_mask(cr, content);
+      cairo_restore(cr);
+    }
+    cairo_set_source(cr, content);
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_pattern_destroy(content);
+  }
+  ctx.restore();
+}
+
+void Renderer::drawViewTree(CairoGraphicsContext& ctx, ui::View& view) {
+  view.layoutIfNeeded();
+  drawView(ctx, view, true);
+}
+
+cairo_surface_t* Renderer::renderToSurface(ui::View& view, double scale, const ui::Color& background) {
+  view.layoutIfNeeded();
+  Rect bounds = view.presentationBounds();
+  int pw = std::max(1, static_cast<int>(std::ceil(bounds.width() * scale - 1e-6)));
+  int ph = std::max(1, static_cast<int>(std::ceil(bounds.height() * scale - 1e-6)));
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
+  cairo_t* cr = cairo_create(surface);
+  if (background.a > 0) {
+    cairo_set_source_rgba(cr, background.r, background.g, background.b, background.a);
+    cairo_paint(cr);
+  }
+  cairo_scale(cr, scale, scale);
+  {
+    CairoGraphicsContext ctx(cr);
+    drawViewTree(ctx, view);
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  return surface;
+}
+
+bool writeSurfacePNG(cairo_surface_t* surface, const std::string& path) {
+  std::error_code ec;
+  std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  return cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+bool Renderer::writePNG(ui::View& view, const std::string& path, double scale, const ui::Color& background) {
+  cairo_surface_t* surface = renderToSurface(view, scale, background);
+  bool ok = writeSurfacePNG(surface, path);
+  cairo_surface_destroy(surface);
+  return ok;
+}
+
+std::shared_ptr<ui::Image> Renderer::snapshot(ui::View& view, double scale) {
+  cairo_surface_t* surface = renderToSurface(view, scale);
+  auto image = imageFromSurface(surface, scale);
+  cairo_surface_destroy(surface);
+  return image;
+}
+
+}  // namespace render

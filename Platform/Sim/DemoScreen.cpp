@@ -1,0 +1,197 @@
+#include "Sim/DemoScreen.h"
+
+#include <cstdio>
+
+#include "Base/Log.h"
+#include "Sim/UiDevice.h"
+#include "UI/GraphicsContext.h"
+#include "UI/Image.h"
+#include "UI/Window.h"
+
+namespace sim {
+
+namespace {
+
+// A short route drawn by hand: a coloured line with station marks and the
+// station names set vertically under each mark.
+class RouteSketchView : public ui::View {
+ public:
+  using ui::View::View;
+
+  void drawRect(ui::GraphicsContext& ctx, const ui::Rect&) override {
+    static const char* const kStations[] = {"東京", "神田", "秋葉原", "上野"};
+    const double left = 30, step = 76, lineY = 24;
+    ctx.setStrokeColor(ui::Color::fromRGB255(0, 178, 229));
+    ctx.setLineWidth(6);
+    ctx.setLineCap(ui::LineCap::Round);
+    ctx.beginPath();
+    ctx.moveTo({left, lineY});
+    ctx.lineTo({left + step * 3, lineY});
+    ctx.strokePath();
+    ui::TextStyle name;
+    name.font = ui::Font("HiraKakuProN-W3", 13);
+    name.color = ui::Color::white(0.2);
+    for (int i = 0; i < 4; ++i) {
+      double x = left + step * i;
+      ctx.setFillColor(ui::Color::white());
+      ctx.setStrokeColor(ui::Color::fromRGB255(0, 120, 170));
+      ctx.setLineWidth(2.5);
+      ctx.beginPath();
+      ctx.addArc({x, lineY}, 7, 0, 2 * ui::kPi, true);
+      ctx.closePath();
+      ctx.fillPath();
+      ctx.beginPath();
+      ctx.addArc({x, lineY}, 7, 0, 2 * ui::kPi, true);
+      ctx.strokePath();
+      ctx.drawVerticalText(kStations[i], ui::Rect(x - 10, lineY + 12, 20, bounds().height() - lineY - 12), name);
+    }
+  }
+};
+
+std::shared_ptr<ui::Label> label(const ui::Rect& frame, const std::string& text, const ui::Font& font,
+                                 const ui::Color& color) {
+  auto l = std::make_shared<ui::Label>(frame);
+  l->setText(text);
+  l->setFont(font);
+  l->setTextColor(color);
+  return l;
+}
+
+}  // namespace
+
+std::unique_ptr<DemoScreen> makeDemoScreen() {
+  auto demo = std::make_unique<DemoScreen>();
+  auto root = std::make_shared<ui::View>(ui::Rect(0, 0, 320, 568));
+  root->setBackgroundColor(demoBackground());
+  demo->root = root;
+
+  // Status bar strip and the navigation bar under it share one background.
+  auto status = std::make_shared<ui::View>(ui::Rect(0, 0, 320, 20));
+  status->setBackgroundColor(ui::Color::fromRGB255(247, 247, 247));
+  root->addSubview(status);
+  auto nav = std::make_shared<ui::NavigationBar>(ui::Rect(0, 20, 320, ui::NavigationBar::kHeight));
+  nav->setBackgroundImage(ui::Image::imageNamed("navigation_bar.png")->stretchableImage(5, 20));
+  auto item = std::make_shared<ui::NavigationItem>("経路検索");
+  item->setRightBarButtonItem(ui::BarButtonItem::withTitle("編集", ui::BarButtonItemStyle::Plain, nullptr));
+  nav->setItems({item});
+  root->addSubview(nav);
+  demo->navigationBar = nav.get();
+
+  // Station names in the named fonts.
+  auto tokyo = label(ui::Rect(20, 76, 130, 44), "東京", ui::Font("HiraKakuProN-W3", 30), ui::Color::white(0.15));
+  auto shinjuku =
+      label(ui::Rect(170, 76, 130, 44), "新宿", ui::Font("HiraKakuProN-W6", 30), ui::Color::white(0.15));
+  shinjuku->setTextAlignment(ui::TextAlignment::Right);
+  root->addSubview(tokyo);
+  root->addSubview(shinjuku);
+  demo->tokyoLabel = tokyo.get();
+  demo->shinjukuLabel = shinjuku.get();
+  auto latin = label(ui::Rect(20, 122, 280, 22), "Tokyo → Shinjuku  (HelveticaNeue)", ui::Font("HelveticaNeue", 15),
+                     ui::Color::white(0.3));
+  root->addSubview(latin);
+  auto light = label(ui::Rect(20, 144, 280, 22), "東京 → 新宿  HelveticaNeue-Light", ui::Font("HelveticaNeue-Light", 15),
+                     ui::Color::white(0.3));
+  root->addSubview(light);
+
+  // A white panel with rounded corners and a soft shadow.
+  auto panel = std::make_shared<ui::View>(ui::Rect(20, 178, 280, 150));
+  panel->setBackgroundColor(ui::Color::white());
+  panel->layer().setCornerRadius(10);
+  panel->layer().setShadowColor(ui::Color::black());
+  panel->layer().setShadowOpacity(0.3);
+  panel->layer().setShadowOffset(ui::Size(0, 3));
+  panel->layer().setShadowRadius(5);
+  root->addSubview(panel);
+  demo->panel = panel.get();
+  auto departure = label(ui::Rect(16, 10, 160, 22), "次の電車  12:34 発", ui::Font("HiraKakuProN-W6", 15),
+                         ui::Color::fromRGB255(92, 99, 106));
+  panel->addSubview(departure);
+  auto fare = label(ui::Rect(170, 10, 94, 22), "200 円", ui::Font("HelveticaNeue-Bold", 15),
+                    ui::Color::fromRGB255(230, 80, 40));
+  fare->setTextAlignment(ui::TextAlignment::Right);
+  panel->addSubview(fare);
+  auto sketch = std::make_shared<RouteSketchView>(ui::Rect(0, 36, 280, 112));
+  panel->addSubview(sketch);
+  demo->routeView = sketch.get();
+
+  // A button whose background stretches with caps of 7 points.
+  auto button = std::make_shared<ui::Button>(ui::Rect(20, 352, 280, 46));
+  button->setBackgroundImage(ui::Image::imageNamed("button_rounded.png")->stretchableImage(7, 7));
+  button->setBackgroundImage(ui::Image::imageNamed("button_rounded_pressed.png")->stretchableImage(7, 7),
+                             ui::ControlStateHighlighted);
+  button->setTitle("この条件で検索");
+  button->setTitleColor(ui::Color::white(0.25));
+  button->setTitleColor(ui::Color::white(0.8), ui::ControlStateHighlighted);
+  button->setTitleShadowColor(ui::Color::white(1, 0.8));
+  button->titleLabel().setFont(ui::Font::boldSystemFont(18));
+  button->titleLabel().setShadowOffset(ui::Size(0, 1));
+  DemoScreen* self = demo.get();
+  button->addTarget(
+      [self](ui::Control& sender) {
+        ++self->buttonTaps;
+        static_cast<ui::Button&>(sender).setTitle("検索しました (" + std::to_string(self->buttonTaps) + ")");
+      },
+      ui::ControlEventTouchUpInside);
+  root->addSubview(button);
+  demo->button = button.get();
+
+  // The five tabs, the last with a badge.
+  auto tabBar = std::make_shared<ui::TabBar>(ui::Rect(0, 568 - ui::TabBar::kHeight, 320, ui::TabBar::kHeight));
+  struct Tab {
+    const char* title;
+    const char* image;
+  };
+  const Tab tabs[] = {{"経路検索", "tab_route"},
+                      {"時刻表", "tab_timetable"},
+                      {"バス時刻表", "tab_bus"},
+                      {"運行情報", "tab_status"},
+                      {"設定", "tab_settings"}};
+  std::vector<std::shared_ptr<ui::TabBarItem>> items;
+  int tag = 0;
+  for (const Tab& t : tabs) {
+    auto tabItem = std::make_shared<ui::TabBarItem>(t.title, nullptr, tag++);
+    tabItem->setFinishedSelectedImage(ui::Image::imageNamed(std::string(t.image) + "_on.png"),
+                                      ui::Image::imageNamed(std::string(t.image) + ".png"));
+    items.push_back(tabItem);
+  }
+  items.back()->setBadgeValue("NEW");
+  tabBar->setItems(items);
+  tabBar->setSelectedItem(items.front().get());
+  root->addSubview(tabBar);
+  demo->tabBar = tabBar.get();
+  return demo;
+}
+
+namespace {
+
+// Keeps the demo's views alive next to the device that shows them.
+class DemoDevice : public UiDevice {
+ public:
+  DemoDevice(std::shared_ptr<ui::Window> window, std::unique_ptr<DemoScreen> demo)
+      : UiDevice(std::move(window), logHooks()), demo_(std::move(demo)) {}
+
+ private:
+  static Hooks logHooks() {
+    Hooks h;
+    h.didEnterBackground = [] { std::printf("VeloraTransit: entered the background\n"); };
+    h.willEnterForeground = [] { std::printf("VeloraTransit: back in the foreground\n"); };
+    h.openURL = [](const std::string& url) { std::printf("VeloraTransit: opened by URL %s\n", url.c_str()); };
+    h.insertText = [](const std::string& text) { std::printf("VeloraTransit: typed \"%s\"\n", text.c_str()); };
+    h.deleteBackward = [] { std::printf("VeloraTransit: backspace\n"); };
+    return h;
+  }
+  std::unique_ptr<DemoScreen> demo_;
+};
+
+}  // namespace
+
+std::unique_ptr<Device> launchDemo() {
+  auto window = std::make_shared<ui::Window>(ui::Rect(0, 0, 320, 568));
+  window->setBackgroundColor(ui::Color::black());
+  auto demo = makeDemoScreen();
+  window->addSubview(demo->root);
+  window->makeKeyAndVisible();
+  return std::make_unique<DemoDevice>(std::move(window), std::move(demo));
+}
+
+}  // namespace sim

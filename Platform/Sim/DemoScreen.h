@@ -1,0 +1,40 @@
+// A demonstration screen for the simulator while the application shell is
+// not there: Japanese text in several fonts, a stretchable button, a
+// shadowed rounded panel, custom drawing with vertical station names, a
+// navigation bar and a tab bar with a badge. Tests render it and check
+// pixels; it is a fixture, not a feature.
+#pragma once
+
+#include <memory>
+
+#include "Sim/Device.h"
+#include "UI/Button.h"
+#include "UI/Label.h"
+#include "UI/NavigationBar.h"
+#include "UI/TabBar.h"
+#include "UI/View.h"
+
+namespace sim {
+
+struct DemoScreen {
+  std::shared_ptr<ui::View> root;  // 320 x 568, the whole screen
+  ui::NavigationBar* navigationBar = nullptr;
+  ui::Label* tokyoLabel = nullptr;  // "東京" in HiraKakuProN-W3
+  ui::Label* shinjukuLabel = nullptr;  // "新宿" in HiraKakuProN-W6
+  ui::View* panel = nullptr;        // white, rounded, shadowed
+  ui::View* routeView = nullptr;    // custom drawing: a line with vertical names
+  ui::Button* button = nullptr;     // stretchable background
+  ui::TabBar* tabBar = nullptr;     // five items, "NEW" on the last
+  // Taps on the button count here (the demo shows the count in its title).
+  int buttonTaps = 0;
+};
+
+inline ui::Color demoBackground() { return ui::Color::fromRGB255(239, 239, 244); }
+
+// Builds the screen; images come from the process image provider.
+std::unique_ptr<DemoScreen> makeDemoScreen();
+
+// The launcher that shows the demo screen in a window.
+std::unique_ptr<Device> launchDemo();
+
+}  // namespace sim

@@ -1,0 +1,36 @@
+// The simulator's entry: options, the renderer's text metrics and images,
+// then either the SDL window or the headless script runner.
+//
+// What is shown is chosen at start by a launcher: it builds the application
+// (today the demo screen; later the application with its own delegate) and
+// answers the device that drives it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Sim/Device.h"
+#include "Sim/Options.h"
+
+namespace sim {
+
+using Launcher = std::function<std::unique_ptr<Device>()>;
+
+// Installs the pango text metrics and PNG images for the whole process.
+void installRenderer();
+
+// Runs the simulator; answers the process exit code.
+int runSimulator(int argc, char** argv, const Launcher& launch);
+
+// Writes the device's screen to a PNG at scale 2 (parent folders created).
+bool writeScreenshot(Device& device, const std::string& path);
+
+// Headless: the script runs on a virtual clock; `wait` advances it without
+// sleeping. Answers the exit code (0 when every command ran).
+int runHeadless(const Options& options, const std::string& scriptText, Device& device);
+
+// The SDL window (Platform/Sim/SdlWindow.cpp).
+int runWindow(const Options& options, const std::string& scriptText, Device& device);
+
+}  // namespace sim

@@ -1,0 +1,167 @@
+// Font mapping, pango metrics and text drawing.
+#include <gtest/gtest.h>
+
+#include "Canvas.h"
+#include "Render/Fonts.h"
+#include "Render/PangoTextMetrics.h"
+
+namespace {
+
+using render::FontChoice;
+using render::FontWeight;
+
+TEST(FontMapping, NamedFontsGoToInstalledFamiliesAndWeights) {
+  struct Case {
+    const char* name;
+    const char* emoji;
+    FontChoice expected;
+  };
+  const std::string jp = "Noto Sans CJK JP, DejaVu Sans";
+  const std::string latin = "DejaVu Sans, Noto Sans CJK JP";
+  const Case cases[] = {
+      {"HelveticaNeue", "", {jp, FontWeight::Regular}},
+      {"HelveticaNeue-Light", "", {latin, FontWeight::Light}},
+      {"HelveticaNeue-Bold", "", {jp, FontWeight::Bold}},
+      {"Helvetica-Bold", "", {jp, FontWeight::Bold}},
+      {"HiraKakuProN-W3", "", {"Noto Sans CJK JP", FontWeight::Regular}},
+      {"HiraKakuProN-W6", "", {"Noto Sans CJK JP", FontWeight::Bold}},
+      {"AppleColorEmoji", "", {jp, FontWeight::Regular}},
+      {"AppleColorEmoji", "Noto Color Emoji", {"Noto Color Emoji, " + jp, FontWeight::Regular}},
+      {"SomethingElse-W6", "", {jp, FontWeight::Bold}},
+      {"", "", {jp, FontWeight::Regular}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(render::fontChoiceFor(c.name, c.emoji), c.expected) << c.name << " / " << c.emoji;
+  }
+  // The system fonts are named fonts too.
+  EXPECT_EQ(render::fontChoiceFor(ui::Font::systemFont(14).fontName(), "").weight, FontWeight::Regular);
+  EXPECT_EQ(render::fontChoiceFor(ui::Font::boldSystemFont(14).fontName(), "").weight, FontWeight::Bold);
+}
+
+class PangoMetricsTest : public ::testing::Test {
+ protected:
+  render::PangoTextMetrics metrics;
+  ui::Font w3 = ui::Font("HiraKakuProN-W3", 20);
+};
+
+TEST_F(PangoMetricsTest, WidthsGrowWithTextAndJapaneseIsFullWidth) {
+  EXPECT_EQ(metrics.lineWidth("", w3), 0);
+  double two = metrics.lineWidth("東京", w3);
+  double three = metrics.lineWidth("東京駅", w3);
+  // Japanese glyphs of the CJK family are one em wide.
+  EXPECT_NEAR(two, 40, 2);
+  EXPECT_NEAR(three - two, 20, 1);
+  EXPECT_NEAR(metrics.lineWidth("東京", w3.withSize(10)), two / 2, 1);
+  // Line breaks count as nothing on one line.
+  EXPECT_DOUBLE_EQ(metrics.lineWidth("東\n京", w3), two);
+  // Bold Latin text is wider than regular; light comes from another family.
+  ui::Font regular("HelveticaNeue", 17), bold("HelveticaNeue-Bold", 17), light("HelveticaNeue-Light", 17);
+  EXPECT_GT(metrics.lineWidth("Shinjuku Station", bold), metrics.lineWidth("Shinjuku Station", regular));
+  EXPECT_NE(metrics.lineWidth("Shinjuku Station", light), metrics.lineWidth("Shinjuku Station", regular));
+}
+
+TEST_F(PangoMetricsTest, LineHeightFollowsTheFontSize) {
+  double h14 = metrics.lineHeight(ui::Font::systemFont(14));
+  double h28 = metrics.lineHeight(ui::Font::systemFont(28));
+  EXPECT_GT(h14, 14);
+  EXPECT_LT(h14, 14 * 1.6);
+  EXPECT_NEAR(h28, 2 * h14, 0.5);
+  EXPECT_GT(metrics.ascender(ui::Font::systemFont(14)), 0);
+  EXPECT_LT(metrics.ascender(ui::Font::systemFont(14)), h14);
+}
+
+TEST_F(PangoMetricsTest, WrapsTruncatesAndCountsLines) {
+  const std::string text = "東京 新宿 渋谷 池袋 上野 品川";
+  ui::Font font = ui::Font::systemFont(14);
+  double full = metrics.lineWidth(text, font);
+  EXPECT_EQ(metrics.numberOfLines(text, font, full + 1, ui::LineBreakMode::WordWrap), 1);
+  int lines = metrics.numberOfLines(text, font, 70, ui::LineBreakMode::WordWrap);
+  EXPECT_GE(lines, 3);
+  ui::Size size = metrics.sizeOfText(text, font, ui::Size(70, 0), ui::LineBreakMode::WordWrap);
+  EXPECT_LE(size.width, 70);
+  EXPECT_NEAR(size.height, lines * metrics.lineHeight(font), 0.01);
+
+  // Characters break anywhere: a text without spaces still wraps by width.
+  EXPECT_GE(metrics.numberOfLines("東京都新宿区西新宿二丁目", font, 50, ui::LineBreakMode::CharWrap), 3);
+
+  for (auto mode : {ui::LineBreakMode::TruncateTail, ui::LineBreakMode::TruncateHead,
+                    ui::LineBreakMode::TruncateMiddle}) {
+    std::string cut = metrics.truncate(text, font, 80, mode);
+    EXPECT_LE(metrics.lineWidth(cut, font), 80) << static_cast<int>(mode);
+    EXPECT_NE(cut.find(ui::kEllipsis), std::string::npos) << static_cast<int>(mode);
+  }
+  EXPECT_EQ(metrics.truncate(text, font, 80, ui::LineBreakMode::TruncateTail).rfind("東京", 0), 0u);
+  EXPECT_EQ(metrics.truncate(text, font, full + 1, ui::LineBreakMode::TruncateTail), text);
+}
+
+struct TextDrawing : ::testing::Test {
+  void SetUp() override { render::PangoTextMetrics::install(); }
+  rendertest::Canvas canvas{200, 100};
+  ui::TextStyle style() {
+    ui::TextStyle s;
+    s.font = ui::Font("HiraKakuProN-W6", 16);
+    s.color = ui::Color::black();
+    return s;
+  }
+};
+
+TEST_F(TextDrawing, TextLandsInsideItsRectByAlignment) {
+  ui::Rect rect(20, 20, 160, 30);
+  ui::TextStyle s = style();
+  s.alignment = ui::TextAlignment::Right;
+  canvas.ctx().drawText("新宿", rect, s);
+  ui::Rect ink = canvas.ink();
+  ASSERT_FALSE(ink.isEmpty());
+  EXPECT_TRUE(rect.insetBy(-0.5, -0.5).contains(ink)) << ink.x() << "," << ink.y() << " " << ink.width();
+  EXPECT_GT(ink.minX(), rect.midX());  // right-aligned
+  EXPECT_NEAR(ink.maxX(), rect.maxX(), 3);
+}
+
+TEST_F(TextDrawing, LongTextIsCutToTheRectAndWrapsWhenAsked) {
+  ui::Rect rect(10, 10, 80, 60);
+  ui::TextStyle s = style();
+  const std::string text = "東京 新宿 渋谷 池袋 上野 品川 大崎";
+  canvas.ctx().drawText(text, rect, s);  // one line, tail truncated
+  ui::Rect oneLine = canvas.ink();
+  EXPECT_LE(oneLine.maxX(), rect.maxX() + 0.5);
+  EXPECT_LT(oneLine.height(), 20);
+
+  rendertest::Canvas wrapped(200, 100);
+  s.numberOfLines = 0;
+  s.lineBreakMode = ui::LineBreakMode::WordWrap;
+  wrapped.ctx().drawText(text, rect, s);
+  ui::Rect many = wrapped.ink();
+  // As many lines as fit in 60 points: two of this font.
+  EXPECT_GT(many.height(), ui::textMetrics().lineHeight(s.font) + 8);
+  EXPECT_TRUE(rect.insetBy(-0.5, -0.5).contains(many));
+}
+
+TEST_F(TextDrawing, ShadowIsDrawnAtItsOffsetBehindTheText) {
+  ui::TextStyle s = style();
+  s.color = ui::Color(0, 0, 1);
+  s.shadow = ui::TextShadow{ui::Color(1, 0, 0), ui::Size(0, 6), 0};
+  canvas.ctx().drawText("東京", ui::Rect(20, 20, 100, 40), s);
+  auto red = [](rendertest::Rgba c) { return c.a > 200 && c.r > 200 && c.g < 80 && c.b < 80; };
+  auto blue = [](rendertest::Rgba c) { return c.a > 200 && c.b > 200 && c.r < 80 && c.g < 80; };
+  ui::Rect shadow = canvas.ink(red), text = canvas.ink(blue);
+  ASSERT_FALSE(shadow.isEmpty());
+  ASSERT_FALSE(text.isEmpty());
+  EXPECT_NEAR(shadow.maxY() - text.maxY(), 6, 1);
+}
+
+TEST_F(TextDrawing, VerticalTextRunsOneGlyphPerLineDownTheRect) {
+  ui::TextStyle s = style();
+  ui::Rect rect(80, 5, 40, 90);
+  canvas.ctx().drawVerticalText("東京駅前", rect, s);
+  ui::Rect ink = canvas.ink();
+  ASSERT_FALSE(ink.isEmpty());
+  double lh = ui::textMetrics().lineHeight(s.font);
+  // Four glyphs would need 4 lines; only as many as fit in 90 points are drawn.
+  int fit = static_cast<int>(90 / lh);
+  EXPECT_GT(ink.height(), (fit - 1) * lh);
+  EXPECT_LE(ink.maxY(), rect.maxY() + 0.5);
+  EXPECT_LT(ink.width(), 20);               // one glyph wide
+  EXPECT_NEAR(ink.midX(), rect.midX(), 2);  // centred in the column
+}
+
+}  // namespace
