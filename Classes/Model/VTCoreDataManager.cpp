@@ -1,0 +1,568 @@
+#include "Model/VTCoreDataManager.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "Base/Files.h"
+#include "Base/Log.h"
+#include "Model/VTBusTimetableResultObject.h"
+#include "Model/VTManagedObject.h"
+#include "Model/VTMyDataManager.h"
+#include "Model/VTResultDataObject.h"
+#include "Model/VTTimetableResultObject.h"
+#include "Model/VTTransitConditionObject.h"
+#include "Model/VTTransitResultObject.h"
+
+namespace {
+
+enum class ColumnType { Text, Blob, Integer, Date };
+struct Column {
+  const char* name;
+  ColumnType type;
+};
+enum class Kind { Condition, TransitResult, Timetable, BusTimetable, Data };
+
+const std::vector<Column>& columnsOf(Kind kind) {
+  using T = ColumnType;
+  static const std::vector<Column> condition{{"title", T::Text}, {"subtitle", T::Text}, {"data", T::Blob},
+                                             {"position", T::Integer}, {"update", T::Date}};
+  static const std::vector<Column> transitResult{{"title", T::Text},     {"subtitle", T::Text},
+                                                 {"params", T::Text},    {"condition", T::Blob},
+                                                 {"position", T::Integer}, {"update", T::Date}};
+  static const std::vector<Column> timetable{{"stationName", T::Text}, {"directionName", T::Text},
+                                             {"lineName", T::Text},    {"params", T::Text},
+                                             {"position", T::Integer}, {"update", T::Date}};
+  static const std::vector<Column> bus{{"busstopName", T::Text}, {"directionName", T::Text}, {"lineName", T::Text},
+                                       {"params", T::Text},      {"position", T::Integer},   {"update", T::Date}};
+  static const std::vector<Column> data{};  // data and parent are handled on their own
+  switch (kind) {
+    case Kind::Condition: return condition;
+    case Kind::TransitResult: return transitResult;
+    case Kind::Timetable: return timetable;
+    case Kind::BusTimetable: return bus;
+    case Kind::Data: return data;
+  }
+  return data;
+}
+
+struct EntitySpec {
+  const char* name;
+  Kind kind;
+  const char* dataEntity;
+};
+
+const std::vector<EntitySpec>& specs() {
+  static const std::vector<EntitySpec> all{
+      {"TransitConditionHistory", Kind::Condition, ""},
+      {"TransitConditionBookmark", Kind::Condition, ""},
+      {"TransitResultHistory", Kind::TransitResult, "ResultHistoryData"},
+      {"TransitResultBookmark", Kind::TransitResult, "ResultBookmarkData"},
+      {"TimetableResultHistory", Kind::Timetable, "TimetableHistoryData"},
+      {"TimetableResultBookmark", Kind::Timetable, "TimetableBookmarkData"},
+      {"BusTimetableResultHistory", Kind::BusTimetable, "BusTimetableHistoryData"},
+      {"BusTimetableResultBookmark", Kind::BusTimetable, "BusTimetableBookmarkData"},
+      {"ResultHistoryData", Kind::Data, ""},
+      {"ResultBookmarkData", Kind::Data, ""},
+      {"TimetableHistoryData", Kind::Data, ""},
+      {"TimetableBookmarkData", Kind::Data, ""},
+      {"BusTimetableHistoryData", Kind::Data, ""},
+      {"BusTimetableBookmarkData", Kind::Data, ""},
+  };
+  return all;
+}
+
+const EntitySpec* specFor(const std::string& entity) {
+  for (const auto& s : specs()) {
+    if (entity == s.name) return &s;
+  }
+  return nullptr;
+}
+
+bool hasResult(Kind k) { return k == Kind::TransitResult || k == Kind::Timetable || k == Kind::BusTimetable; }
+
+std::string quoted(const char* name) { return std::string("\"") + name + "\""; }
+
+std::string createSql(const EntitySpec& s) {
+  std::string sql = "CREATE TABLE IF NOT EXISTS " + quoted(s.name) + " (id INTEGER PRIMARY KEY";
+  for (const auto& c : columnsOf(s.kind)) {
+    sql += ", " + quoted(c.name);
+    switch (c.type) {
+      case ColumnType::Text: sql += " TEXT"; break;
+      case ColumnType::Blob: sql += " BLOB"; break;
+      case ColumnType::Integer: sql += " INTEGER"; break;
+      case ColumnType::Date: sql += " REAL"; break;
+    }
+  }
+  if (hasResult(s.kind)) sql += ", result INTEGER";
+  if (s.kind == Kind::Data) sql += ", data BLOB, parent INTEGER";
+  return sql + ")";
+}
+
+std::string gModelName = "VeloraTransit";
+std::function<void()> gFailureHandler;
+bool gPendingAlert = false;
+std::mutex gSharedLock;
+
+std::unique_ptr<VTCoreDataManager>& baseShared() {
+  static std::unique_ptr<VTCoreDataManager> slot;
+  return slot;
+}
+
+int compareValues(const base::Value& a, const base::Value& b) {
+  if (a.isString() || b.isString()) return a.text().compare(b.text());
+  if (a.isDate() || b.isDate()) {
+    double x = a.date().secondsSince1970(), y = b.date().secondsSince1970();
+    return x < y ? -1 : x > y ? 1 : 0;
+  }
+  double x = a.doubleValue(), y = b.doubleValue();
+  return x < y ? -1 : x > y ? 1 : 0;
+}
+
+}  // namespace
+
+// ---- Shared state ------------------------------------------------------------
+
+VTCoreDataManager::VTCoreDataManager() = default;
+VTCoreDataManager::~VTCoreDataManager() = default;
+
+void VTCoreDataManager::setModelName(const std::string& name) { gModelName = name; }
+const std::string& VTCoreDataManager::modelName() { return gModelName; }
+
+VTCoreDataManager& VTCoreDataManager::sharedManager() {
+  std::lock_guard<std::mutex> guard(gSharedLock);
+  if (!baseShared()) baseShared().reset(new VTCoreDataManager());
+  return *baseShared();
+}
+
+void VTCoreDataManager::setStoreFailureHandler(std::function<void()> handler) {
+  gFailureHandler = std::move(handler);
+  if (gFailureHandler && gPendingAlert) {
+    gPendingAlert = false;
+    gFailureHandler();
+  }
+}
+void VTCoreDataManager::resetShared() {
+  {
+    std::lock_guard<std::mutex> guard(gSharedLock);
+    baseShared().reset();
+  }
+  VTMyDataManager::resetShared();
+}
+
+bool VTCoreDataManager::hasPendingStoreAlert() { return gPendingAlert; }
+void VTCoreDataManager::clearPendingStoreAlert() { gPendingAlert = false; }
+
+std::string VTCoreDataManager::dataEntityForList(const std::string& listEntity) {
+  const EntitySpec* s = specFor(listEntity);
+  return s ? s->dataEntity : "";
+}
+
+bool VTCoreDataManager::isListEntity(const std::string& entity) {
+  const EntitySpec* s = specFor(entity);
+  return s && s->kind != Kind::Data;
+}
+
+const std::vector<std::string>& VTCoreDataManager::entityNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n;
+    for (const auto& s : specs()) n.push_back(s.name);
+    return n;
+  }();
+  return names;
+}
+
+std::string VTCoreDataManager::applicationDocumentsDirectory() const { return base::Paths::documents(); }
+
+std::string VTCoreDataManager::storePath() const {
+  return base::Paths::join(applicationDocumentsDirectory(), gModelName + ".sqlite");
+}
+
+// ---- The store ------------------------------------------------------------------
+
+bool VTCoreDataManager::isStoreOpen() { return ensureStore(); }
+
+bool VTCoreDataManager::ensureStore() {
+  if (opened_) return db_ != nullptr;
+  opened_ = true;
+  base::Paths::ensureContainer();
+  std::string error;
+  db_ = base::sql::Database::open(storePath(), base::sql::Database::Mode::ReadWriteCreate, &error);
+  bool ok = db_ != nullptr;
+  if (ok) {
+    auto version = db_->prepare("PRAGMA user_version");
+    ok = version && version->step();
+    std::int64_t v = ok ? version->int64(0) : -1;
+    // A store written by a later model cannot be read by this one.
+    if (ok && v > kModelVersion) ok = false;
+    if (ok) {
+      for (const auto& s : specs()) ok = ok && db_->exec(createSql(s));
+      if (ok && v == 0) ok = db_->exec("PRAGMA user_version = " + std::to_string(kModelVersion));
+    }
+    if (!ok) error = db_->lastError();
+  }
+  if (!ok) {
+    base::Log::debug() << "object store cannot be opened: " << error;
+    db_.reset();
+    openFailed_ = true;
+    if (gFailureHandler) {
+      gFailureHandler();
+    } else {
+      gPendingAlert = true;
+    }
+    return false;
+  }
+  return true;
+}
+
+std::shared_ptr<VTStoredObject> VTCoreDataManager::makeObject(const std::string& entity) {
+  const EntitySpec* s = specFor(entity);
+  std::shared_ptr<VTStoredObject> o;
+  switch (s ? s->kind : Kind::Data) {
+    case Kind::Condition: o = std::make_shared<VTTransitConditionObject>(); break;
+    case Kind::TransitResult: o = std::make_shared<VTTransitResultObject>(); break;
+    case Kind::Timetable: o = std::make_shared<VTTimetableResultObject>(); break;
+    case Kind::BusTimetable: o = std::make_shared<VTBusTimetableResultObject>(); break;
+    case Kind::Data: o = std::make_shared<VTResultDataObject>(); break;
+  }
+  o->entity_ = entity;
+  o->context_ = this;
+  return o;
+}
+
+VTCoreDataManager::EntityCache& VTCoreDataManager::cache(const std::string& entity) {
+  EntityCache& c = caches_[entity];
+  if (c.loaded) return c;
+  c.loaded = true;
+  // Objects inserted before the first fetch stay in the list.
+  ObjectArray pendingInserts = std::move(c.objects);
+  c.objects.clear();
+  const EntitySpec* spec = specFor(entity);
+  if (!spec || !ensureStore()) {
+    c.objects = std::move(pendingInserts);
+    return c;
+  }
+  const auto& cols = columnsOf(spec->kind);
+  std::string sql = "SELECT id";
+  for (const auto& col : cols) sql += ", " + quoted(col.name);
+  if (hasResult(spec->kind)) sql += ", result";
+  if (spec->kind == Kind::Data) sql += ", parent";
+  sql += " FROM " + quoted(spec->name) + " ORDER BY id";
+  auto st = db_->prepare(sql);
+  while (st && st->step()) {
+    std::int64_t id = st->int64(0);
+    std::shared_ptr<VTStoredObject> o;
+    auto key = std::make_pair(entity, id);
+    if (auto it = identity_.find(key); it != identity_.end()) o = it->second.lock();
+    if (!o) {
+      o = makeObject(entity);
+      o->id_ = id;
+      identity_[key] = o;
+    }
+    o->values_ = base::Value::dictionary();
+    o->deleted_ = o->inserted_ = o->changed_ = false;
+    o->context_ = this;
+    int i = 1;
+    for (const auto& col : cols) {
+      if (!st->isNull(i)) {
+        switch (col.type) {
+          case ColumnType::Text: o->values_.set(col.name, st->text(i)); break;
+          case ColumnType::Blob: {
+            std::string b = st->blob(i);
+            o->values_.set(col.name, base::Value::data(b.data(), b.size()));
+            break;
+          }
+          case ColumnType::Integer: o->values_.set(col.name, st->int64(i)); break;
+          case ColumnType::Date: o->values_.set(col.name, base::Date(st->real(i))); break;
+        }
+      }
+      ++i;
+    }
+    if (hasResult(spec->kind)) {
+      auto* m = static_cast<VTManagedObject*>(o.get());
+      m->resultId_ = st->isNull(i) ? 0 : st->int64(i);
+      m->result_.reset();
+    }
+    if (spec->kind == Kind::Data) {
+      auto* d = static_cast<VTResultDataObject*>(o.get());
+      d->parentId_ = st->isNull(i) ? 0 : st->int64(i);
+      d->dataLoaded_ = false;  // the document is read on first use
+    }
+    c.objects.push_back(o);
+    nextId_[entity] = std::max(nextId_[entity], id + 1);
+  }
+  for (auto& o : pendingInserts) c.objects.push_back(o);
+  return c;
+}
+
+void VTCoreDataManager::loadData(VTResultDataObject& object) {
+  if (!db_ || object.objectId() == 0) return;
+  auto st = db_->prepare("SELECT data FROM " + quoted(object.entityName().c_str()) + " WHERE id = ?");
+  if (!st) return;
+  st->bind(1, object.objectId());
+  if (st->step() && !st->isNull(0)) {
+    std::string b = st->blob(0);
+    object.values_.set("data", base::Value::data(b.data(), b.size()));
+  }
+}
+
+std::shared_ptr<VTStoredObject> VTCoreDataManager::objectWithId(const std::string& entity, std::int64_t id) {
+  for (const auto& o : cache(entity).objects) {
+    if (o->objectId() == id) return o;
+  }
+  return nullptr;
+}
+
+void VTCoreDataManager::objectDidChange(VTStoredObject& object) {
+  if (object.inserted_ || object.deleted_ || object.changed_) return;
+  object.changed_ = true;
+  changed_.push_back(object.shared_from_this());
+}
+
+bool VTCoreDataManager::hasChanges() const { return !inserted_.empty() || !deleted_.empty() || !changed_.empty(); }
+
+// ---- Fetching ---------------------------------------------------------------
+
+std::int64_t VTCoreDataManager::countForEntityNmae(const std::string& entity) {
+  if (!ensureStore()) return 0;
+  return static_cast<std::int64_t>(cache(entity).objects.size());
+}
+
+std::int64_t VTCoreDataManager::countForEntityNmae(const std::string& entity, const VTPredicate& predicate) {
+  return static_cast<std::int64_t>(arrayForEntityhNmae(entity, "position", true, predicate).size());
+}
+
+VTCoreDataManager::ObjectArray VTCoreDataManager::arrayForEntityhNmae(const std::string& entity,
+                                                                      const std::string& sortKey, bool ascending) {
+  if (!ensureStore()) return {};
+  ObjectArray out = cache(entity).objects;
+  std::stable_sort(out.begin(), out.end(), [&](const auto& a, const auto& b) {
+    int c = compareValues(a->valueForKey(sortKey), b->valueForKey(sortKey));
+    return ascending ? c < 0 : c > 0;
+  });
+  return out;
+}
+
+VTCoreDataManager::ObjectArray VTCoreDataManager::arrayForEntityhNmae(const std::string& entity,
+                                                                      const std::string& sortKey, bool ascending,
+                                                                      const VTPredicate& predicate) {
+  ObjectArray all = arrayForEntityhNmae(entity, sortKey, ascending);
+  ObjectArray out;
+  for (const auto& o : all) {
+    auto* dataObject = dynamic_cast<VTResultDataObject*>(o.get());
+    const base::Value& v = predicate.key == "data" && dataObject ? dataObject->data() : o->valueForKey(predicate.key);
+    if (v == predicate.value) out.push_back(o);
+  }
+  return out;
+}
+
+// ---- Changing -------------------------------------------------------------------
+
+std::shared_ptr<VTStoredObject> VTCoreDataManager::insertNewObjectForEntityForName(const std::string& entity) {
+  if (!specFor(entity)) return nullptr;
+  EntityCache& c = cache(entity);
+  if (nextId_[entity] < 1) nextId_[entity] = 1;
+  auto o = makeObject(entity);
+  o->id_ = nextId_[entity]++;
+  o->inserted_ = true;
+  identity_[{entity, o->id_}] = o;
+  c.objects.push_back(o);
+  inserted_.push_back(o);
+  if (auto* m = dynamic_cast<VTManagedObject*>(o.get())) {
+    m->values_.set("position", static_cast<std::int64_t>(c.objects.size()) - 1);
+  }
+  return o;
+}
+
+void VTCoreDataManager::removeFromCache(const std::shared_ptr<VTStoredObject>& object) {
+  auto& objs = cache(object->entityName()).objects;
+  objs.erase(std::remove(objs.begin(), objs.end(), object), objs.end());
+}
+
+void VTCoreDataManager::deleteFromContext(const std::shared_ptr<VTStoredObject>& object) {
+  if (!object || object->deleted_ || object->context_ != this) return;
+  removeFromCache(object);
+  object->deleted_ = true;
+  if (object->inserted_) {
+    object->inserted_ = false;
+    inserted_.erase(std::remove(inserted_.begin(), inserted_.end(), object), inserted_.end());
+    identity_.erase({object->entityName(), object->objectId()});
+  } else {
+    deleted_.push_back(object);
+  }
+}
+
+void VTCoreDataManager::deleteObject(const std::shared_ptr<VTStoredObject>& object) {
+  if (!object || object->deleted_) return;
+  if (auto* m = dynamic_cast<VTManagedObject*>(object.get())) {
+    ObjectArray list = arrayForEntityhNmae(object->entityName(), "position", true);
+    for (std::size_t i = static_cast<std::size_t>(std::max<std::int64_t>(m->position() + 1, 0)); i < list.size(); ++i) {
+      static_cast<VTManagedObject&>(*list[i]).setPosition(static_cast<std::int64_t>(i) - 1);
+    }
+  }
+  deleteFromContext(object);
+}
+
+void VTCoreDataManager::deleteObjects(const ObjectArray& objects) {
+  std::vector<std::string> entities;
+  for (const auto& o : objects) {
+    if (!o || o->deleted_) continue;
+    if (std::find(entities.begin(), entities.end(), o->entityName()) == entities.end()) entities.push_back(o->entityName());
+    deleteFromContext(o);
+  }
+  for (const auto& entity : entities) {
+    if (!isListEntity(entity)) continue;
+    ObjectArray list = arrayForEntityhNmae(entity, "position", true);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      auto& m = static_cast<VTManagedObject&>(*list[i]);
+      if (m.position() != static_cast<std::int64_t>(i)) m.setPosition(static_cast<std::int64_t>(i));
+    }
+  }
+}
+
+void VTCoreDataManager::movePositionFromObject(const std::shared_ptr<VTStoredObject>& moved,
+                                               const std::shared_ptr<VTStoredObject>& target) {
+  auto* a = dynamic_cast<VTManagedObject*>(moved.get());
+  auto* b = dynamic_cast<VTManagedObject*>(target.get());
+  if (!a || !b || moved->entityName() != target->entityName()) return;
+  ObjectArray list = arrayForEntityhNmae(moved->entityName(), "position", true);
+  auto from = std::find(list.begin(), list.end(), moved);
+  auto to = std::find(list.begin(), list.end(), target);
+  if (from == list.end() || to == list.end()) return;
+  std::size_t fromIndex = static_cast<std::size_t>(from - list.begin());
+  std::size_t toIndex = static_cast<std::size_t>(to - list.begin());
+  std::size_t low = std::min(fromIndex, toIndex), high = std::max(fromIndex, toIndex);
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(fromIndex));
+  list.insert(list.begin() + static_cast<std::ptrdiff_t>(toIndex), moved);
+  for (std::size_t i = low; i <= high; ++i) static_cast<VTManagedObject&>(*list[i]).setPosition(static_cast<std::int64_t>(i));
+}
+
+// ---- Saving -----------------------------------------------------------------------
+
+bool VTCoreDataManager::writePending() {
+  base::sql::Transaction tx(*db_);
+  if (!tx.ok()) return false;
+  for (const auto& o : deleted_) {
+    auto st = db_->prepare("DELETE FROM " + quoted(o->entityName().c_str()) + " WHERE id = ?");
+    if (!st) return false;
+    st->bind(1, o->objectId());
+    st->step();
+    if (st->failed()) return false;
+  }
+  auto write = [&](const std::shared_ptr<VTStoredObject>& o) {
+    if (o->deleted_) return true;
+    const EntitySpec* spec = specFor(o->entityName());
+    const auto& cols = columnsOf(spec->kind);
+    std::string sql = "INSERT OR REPLACE INTO " + quoted(spec->name) + " (id";
+    std::string marks = "?";
+    for (const auto& c : cols) {
+      sql += ", " + quoted(c.name);
+      marks += ", ?";
+    }
+    if (hasResult(spec->kind)) {
+      sql += ", result";
+      marks += ", ?";
+    }
+    if (spec->kind == Kind::Data) {
+      sql += ", data, parent";
+      marks += ", ?, ?";
+    }
+    auto st = db_->prepare(sql + ") VALUES (" + marks + ")");
+    if (!st) return false;
+    st->bind(1, o->objectId());
+    int i = 2;
+    for (const auto& c : cols) {
+      const base::Value& v = o->values_[c.name];
+      if (v.isAbsent()) {
+        st->bindNull(i);
+      } else {
+        switch (c.type) {
+          case ColumnType::Text: st->bind(i, v.text()); break;
+          case ColumnType::Blob: {
+            const auto& b = v.bytes();
+            st->bindBlob(i, std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
+            break;
+          }
+          case ColumnType::Integer: st->bind(i, v.intValue()); break;
+          case ColumnType::Date: st->bind(i, v.date().secondsSince1970()); break;
+        }
+      }
+      ++i;
+    }
+    if (hasResult(spec->kind)) {
+      auto& m = static_cast<VTManagedObject&>(*o);
+      auto r = m.result_;
+      std::int64_t rid = r ? r->objectId() : m.resultId_;
+      if (rid) {
+        st->bind(i, rid);
+      } else {
+        st->bindNull(i);
+      }
+    }
+    if (spec->kind == Kind::Data) {
+      auto& d = static_cast<VTResultDataObject&>(*o);
+      d.data();  // a replaced row must keep its document
+      const auto& b = d.values_["data"].bytes();
+      if (d.values_["data"].isAbsent()) {
+        st->bindNull(i);
+      } else {
+        st->bindBlob(i, std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
+      }
+      auto p = d.parent();
+      std::int64_t pid = p ? p->objectId() : d.parentId_;
+      if (pid) {
+        st->bind(i + 1, pid);
+      } else {
+        st->bindNull(i + 1);
+      }
+    }
+    st->step();
+    return !st->failed();
+  };
+  for (const auto& o : inserted_) {
+    if (!write(o)) return false;
+  }
+  for (const auto& o : changed_) {
+    if (!o->inserted_ && !write(o)) return false;
+  }
+  return tx.commit();
+}
+
+bool VTCoreDataManager::saveContext() {
+  if (!hasChanges()) return true;
+  if (!ensureStore()) return false;
+  if (!writePending()) {
+    base::Log::debug() << "object store save failed: " << db_->lastError();
+    rollback();
+    return false;
+  }
+  for (const auto& o : inserted_) o->inserted_ = false;
+  for (const auto& o : changed_) o->changed_ = false;
+  for (const auto& o : deleted_) identity_.erase({o->entityName(), o->objectId()});
+  inserted_.clear();
+  changed_.clear();
+  deleted_.clear();
+  return true;
+}
+
+void VTCoreDataManager::rollback() {
+  // Objects made since the last save are gone; objects deleted since then
+  // come back; every held object shows its stored values again.
+  for (const auto& o : inserted_) {
+    o->inserted_ = false;
+    o->deleted_ = true;
+    identity_.erase({o->entityName(), o->objectId()});
+  }
+  for (const auto& o : changed_) o->changed_ = false;
+  for (const auto& o : deleted_) o->deleted_ = false;
+  inserted_.clear();
+  changed_.clear();
+  deleted_.clear();
+  std::vector<std::string> loaded;
+  for (auto& [entity, c] : caches_) {
+    if (c.loaded) loaded.push_back(entity);
+    c.loaded = false;
+    c.objects.clear();
+  }
+  nextId_.clear();
+  for (const auto& entity : loaded) cache(entity);
+}

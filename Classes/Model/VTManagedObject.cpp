@@ -1,0 +1,41 @@
+#include "Model/VTManagedObject.h"
+
+#include "Model/VTCoreDataManager.h"
+#include "Model/VTResultDataObject.h"
+
+void VTManagedObject::didChangeValueForKey(const std::string& key) {
+  // Reordering a list or stamping the time is no change of the entry itself.
+  if (key == "update" || key == "position") return;
+  setValue("update", base::Date::now());
+}
+
+std::shared_ptr<VTResultDataObject> VTManagedObject::result() const {
+  if (!result_ && resultId_ != 0 && context()) {
+    result_ = std::dynamic_pointer_cast<VTResultDataObject>(
+        context()->objectWithId(VTCoreDataManager::dataEntityForList(entityName()), resultId_));
+  }
+  return result_;
+}
+
+void VTManagedObject::setResult(const std::shared_ptr<VTResultDataObject>& result) {
+  result_ = result;
+  resultId_ = result ? result->objectId() : 0;
+  if (result) result->setParent(std::static_pointer_cast<VTManagedObject>(shared_from_this()));
+  if (context()) context()->objectDidChange(*this);
+}
+
+base::Value VTManagedObject::dictionaryFromParams(const std::string& params) {
+  base::Value out = base::Value::dictionary();
+  std::size_t start = 0;
+  while (start < params.size()) {
+    std::size_t end = params.find('&', start);
+    if (end == std::string::npos) end = params.size();
+    std::string piece = params.substr(start, end - start);
+    if (!piece.empty()) {
+      std::size_t eq = piece.find('=');
+      out.set(piece.substr(0, eq), eq == std::string::npos ? std::string() : piece.substr(eq + 1));
+    }
+    start = end + 1;
+  }
+  return out;
+}

@@ -1,0 +1,23 @@
+// A stored station timetable: its names, the request parameters as
+// text and the reply document (in its data object).
+#pragma once
+
+#include <string>
+
+#include "Model/VTManagedObject.h"
+
+class VTTimetableResultObject : public VTManagedObject {
+ public:
+  std::string stationName() const { return valueForKey("stationName").string(); }
+  std::string directionName() const { return valueForKey("directionName").string(); }
+  std::string lineName() const { return valueForKey("lineName").string(); }
+  std::string params() const { return valueForKey("params").string(); }
+
+  void setParamsDictionary(const base::Value& request);
+  base::Value paramsDictionary() const;
+  // Stores the document in the result object, then the names.
+  void setResultDictionary(const base::Value& document);
+  base::Value resultDictionary() const;
+  void setNamesWithResult(const base::Value& document);
+  bool isEqualTransit(const VTTimetableResultObject& other) const;
+};
