@@ -1,0 +1,276 @@
+#include "UI/ScrollView.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "WidgetHarness.h"
+
+namespace {
+
+using ui::Point;
+using ui::Rect;
+using ui::ScrollView;
+using ui::Size;
+
+// Records the delegate calls, folding runs of scrollViewDidScroll into one entry.
+struct Recorder : ui::ScrollViewDelegate {
+  std::vector<std::string> calls;
+  int didScrollCount = 0;
+  base::RunLoopMode modeWhileDragging = base::RunLoopMode::Default;
+  std::function<void(Point velocity, Point* target)> onWillEnd;
+  std::function<void(ScrollView&)> onScroll;
+  ui::View* zoomView = nullptr;
+
+  void note(const std::string& s) {
+    if (s == "didScroll" && !calls.empty() && calls.back() == s) return;
+    calls.push_back(s);
+  }
+  void scrollViewDidScroll(ScrollView& sv) override {
+    ++didScrollCount;
+    note("didScroll");
+    if (onScroll) onScroll(sv);
+  }
+  void scrollViewWillBeginDragging(ScrollView&) override {
+    note("willBeginDragging");
+    modeWhileDragging = base::RunLoop::main().mode();
+  }
+  void scrollViewWillEndDragging(ScrollView&, Point v, Point* target) override {
+    note("willEndDragging");
+    if (onWillEnd) onWillEnd(v, target);
+  }
+  void scrollViewDidEndDragging(ScrollView&, bool decelerate) override {
+    note(decelerate ? "didEndDragging(decelerate)" : "didEndDragging");
+  }
+  void scrollViewWillBeginDecelerating(ScrollView&) override { note("willBeginDecelerating"); }
+  void scrollViewDidEndDecelerating(ScrollView&) override { note("didEndDecelerating"); }
+  void scrollViewDidEndScrollingAnimation(ScrollView&) override { note("didEndScrollingAnimation"); }
+  ui::View* viewForZoomingInScrollView(ScrollView&) override { return zoomView; }
+  void scrollViewDidZoom(ScrollView&) override { note("didZoom"); }
+};
+
+class ScrollViewTest : public widgets_test::WidgetTest {
+ protected:
+  std::shared_ptr<ScrollView> addScrollView(const Rect& frame, Size content) {
+    auto sv = std::make_shared<ScrollView>(frame);
+    sv->setContentSize(content);
+    sv->setDelegate(&rec);
+    window->addSubview(sv);
+    return sv;
+  }
+  Recorder rec;
+};
+
+const std::vector<std::string> kFling = {"willBeginDragging",     "didScroll", "willEndDragging",
+                                         "didEndDragging(decelerate)", "willBeginDecelerating", "didScroll",
+                                         "didEndDecelerating"};
+
+TEST_F(ScrollViewTest, PagingFlingEndsOnNextPageWithDelegateCallsInOrder) {
+  auto sv = addScrollView(Rect(0, 100, 320, 200), Size(960, 200));
+  sv->setPagingEnabled(true);
+
+  drag(Point(300, 200), Point(200, 200), 0.1);  // 1000 points per second to the left
+  EXPECT_FALSE(sv->isDragging());
+  EXPECT_TRUE(sv->isDecelerating());
+  EXPECT_EQ(base::RunLoop::main().mode(), base::RunLoopMode::Default);
+  advance(3);
+
+  EXPECT_EQ(rec.calls, kFling);
+  EXPECT_EQ(rec.modeWhileDragging, base::RunLoopMode::Tracking);
+  EXPECT_EQ(sv->contentOffset(), Point(320, 0));
+  EXPECT_FALSE(sv->isDecelerating());
+  EXPECT_FALSE(sv->isTracking());
+}
+
+TEST_F(ScrollViewTest, PagingPicksThePageFromSpeedAndDistance) {
+  struct Case {
+    const char* name;
+    double startPage, fromX, toX, seconds, expectedX;
+  } cases[] = {
+      {"quick short flick turns the page", 0, 300, 240, 0.1, 320},
+      {"slow short drag falls back", 0, 300, 240, 2.0, 0},
+      {"slow drag past half keeps going", 0, 300, 100, 2.0, 320},
+      {"a very fast fling turns one page only", 0, 310, 10, 0.05, 320},
+      {"flinging back from the middle page", 1, 100, 200, 0.1, 0},
+      {"no page before the first", 0, 100, 200, 0.1, 0},
+      {"no page after the last", 2, 300, 200, 0.1, 640},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto sv = addScrollView(Rect(0, 100, 320, 200), Size(960, 200));
+    sv->setPagingEnabled(true);
+    sv->setContentOffset(Point(c.startPage * 320, 0));
+    drag(Point(c.fromX, 200), Point(c.toX, 200), c.seconds);
+    advance(3);
+    EXPECT_EQ(sv->contentOffset(), Point(c.expectedX, 0));
+    EXPECT_FALSE(sv->isDecelerating());
+    sv->removeFromSuperview();
+  }
+}
+
+TEST_F(ScrollViewTest, DelegateMovesTheTargetOffset) {
+  auto sv = addScrollView(Rect(0, 0, 320, 400), Size(320, 4000));
+  Point proposed;
+  rec.onWillEnd = [&](Point v, Point* target) {
+    EXPECT_GT(v.y, 0.5);  // content moving down the list, points per millisecond
+    proposed = *target;
+    target->y = 1000;  // snap to a row boundary of the screen's choice
+  };
+  drag(Point(160, 350), Point(160, 150), 0.2);
+  EXPECT_GT(proposed.y, 600);  // deceleration would have carried it well past the finger
+  advance(6);
+  EXPECT_EQ(sv->contentOffset(), Point(0, 1000));
+  EXPECT_EQ(rec.calls, kFling);
+}
+
+TEST_F(ScrollViewTest, DragWithoutVelocityDoesNotDecelerate) {
+  auto sv = addScrollView(Rect(0, 0, 320, 400), Size(320, 4000));
+  drag(Point(160, 350), Point(160, 250), 0.5, 10, false);
+  advance(0.5);  // the finger rests before lifting
+  window->sendTouch(ui::TouchPhase::Ended, Point(160, 250));
+  EXPECT_EQ(sv->contentOffset(), Point(0, 100));
+  EXPECT_EQ(rec.calls, (std::vector<std::string>{"willBeginDragging", "didScroll", "willEndDragging", "didEndDragging"}));
+}
+
+TEST_F(ScrollViewTest, PullingPastTheTopRubberBandsAndSpringsBack) {
+  auto sv = addScrollView(Rect(0, 0, 320, 400), Size(320, 4000));
+  drag(Point(160, 100), Point(160, 300), 1.0, 10, false);
+  double pulled = -sv->contentOffset().y;
+  EXPECT_GT(pulled, 20);
+  EXPECT_LT(pulled, 200);  // resists: less than the finger travelled
+  advance(0.5);
+  window->sendTouch(ui::TouchPhase::Ended, Point(160, 300));
+  EXPECT_TRUE(sv->isDecelerating());
+  advance(2);
+  EXPECT_EQ(sv->contentOffset(), Point(0, 0));
+  EXPECT_EQ(rec.calls.back(), "didEndDecelerating");
+
+  sv->setBounces(false);
+  drag(Point(160, 100), Point(160, 300), 1.0, 10, false);
+  EXPECT_EQ(sv->contentOffset(), Point(0, 0));
+  window->sendTouch(ui::TouchPhase::Ended, Point(160, 300));
+}
+
+TEST_F(ScrollViewTest, ATouchStopsDeceleration) {
+  auto sv = addScrollView(Rect(0, 0, 320, 400), Size(320, 40000));
+  drag(Point(160, 350), Point(160, 150), 0.1);
+  advance(0.2);
+  ASSERT_TRUE(sv->isDecelerating());
+  window->sendTouch(ui::TouchPhase::Began, Point(160, 200));
+  EXPECT_FALSE(sv->isDecelerating());
+  EXPECT_TRUE(sv->isTracking());
+  Point stopped = sv->contentOffset();
+  advance(1);
+  EXPECT_EQ(sv->contentOffset(), stopped);
+  window->sendTouch(ui::TouchPhase::Ended, Point(160, 200));
+  EXPECT_FALSE(sv->isTracking());
+  EXPECT_EQ(rec.calls.back(), "didEndDecelerating");
+}
+
+TEST_F(ScrollViewTest, OffsetSetInCodeOnlyReportsAScrollAndOnlyWhenItMoves) {
+  auto sv = addScrollView(Rect(0, 0, 320, 400), Size(320, 4000));
+  sv->setContentOffset(Point(0, 120));
+  sv->setContentOffset(Point(0, 120));
+  EXPECT_EQ(rec.calls, std::vector<std::string>{"didScroll"});
+  EXPECT_EQ(rec.didScrollCount, 1);
+  EXPECT_EQ(sv->bounds().origin, Point(0, 120));
+}
+
+TEST_F(ScrollViewTest, ScrollViewsKeptInStepDoNotEcho) {
+  auto a = addScrollView(Rect(0, 0, 320, 200), Size(2000, 200));
+  auto b = std::make_shared<ScrollView>(Rect(0, 300, 320, 200));
+  b->setContentSize(Size(2000, 200));
+  Recorder recB;
+  b->setDelegate(&recB);
+  window->addSubview(b);
+  rec.onScroll = [&](ScrollView& s) { b->setContentOffset(Point(s.contentOffset().x, 0)); };
+  recB.onScroll = [&](ScrollView& s) { a->setContentOffset(Point(s.contentOffset().x, 0)); };
+
+  a->setContentOffset(Point(50, 0));
+  EXPECT_EQ(b->contentOffset(), Point(50, 0));
+  EXPECT_EQ(rec.didScrollCount, 1);
+  EXPECT_EQ(recB.didScrollCount, 1);
+
+  drag(Point(300, 400), Point(200, 400), 0.1);  // drag the second one
+  advance(4);
+  EXPECT_EQ(a->contentOffset(), b->contentOffset());
+  EXPECT_EQ(rec.didScrollCount, recB.didScrollCount);
+}
+
+TEST_F(ScrollViewTest, AnimatedOffsetEndsWithScrollingAnimationOnly) {
+  auto sv = addScrollView(Rect(0, 0, 320, 400), Size(320, 4000));
+  sv->setContentOffset(Point(0, 500), true);
+  EXPECT_EQ(sv->contentOffset(), Point(0, 0));
+  advance(0.15);
+  EXPECT_GT(sv->contentOffset().y, 0);
+  EXPECT_LT(sv->contentOffset().y, 500);
+  advance(0.5);
+  EXPECT_EQ(sv->contentOffset(), Point(0, 500));
+  EXPECT_EQ(rec.calls, (std::vector<std::string>{"didScroll", "didEndScrollingAnimation"}));
+}
+
+TEST_F(ScrollViewTest, ContentInsetWidensTheRestingRange) {
+  auto sv = addScrollView(Rect(0, 0, 320, 400), Size(320, 1000));
+  sv->setContentInset(ui::EdgeInsets(64, 0, 49, 0));
+  EXPECT_EQ(sv->minimumContentOffset(), Point(0, -64));
+  EXPECT_EQ(sv->maximumContentOffset(), Point(0, 649));
+  sv->setContentOffset(Point(0, -64));
+  drag(Point(160, 350), Point(160, 50), 0.1);
+  advance(8);
+  EXPECT_EQ(sv->contentOffset(), Point(0, 649));
+}
+
+TEST_F(ScrollViewTest, AStripThatOnlyScrollsSidewaysLeavesVerticalDragsToItsParent) {
+  auto outer = addScrollView(Rect(0, 0, 320, 568), Size(320, 2000));
+  auto strip = std::make_shared<ScrollView>(Rect(0, 100, 320, 100));
+  strip->setContentSize(Size(1000, 0));  // no vertical scrolling
+  outer->addSubview(strip);
+
+  drag(Point(160, 150), Point(160, 100), 1.0);
+  EXPECT_EQ(strip->contentOffset(), Point(0, 0));
+  EXPECT_EQ(outer->contentOffset(), Point(0, 50));
+
+  drag(Point(300, 100), Point(200, 100), 1.0);  // the strip is now at y 50 on screen
+  EXPECT_EQ(strip->contentOffset(), Point(100, 0));
+  EXPECT_EQ(outer->contentOffset(), Point(0, 50));
+}
+
+TEST_F(ScrollViewTest, ZoomScalesTheDelegatesViewWithinLimits) {
+  auto sv = addScrollView(Rect(0, 0, 320, 400), Size(320, 400));
+  auto content = std::make_shared<ui::View>(Rect(0, 0, 320, 400));
+  sv->addSubview(content);
+  sv->setMinimumZoomScale(0.5);
+  sv->setMaximumZoomScale(3);
+
+  sv->setZoomScale(2);  // nothing to zoom yet
+  EXPECT_EQ(sv->zoomScale(), 1);
+
+  rec.zoomView = content.get();
+  sv->setZoomScale(5);
+  EXPECT_EQ(sv->zoomScale(), 3);
+  EXPECT_EQ(content->frame(), Rect(0, 0, 960, 1200));
+  EXPECT_EQ(sv->contentSize(), Size(960, 1200));
+  sv->setZoomScale(3);
+  EXPECT_EQ(std::count(rec.calls.begin(), rec.calls.end(), "didZoom"), 1);
+
+  sv->setZoomScale(0.5, true);
+  advance(0.1);
+  EXPECT_GT(sv->zoomScale(), 0.5);
+  advance(1);
+  EXPECT_EQ(sv->zoomScale(), 0.5);
+  EXPECT_EQ(content->frame(), Rect(0, 0, 160, 200));
+}
+
+TEST_F(ScrollViewTest, ScrollsToTopOnlyWhenAllowed) {
+  auto sv = addScrollView(Rect(0, 0, 320, 400), Size(320, 4000));
+  sv->setContentOffset(Point(0, 900));
+  sv->setScrollsToTop(false);
+  EXPECT_FALSE(sv->scrollToTop());
+  sv->setScrollsToTop(true);
+  EXPECT_TRUE(sv->scrollToTop());
+  advance(1);
+  EXPECT_EQ(sv->contentOffset(), Point(0, 0));
+}
+
+}  // namespace
