@@ -2,15 +2,15 @@
 // SDL texture. The mouse is a finger, the wheel a short drag, typed text
 // (SDL text input, so input methods work) goes to the first responder.
 #include <SDL.h>
-#include <cairo.h>
 
 #include <chrono>
 #include <cstdio>
 #include <deque>
+#include <memory>
 
 #include "Base/RunLoop.h"
 #include "Render/CairoGraphicsContext.h"
-#include "Render/Renderer.h"
+#include "Render/FrameBuffer.h"
 #include "Sim/ScriptRunner.h"
 #include "Sim/Simulator.h"
 #include "UI/Animation.h"
@@ -66,6 +66,7 @@ class Simulator {
   std::uint64_t drawnChange_ = ~0ull;
   double lastDraw_ = 0;
   std::deque<SyntheticTouch> synthetic_;
+  std::unique_ptr<render::FrameBuffer> frame_;
 };
 
 Simulator::~Simulator() {
@@ -307,20 +308,13 @@ void Simulator::redrawIfNeeded(bool force) {
   drawnChange_ = change;
   overlayDirty_ = false;
 
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth_, pixelHeight_);
-  cairo_t* cr = cairo_create(surface);
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_paint(cr);
-  cairo_scale(cr, options_.scale, options_.scale);
-  {
-    render::CairoGraphicsContext ctx(cr);
-    if (ui::View* view = device_.screenView()) render::Renderer::drawViewTree(ctx, *view);
-    drawOverlay(ctx);
+  if (!frame_) frame_ = std::make_unique<render::FrameBuffer>(pixelWidth_, pixelHeight_, options_.scale);
+  if (ui::View* view = device_.screenView()) {
+    frame_->draw(*view, ui::Color::black(), [this](render::CairoGraphicsContext& ctx) { drawOverlay(ctx); });
+  } else {
+    frame_->fill(ui::Color::black());
   }
-  cairo_destroy(cr);
-  cairo_surface_flush(surface);
-  SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface));
-  cairo_surface_destroy(surface);
+  SDL_UpdateTexture(texture_, nullptr, frame_->data(), frame_->stride());
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);

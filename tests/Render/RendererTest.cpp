@@ -1,0 +1,192 @@
+// Drawing view trees: geometry, alpha, hidden, clipping, corners, borders,
+// shadows, transforms, snapshots and values of running animations.
+#include <gtest/gtest.h>
+
+#include "Base/RunLoop.h"
+#include "Canvas.h"
+#include "Render/PangoTextMetrics.h"
+#include "Render/Renderer.h"
+#include "UI/View.h"
+
+namespace {
+
+using rendertest::Rgba;
+
+// A rendered tree, read back by points.
+class Picture {
+ public:
+  explicit Picture(ui::View& root) : surface_(render::Renderer::renderToSurface(root, 2, ui::Color::white())) {}
+  ~Picture() { cairo_surface_destroy(surface_); }
+  Rgba at(double x, double y) const { return rendertest::pixelOf(surface_, int(x * 2), int(y * 2)); }
+
+ private:
+  cairo_surface_t* surface_;
+};
+
+bool isWhite(Rgba c) { return c.r > 245 && c.g > 245 && c.b > 245; }
+bool isRed(Rgba c) { return c.r > 230 && c.g < 30 && c.b < 30; }
+bool isBlue(Rgba c) { return c.b > 230 && c.r < 30 && c.g < 30; }
+
+std::shared_ptr<ui::View> box(const ui::Rect& frame, const ui::Color& color) {
+  auto v = std::make_shared<ui::View>(frame);
+  v->setBackgroundColor(color);
+  return v;
+}
+
+struct RendererTest : ::testing::Test {
+  std::shared_ptr<ui::View> root = box(ui::Rect(0, 0, 100, 100), ui::Color::white());
+};
+
+TEST_F(RendererTest, ChildrenSitAtTheirFramesAndHiddenOrTransparentOnesVanish) {
+  root->addSubview(box(ui::Rect(10, 10, 20, 20), ui::Color::red()));
+  auto hidden = box(ui::Rect(50, 50, 20, 20), ui::Color::blue());
+  hidden->setHidden(true);
+  root->addSubview(hidden);
+  auto half = box(ui::Rect(50, 10, 20, 20), ui::Color::black());
+  half->setAlpha(0.5);
+  // A child of a half-transparent view is not seen through its parent's
+  // opaque background: the pair fades as one.
+  half->addSubview(box(ui::Rect(0, 0, 10, 20), ui::Color::black()));
+  root->addSubview(half);
+  auto none = box(ui::Rect(10, 50, 20, 20), ui::Color::blue());
+  none->setAlpha(0);
+  root->addSubview(none);
+
+  Picture p(*root);
+  EXPECT_TRUE(isRed(p.at(11, 11)));
+  EXPECT_TRUE(isRed(p.at(29, 29)));
+  EXPECT_TRUE(isWhite(p.at(31, 31)));
+  EXPECT_TRUE(isWhite(p.at(60, 60)));
+  EXPECT_TRUE(isWhite(p.at(20, 60)));
+  EXPECT_NEAR(p.at(55, 15).r, 128, 3);
+  EXPECT_NEAR(p.at(65, 15).r, 128, 3);
+}
+
+TEST_F(RendererTest, ClippingConfinesSubviewsOnlyWhenAsked) {
+  for (bool clips : {true, false}) {
+    auto parent = box(ui::Rect(10, 10, 40, 40), ui::Color::clear());
+    parent->setClipsToBounds(clips);
+    parent->addSubview(box(ui::Rect(20, 20, 40, 40), ui::Color::red()));
+    root->addSubview(parent);
+    Picture p(*root);
+    EXPECT_TRUE(isRed(p.at(40, 40))) << clips;
+    EXPECT_EQ(isRed(p.at(60, 60)), !clips) << clips;
+    parent->removeFromSuperview();
+  }
+}
+
+TEST_F(RendererTest, OwnDrawingStaysInTheBoundsEvenWithoutClipping) {
+  struct Overdraw : ui::View {
+    using ui::View::View;
+    void drawRect(ui::GraphicsContext& ctx, const ui::Rect&) override {
+      ctx.setFillColor(ui::Color::blue());
+      ctx.fillRect(ui::Rect(-20, -20, 100, 100));
+    }
+  };
+  auto v = std::make_shared<Overdraw>(ui::Rect(30, 30, 20, 20));
+  root->addSubview(v);
+  Picture p(*root);
+  EXPECT_TRUE(isBlue(p.at(31, 31)));
+  EXPECT_TRUE(isWhite(p.at(25, 25)));
+  EXPECT_TRUE(isWhite(p.at(55, 55)));
+}
+
+TEST_F(RendererTest, CornerRadiusRoundsTheBackgroundAndMasksTheContent) {
+  for (bool masks : {true, false}) {
+    auto round = box(ui::Rect(10, 10, 60, 60), ui::Color::red());
+    round->layer().setCornerRadius(20);
+    round->layer().setMasksToBounds(masks);
+    round->addSubview(box(ui::Rect(0, 0, 60, 30), ui::Color::blue()));
+    root->addSubview(round);
+    Picture p(*root);
+    EXPECT_TRUE(isWhite(p.at(11, 69))) << masks;  // the background's corner is cut either way
+    EXPECT_TRUE(isBlue(p.at(40, 20))) << masks;
+    EXPECT_EQ(isWhite(p.at(11, 11)), masks) << masks;  // the child's corner is cut only by the mask
+    round->removeFromSuperview();
+  }
+}
+
+TEST_F(RendererTest, BordersAreDrawnInsideTheEdgeAboveTheContent) {
+  auto framed = box(ui::Rect(20, 20, 40, 40), ui::Color::white());
+  framed->layer().setBorderWidth(3);
+  framed->layer().setBorderColor(ui::Color::blue());
+  framed->addSubview(box(ui::Rect(0, 0, 40, 10), ui::Color::red()));
+  root->addSubview(framed);
+  Picture p(*root);
+  EXPECT_TRUE(isBlue(p.at(21, 40)));
+  EXPECT_TRUE(isBlue(p.at(40, 21)));  // over the red child
+  EXPECT_TRUE(isWhite(p.at(19, 40)));
+  EXPECT_TRUE(isWhite(p.at(24, 40)));
+  EXPECT_TRUE(isRed(p.at(40, 25)));
+}
+
+TEST_F(RendererTest, TransformsTurnAViewAboutItsCentre) {
+  auto bar = box(ui::Rect(30, 45, 40, 10), ui::Color::red());
+  bar->setTransform(ui::AffineTransform::makeRotation(ui::kPi / 2));
+  root->addSubview(bar);
+  Picture p(*root);
+  EXPECT_TRUE(isRed(p.at(50, 33)));
+  EXPECT_TRUE(isRed(p.at(50, 67)));
+  EXPECT_TRUE(isWhite(p.at(33, 50)));
+  EXPECT_TRUE(isWhite(p.at(67, 50)));
+}
+
+TEST_F(RendererTest, ShadowsFollowAFilledOutlineOrWhatAClearViewDraws) {
+  auto filled = box(ui::Rect(10, 10, 30, 30), ui::Color::white());
+  filled->layer().setShadowOpacity(1);
+  filled->layer().setShadowColor(ui::Color::blue());
+  filled->layer().setShadowOffset(ui::Size(0, 5));
+  filled->layer().setShadowRadius(0);
+  root->addSubview(filled);
+
+  auto clear = box(ui::Rect(60, 10, 30, 30), ui::Color::clear());
+  clear->layer().setShadowOpacity(1);
+  clear->layer().setShadowColor(ui::Color::blue());
+  clear->layer().setShadowOffset(ui::Size(5, 0));
+  clear->layer().setShadowRadius(0);
+  clear->addSubview(box(ui::Rect(0, 0, 10, 30), ui::Color::red()));
+  root->addSubview(clear);
+
+  Picture p(*root);
+  EXPECT_TRUE(isWhite(p.at(25, 25)));   // the panel itself
+  EXPECT_TRUE(isBlue(p.at(25, 42)));    // its shadow below
+  EXPECT_TRUE(isWhite(p.at(25, 46)));
+  EXPECT_TRUE(isRed(p.at(62, 20)));
+  EXPECT_TRUE(isBlue(p.at(72, 20)));    // the red strip's shadow, 5 points right
+  EXPECT_TRUE(isWhite(p.at(80, 20)));   // nothing for the clear area
+}
+
+TEST_F(RendererTest, SnapshotIsTheViewAtScaleTwoWithTransparentCorners) {
+  auto button = box(ui::Rect(123, 45, 100, 40), ui::Color::red());
+  button->layer().setCornerRadius(5);
+  auto image = render::Renderer::snapshot(*button);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->pixelWidth(), 200);
+  EXPECT_EQ(image->pixelHeight(), 80);
+  EXPECT_EQ(image->size(), ui::Size(100, 40));
+  EXPECT_EQ(image->pixelAt(0, 0).a, 0);
+  EXPECT_EQ(image->pixelAt(199, 79).a, 0);
+  EXPECT_EQ(image->pixelAt(100, 40).a, 1);
+  EXPECT_EQ(image->pixelAt(100, 40).r, 1);
+}
+
+TEST_F(RendererTest, RunningAnimationsAreDrawnAtTheirPresentValues) {
+  base::useVirtualClock(base::Date(1000));
+  auto moving = box(ui::Rect(0, 40, 20, 20), ui::Color::red());
+  root->addSubview(moving);
+  ui::View::animate(1.0, 0, ui::AnimationOptionCurveLinear, [&] {
+    moving->setCenter(ui::Point(90, 50));
+    moving->setAlpha(0);
+  });
+  base::RunLoop::main().advance(0.5);
+  Picture p(*root);
+  // Halfway: centre at x = 50, alpha one half.
+  EXPECT_NEAR(p.at(50, 50).g, 128, 10);
+  EXPECT_TRUE(isWhite(p.at(10, 50)));
+  EXPECT_TRUE(isWhite(p.at(85, 50)));
+  base::RunLoop::main().advance(1);
+  Picture done(*root);
+  EXPECT_TRUE(isWhite(done.at(90, 50)));
+}
+
+}  // namespace

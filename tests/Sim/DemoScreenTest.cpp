@@ -1,0 +1,142 @@
+// The demo screen rendered to a PNG, checked at known points, and the
+// headless runner writing a screenshot of it.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "Base/RunLoop.h"
+#include "Render/Renderer.h"
+#include "Sim/DemoScreen.h"
+#include "Sim/Simulator.h"
+#include "Sim/UiDevice.h"
+
+namespace {
+
+struct Rgba {
+  int r, g, b, a;
+};
+
+class DemoPicture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sim::installRenderer();
+    demo = sim::makeDemoScreen();
+    path = (std::filesystem::temp_directory_path() / ("vt-demo-" + std::to_string(::getpid()) + ".png")).string();
+    ASSERT_TRUE(render::Renderer::writePNG(*demo->root, path));
+    surface = cairo_image_surface_create_from_png(path.c_str());
+    ASSERT_EQ(cairo_surface_status(surface), CAIRO_STATUS_SUCCESS);
+  }
+  void TearDown() override {
+    if (surface) cairo_surface_destroy(surface);
+    std::filesystem::remove(path);
+  }
+  Rgba at(double x, double y) const {
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    std::uint32_t p = *reinterpret_cast<const std::uint32_t*>(data + int(y * 2) * stride + int(x * 2) * 4);
+    return {int((p >> 16) & 0xff), int((p >> 8) & 0xff), int(p & 0xff), int(p >> 24)};
+  }
+  // Dark (text) pixels inside the rectangle, in points.
+  int darkPixels(const ui::Rect& r) const {
+    int n = 0;
+    for (double y = r.minY(); y < r.maxY(); y += 0.5) {
+      for (double x = r.minX(); x < r.maxX(); x += 0.5) {
+        Rgba c = at(x, y);
+        if (c.r + c.g + c.b < 250) ++n;
+      }
+    }
+    return n;
+  }
+  ui::Rect inRoot(ui::View& v, const ui::Rect& r) { return v.convertRect(r, demo->root.get()); }
+
+  std::unique_ptr<sim::DemoScreen> demo;
+  std::string path;
+  cairo_surface_t* surface = nullptr;
+};
+
+TEST_F(DemoPicture, IsTheWholeScreenAtScaleTwo) {
+  EXPECT_EQ(cairo_image_surface_get_width(surface), 640);
+  EXPECT_EQ(cairo_image_surface_get_height(surface), 1136);
+}
+
+TEST_F(DemoPicture, BackgroundPanelAndBadgeHaveTheirColours) {
+  Rgba bg = at(160, 450);  // between the button and the tab bar
+  EXPECT_EQ(bg.r, 239);
+  EXPECT_EQ(bg.g, 239);
+  EXPECT_EQ(bg.b, 244);
+
+  ui::Rect panel = demo->panel->frame();
+  Rgba fill = at(panel.maxX() - 12, panel.maxY() - 12);
+  EXPECT_EQ(fill.r + fill.g + fill.b, 3 * 255);
+  // The shadow darkens the background just below the panel, not far away.
+  Rgba below = at(panel.midX(), panel.maxY() + 2);
+  EXPECT_LT(below.r, 225);
+  EXPECT_EQ(at(panel.midX(), panel.maxY() + 14).r, 239);
+  // Rounded corners: the very corner shows the background.
+  EXPECT_LT(at(panel.minX() + 0.5, panel.minY() + 0.5).r, 250);
+
+  ui::TabBarButton* last = demo->tabBar->buttonForItem(demo->tabBar->items().back().get());
+  ASSERT_NE(last, nullptr);
+  ui::Rect badge = inRoot(*last, last->badgeRect());
+  ASSERT_FALSE(badge.isEmpty());
+  Rgba red = at(badge.minX() + 3, badge.midY());
+  EXPECT_GT(red.r, 230);
+  EXPECT_LT(red.g, 90);
+  EXPECT_LT(red.b, 90);
+}
+
+TEST_F(DemoPicture, LabelTextIsDrawnInsideItsLabelOnly) {
+  for (ui::Label* label : {demo->tokyoLabel, demo->shinjukuLabel}) {
+    ui::Rect r = label->frame();
+    EXPECT_GT(darkPixels(r), 200) << label->text();
+    // A band around the label stays clear of its text.
+    EXPECT_EQ(darkPixels(ui::Rect(r.minX(), r.minY() - 6, r.width(), 5)), 0) << label->text();
+  }
+  // Left aligned "東京" keeps the right part of its label empty, right aligned "新宿" the left part.
+  ui::Rect tokyo = demo->tokyoLabel->frame(), shinjuku = demo->shinjukuLabel->frame();
+  EXPECT_EQ(darkPixels(ui::Rect(tokyo.maxX() - 40, tokyo.minY(), 40, tokyo.height())), 0);
+  EXPECT_EQ(darkPixels(ui::Rect(shinjuku.minX(), shinjuku.minY(), 40, shinjuku.height())), 0);
+}
+
+TEST(DemoDevice, TapOnTheButtonByItsTitleReachesIt) {
+  sim::installRenderer();
+  auto window = std::make_shared<ui::Window>(ui::Rect(0, 0, 320, 568));
+  auto demo = sim::makeDemoScreen();
+  window->addSubview(demo->root);
+  window->makeKeyAndVisible();
+  sim::UiDevice device(window);
+  auto p = device.findText("この条件で検索");
+  ASSERT_TRUE(p);
+  EXPECT_TRUE(demo->button->frame().contains(*p));
+  device.touchBegan(*p);
+  device.touchEnded(*p);
+  EXPECT_EQ(demo->buttonTaps, 1);
+  EXPECT_FALSE(device.findText("no such text"));
+  // A hidden view's text cannot be tapped.
+  demo->button->setHidden(true);
+  EXPECT_FALSE(device.findText("検索しました (1)"));
+}
+
+TEST(HeadlessRun, ScriptTapsWaitsOnTheVirtualClockAndWritesAScreenshot) {
+  sim::installRenderer();
+  base::VirtualClock& clock = base::useVirtualClock(base::Date(2000));
+  auto device = sim::launchDemo();
+  std::string shot = (std::filesystem::temp_directory_path() / ("vt-run-" + std::to_string(::getpid())) / "s.png").string();
+  sim::Options options;
+  options.headless = true;
+  int rc = sim::runHeadless(options, "tap \"この条件で検索\"\nwait 30\nscreenshot \"" + shot + "\"", *device);
+  EXPECT_EQ(rc, 0);
+  EXPECT_NEAR(clock.now().secondsSince1970(), 2030.05, 0.01);  // no real sleeping: time is virtual
+  cairo_surface_t* s = cairo_image_surface_create_from_png(shot.c_str());
+  ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(s), 640);
+  cairo_surface_destroy(s);
+  std::filesystem::remove_all(std::filesystem::path(shot).parent_path());
+
+  EXPECT_EQ(sim::runHeadless(options, "tap \"not on screen\"", *device), 1);
+}
+
+}  // namespace
