@@ -388,7 +388,8 @@ base::Value VTMyDataManager::dictionaryForTransitParameters() {
 }
 
 std::optional<std::string> VTMyDataManager::stringForTransitParameterKey(const std::string& code) {
-  const base::Value& v = defaults().dictionary(VTSettingTransitParameter::kKey)[code];
+  base::Value stored = defaults().dictionary(VTSettingTransitParameter::kKey);
+  const base::Value& v = stored[code];
   if (v.isAbsent()) return std::nullopt;
   return v.text();
 }
