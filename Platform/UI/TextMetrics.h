@@ -40,10 +40,13 @@ class TextMetrics {
   // Lays the text out within maxWidth (0 or less: unlimited) and maxHeight
   // (0 or less: unlimited), at most maxLines lines (0: any number). Wrapping
   // modes break at spaces (WordWrap; a word longer than the width breaks
-  // between characters) or between any characters (CharWrap); explicit line
-  // breaks always start a line. Clip and the truncating modes keep each
-  // paragraph on one line; the last line that fits is truncated with the
-  // ellipsis when text does not fit (tail/head/middle) or cut (Clip).
+  // between characters; CJK characters break anywhere) or between any
+  // characters (CharWrap); explicit line breaks always start a line. Text
+  // beyond the last allowed line is dropped. Clip and the truncating modes
+  // with maxLines 0 keep each paragraph on one line (as plain text drawing
+  // does); with maxLines >= 1 they wrap by words like a label, and the last
+  // allowed line ends in the ellipsis (tail), starts with it (head), or has it
+  // in the middle when text was left out; Clip cuts without it.
   // Metrics with their own layout engine may override this.
   virtual TextLayout layout(std::string_view text, const Font& font, double maxWidth, double maxHeight,
                             LineBreakMode mode, int maxLines = 0) const;

@@ -148,6 +148,9 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   // coordinates), front to back; null when outside.
   virtual View* hitTest(Point p, const Event* event);
   virtual bool pointInside(Point p, const Event* event) const;
+  // Asked before a recogniser holding this view's touch begins; controls
+  // refuse single taps of the views around them.
+  virtual bool gestureRecognizerShouldBegin(GestureRecognizer& g) { return true; }
   void addGestureRecognizer(std::shared_ptr<GestureRecognizer> g);
   void removeGestureRecognizer(const GestureRecognizer* g);
   const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return gestures_; }
@@ -179,6 +182,8 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   // Stops this view's block animations (completions get finished = false).
   void removeAllBlockAnimations();
   bool hasRunningAnimations() const;
+  // Implementation: the block animations running on this view.
+  std::vector<std::shared_ptr<detail::PropertyAnimation>>& runningBlockAnimations() { return animations_; }
 
  protected:
   // Called when the bounds size changed, before layout is marked.
@@ -188,7 +193,6 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   friend struct detail::PropertyAnimation;
   friend class Layer;
   friend class Window;
-  friend void detachAnimations(View&);
 
   void resizeSubviews(Size oldSize);
   void autoresize(Size oldParentSize, Size newParentSize);

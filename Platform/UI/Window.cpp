@@ -1,0 +1,210 @@
+#include "UI/Window.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Base/RunLoop.h"
+#include "UI/GestureRecognizer.h"
+#include "UI/ViewController.h"
+
+namespace ui {
+
+namespace {
+Window*& keyWindowSlot() {
+  static Window* w = nullptr;
+  return w;
+}
+constexpr double kMultiTapInterval = 0.35;
+constexpr double kMultiTapDistance = 20;
+}  // namespace
+
+Window* currentKeyWindow() { return keyWindowSlot(); }
+
+Window::Window() : Window(Screen::mainScreen().bounds()) {}
+
+Window::Window(const Rect& frame) : View(frame) {}
+
+Window::~Window() {
+  if (keyWindowSlot() == this) keyWindowSlot() = nullptr;
+}
+
+void Window::setRootViewController(std::shared_ptr<ViewController> vc) {
+  if (root_ == vc) return;
+  if (root_) {
+    if (visible_) root_->beginAppearanceTransition(false, false);
+    if (root_->isViewLoaded()) root_->view()->removeFromSuperview();
+    if (visible_) root_->endAppearanceTransition();
+  }
+  root_ = std::move(vc);
+  if (!root_) return;
+  View* v = root_->view();
+  v->setFrame(bounds());
+  v->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+  if (visible_) root_->beginAppearanceTransition(true, false);
+  insertSubview(root_->sharedView(), 0);
+  layoutIfNeeded();
+  if (visible_) root_->endAppearanceTransition();
+}
+
+void Window::makeKeyAndVisible() {
+  keyWindowSlot() = this;
+  if (visible_) return;
+  visible_ = true;
+  setHidden(false);
+  if (root_) {
+    root_->beginAppearanceTransition(true, false);
+    layoutIfNeeded();
+    root_->endAppearanceTransition();
+  }
+}
+
+bool Window::isKeyWindow() const { return keyWindowSlot() == this; }
+
+void Window::addOverlayView(std::shared_ptr<View> view) {
+  if (!view) return;
+  overlays_.push_back(view);
+  addSubview(std::move(view));
+}
+
+bool Window::isOverlay(const View* view) const {
+  return std::any_of(overlays_.begin(), overlays_.end(), [&](const auto& w) { return w.lock().get() == view; });
+}
+
+void Window::addPresentedView(std::shared_ptr<View> view) {
+  std::size_t index = subviews().size();
+  for (std::size_t i = 0; i < subviews().size(); ++i) {
+    if (isOverlay(subviews()[i].get()) && subviews()[i] != view) {
+      index = i;
+      break;
+    }
+  }
+  insertSubview(std::move(view), index);
+}
+
+void Window::sendTouch(TouchPhase phase, Point p) {
+  double now = base::clock().now().secondsSince1970();
+  if (phase == TouchPhase::Began) {
+    if (touch_) sendTouch(TouchPhase::Cancelled, touch_->windowLocation());
+    layoutIfNeeded();
+    View* hit = hitTest(p, nullptr);
+    if (modalView_ && hit && !hit->isDescendantOfView(modalView_)) hit = nullptr;
+    if (!hit) return;
+    touch_ = std::make_shared<Touch>();
+    touch_->setView(hit);
+    touch_->setWindow(this);
+    touch_->setInitialLocation(p);
+    touch_->setTimestamp(now);
+    bool again = lastTapTime_ >= 0 && now - lastTapTime_ <= kMultiTapInterval &&
+                 std::hypot(p.x - lastTapPoint_.x, p.y - lastTapPoint_.y) <= kMultiTapDistance;
+    touch_->setTapCount(again ? lastTapCount_ + 1 : 1);
+    touchView_ = hit;
+    touchViewRef_ = hit->weak_from_this();
+    viewCancelled_ = false;
+    gestures_.clear();
+    for (View* v = hit; v; v = v->superview()) {
+      for (auto& g : v->gestureRecognizers()) {
+        if (!g->isEnabled()) continue;
+        if (g->delegate() && !g->delegate()->shouldReceiveTouch(*g, *touch_)) continue;
+        g->reset();
+        gestures_.push_back(g);
+      }
+    }
+    for (auto& g : gestures_) {
+      GestureRecognizer* self = g.get();
+      g->willRecognize = [this, self](GestureRecognizer& me) {
+        auto simultaneous = [&](GestureRecognizer& other) {
+          return (me.delegate() && me.delegate()->shouldRecognizeSimultaneouslyWithGestureRecognizer(me, other)) ||
+                 (other.delegate() && other.delegate()->shouldRecognizeSimultaneouslyWithGestureRecognizer(other, me));
+        };
+        // A control keeps its own taps from the recognisers of the views around it.
+        if (auto locked = touchViewRef_.lock()) {
+          if (!locked->gestureRecognizerShouldBegin(me)) return false;
+        }
+        for (auto& o : gestures_) {
+          if (o.get() == self) continue;
+          if (o->hasRecognized() && !simultaneous(*o)) return false;
+        }
+        for (auto& o : gestures_) {
+          if (o.get() == self || o->hasRecognized()) continue;
+          if (o->state() == GestureRecognizerState::Possible && !simultaneous(*o)) {
+            o->setState(GestureRecognizerState::Failed);
+          }
+        }
+        if (me.cancelsTouchesInView() && !viewCancelled_) {
+          viewCancelled_ = true;
+          if (auto v = touchViewRef_.lock()) {
+            touch_->setPhase(TouchPhase::Cancelled);
+            Event e{EventType::Touches, EventSubtype::None, touch_->timestamp(), {touch_}};
+            v->touchesCancelled({touch_}, e);
+          }
+        }
+        return true;
+      };
+    }
+  } else {
+    if (!touch_) return;
+    touch_->moveTo(p);
+    touch_->setTimestamp(now);
+  }
+  touch_->setPhase(phase);
+  Event event{EventType::Touches, EventSubtype::None, now, {touch_}};
+  deliver(phase, event);
+
+  if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
+    if (phase == TouchPhase::Ended && touch_) {
+      lastTapTime_ = now;
+      lastTapPoint_ = p;
+      lastTapCount_ = touch_->tapCount();
+    }
+    for (auto& g : gestures_) {
+      g->willRecognize = nullptr;
+      g->reset();
+    }
+    gestures_.clear();
+    touch_.reset();
+    touchView_ = nullptr;
+    touchViewRef_.reset();
+  }
+  layoutIfNeeded();
+}
+
+void Window::deliver(TouchPhase phase, const Event& event) {
+  auto touches = event.allTouches;
+  auto gestures = gestures_;  // a recogniser's action may end the sequence
+  for (auto& g : gestures) {
+    if (!g->isActive()) continue;
+    switch (phase) {
+      case TouchPhase::Began: g->touchesBegan(touches, event); break;
+      case TouchPhase::Moved: g->touchesMoved(touches, event); break;
+      case TouchPhase::Ended: g->touchesEnded(touches, event); break;
+      case TouchPhase::Cancelled: g->touchesCancelled(touches, event); break;
+      case TouchPhase::Stationary: break;
+    }
+  }
+  if (viewCancelled_) return;
+  auto view = touchViewRef_.lock();
+  if (!view) return;
+  switch (phase) {
+    case TouchPhase::Began: view->touchesBegan(touches, event); break;
+    case TouchPhase::Moved: view->touchesMoved(touches, event); break;
+    case TouchPhase::Ended: view->touchesEnded(touches, event); break;
+    case TouchPhase::Cancelled: view->touchesCancelled(touches, event); break;
+    case TouchPhase::Stationary: break;
+  }
+}
+
+void Window::sendMotion(EventSubtype motion) {
+  Event e{EventType::Motion, motion, base::clock().now().secondsSince1970(), {}};
+  Responder* target = Responder::firstResponder();
+  if (!target) {
+    ViewController* top = root_.get();
+    while (top && top->presentedViewController()) top = top->presentedViewController();
+    target = top;
+  }
+  if (!target) target = this;
+  target->motionBegan(motion, e);
+  target->motionEnded(motion, e);
+  layoutIfNeeded();
+}
+
+}  // namespace ui

@@ -1,0 +1,69 @@
+// The window: the root of the view tree on the 320 x 568 screen. It holds
+// the root screen, presented screens and overlays (kept above everything
+// when asked), delivers touches by hit-testing, and runs the layout pass.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "UI/Responder.h"
+#include "UI/View.h"
+
+namespace ui {
+
+class ViewController;
+class GestureRecognizer;
+
+class Window : public View {
+ public:
+  Window();
+  explicit Window(const Rect& frame);
+  ~Window() override;
+
+  ViewController* rootViewController() const { return root_.get(); }
+  // Puts the screen's view in the window, full size; it appears when the
+  // window is visible.
+  void setRootViewController(std::shared_ptr<ViewController> vc);
+  void makeKeyAndVisible();
+  bool isKeyWindow() const;
+  bool isVisible() const { return visible_; }
+
+  // Keeps the view above everything added later (presented screens too).
+  void addOverlayView(std::shared_ptr<View> view);
+  bool isOverlay(const View* view) const;
+  // Adds a presented screen's view below the overlays.
+  void addPresentedView(std::shared_ptr<View> view);
+
+  // --- Events ---
+  // One finger: a sequence is Began, any number of Moved, then Ended or Cancelled.
+  void sendTouch(TouchPhase phase, Point windowPoint);
+  // A shake goes to the first responder (or the root screen).
+  void sendMotion(EventSubtype motion);
+  // The view the current touch sequence belongs to (null between sequences).
+  View* touchedView() const { return touchView_; }
+  // Views that may not take touches now (alerts shown modally set this to
+  // their panel: touches elsewhere are dropped).
+  void setModalView(View* v) { modalView_ = v; }
+  View* modalView() const { return modalView_; }
+
+  Window* window() const override { return const_cast<Window*>(this); }
+
+ private:
+  void deliver(TouchPhase phase, const Event& event);
+  std::shared_ptr<ViewController> root_;
+  bool visible_ = false;
+  std::vector<std::weak_ptr<View>> overlays_;
+  // The current sequence.
+  std::shared_ptr<Touch> touch_;
+  View* touchView_ = nullptr;
+  std::weak_ptr<View> touchViewRef_;
+  std::vector<std::shared_ptr<GestureRecognizer>> gestures_;
+  bool viewCancelled_ = false;
+  // Tap counting across sequences.
+  double lastTapTime_ = -1;
+  Point lastTapPoint_;
+  int lastTapCount_ = 0;
+  View* modalView_ = nullptr;
+};
+
+}  // namespace ui
