@@ -50,6 +50,8 @@ class Simulator {
   void runSynthetic();
   void redrawIfNeeded(bool force = false);
   void drawOverlay(render::CairoGraphicsContext& ctx);
+  // Writes what the window shows now (overlays included) as a PNG.
+  bool writeFrame(const std::string& path);
   ui::Point toPoints(int x, int y) const { return {x / options_.scale, y / options_.scale}; }
 
   const Options& options_;
@@ -115,16 +117,13 @@ int Simulator::run(const std::string& scriptText) {
   if (!script.commands.empty()) {
     ScriptRunner runner(
         device_, [this](double s) { pump(s); },
-        [this](const std::string& path) {
-          redrawIfNeeded(true);
-          return writeScreenshot(device_, path);
-        });
+        [this](const std::string& path) { return writeFrame(path); });
     std::string error;
     if (!runner.run(script, &error)) {
       std::fprintf(stderr, "VeloraTransit: script stopped: %s\n", error.c_str());
       code = 1;
     }
-    if (!options_.screenshot.empty() && !writeScreenshot(device_, options_.screenshot)) code = 1;
+    if (!options_.screenshot.empty() && !writeFrame(options_.screenshot)) code = 1;
     if (options_.exitAfterScript) return code;
   }
   while (!quit_) pump(0.25);
@@ -297,6 +296,14 @@ void Simulator::drawOverlay(render::CairoGraphicsContext& ctx) {
     style.lineBreakMode = ui::LineBreakMode::TruncateHead;
     ctx.drawText("URL: " + prompt_ + "_", ui::Rect(8, 0, kScreenWidth - 16, 44), style);
   }
+}
+
+bool Simulator::writeFrame(const std::string& path) {
+  redrawIfNeeded(true);
+  if (!frame_ || !frame_->writePNG(path)) return false;
+  std::printf("VeloraTransit: screenshot written to %s\n", path.c_str());
+  std::fflush(stdout);
+  return true;
 }
 
 void Simulator::redrawIfNeeded(bool force) {
