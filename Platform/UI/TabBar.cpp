@@ -239,6 +239,7 @@ void TabBarController::show(int index) {
   selectedIndex_ = index;
   bar_->setSelectedItem(&to->tabBarItem());
   if (from == to.get()) return;
+  to->view();  // loaded before any appearance call, as pushes and presentations do
   bool onScreen = isAppeared();
   if (onScreen) {
     if (from) from->beginAppearanceTransition(false, false);

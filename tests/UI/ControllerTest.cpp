@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include "UI/NavigationController.h"
+#include "UI/Storyboard.h"
+#include "UI/TabBar.h"
+#include "UI/ViewController.h"
+#include "UITestSupport.h"
+
+using namespace ui;
+
+namespace {
+
+class Screen : public ViewController {
+ public:
+  Screen(std::string name, uitest::CallLog* log) : name_(std::move(name)), log_(log) { setTitle(name_); }
+  void viewDidLoad() override { log_->add(name_ + ".didLoad"); }
+  void viewWillAppear(bool a) override { log_->add(name_ + ".willAppear" + (a ? "(animated)" : "")); }
+  void viewDidAppear(bool) override { log_->add(name_ + ".didAppear"); }
+  void viewWillDisappear(bool) override { log_->add(name_ + ".willDisappear"); }
+  void viewDidDisappear(bool) override { log_->add(name_ + ".didDisappear"); }
+  void prepareForSegue(StoryboardSegue& segue, const std::any& sender) override {
+    auto* dest = dynamic_cast<Screen*>(segue.destinationViewController());
+    log_->add(name_ + ".prepare " + segue.identifier() + " -> " + (dest ? dest->name_ : "?") +
+              (dest && dest->parentViewController() ? " (already pushed)" : ""));
+    if (auto* s = std::any_cast<std::string>(&sender)) log_->add("sender " + *s);
+  }
+  std::string name_;
+
+ private:
+  uitest::CallLog* log_;
+};
+
+class ControllerTest : public uitest::UITest {
+ protected:
+  std::shared_ptr<Screen> make(const std::string& name) { return std::make_shared<Screen>(name, &log); }
+  uitest::CallLog log;
+};
+
+}  // namespace
+
+TEST_F(ControllerTest, ModalPresentationAndDismissalRunTheLifecycleInOrder) {
+  auto root = make("root");
+  window->setRootViewController(root);
+  auto modal = make("modal");
+  bool presented = false;
+  log.clear();
+  root->presentViewController(modal, true, [&] { presented = true; });
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"modal.didLoad", "root.willDisappear", "modal.willAppear(animated)"}));
+  // Mid-flight the sheet is coming up from below.
+  advance(kModalTransitionDuration / 2);
+  EXPECT_GT(modal->view()->presentationFrame().y(), 0);
+  EXPECT_FALSE(presented);
+  advance(kModalTransitionDuration);
+  EXPECT_TRUE(presented);
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"modal.didLoad", "root.willDisappear", "modal.willAppear(animated)",
+                                                 "root.didDisappear", "modal.didAppear"}));
+  EXPECT_EQ(root->presentedViewController(), modal.get());
+  EXPECT_EQ(modal->presentingViewController(), root.get());
+
+  // The presented screen dismisses itself through its presenter.
+  log.clear();
+  bool dismissed = false;
+  modal->dismissViewController(false, [&] { dismissed = true; });
+  EXPECT_TRUE(dismissed);
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"modal.willDisappear", "root.willAppear", "modal.didDisappear",
+                                                 "root.didAppear"}));
+  EXPECT_EQ(root->presentedViewController(), nullptr);
+  EXPECT_EQ(modal->view()->superview(), nullptr);
+}
+
+TEST_F(ControllerTest, PresentingAScreenInsideAContainerCoversTheContainer) {
+  auto first = make("first");
+  auto nav = std::make_shared<NavigationController>(first);
+  window->setRootViewController(nav);
+  auto modal = make("modal");
+  first->presentViewController(modal, false);
+  EXPECT_EQ(modal->presentingViewController(), nav.get());
+  EXPECT_FALSE(first->isAppeared());
+  // Tapping where the modal is reaches the modal, not the screen below.
+  EXPECT_EQ(window->hitTest(Point(160, 300), nullptr), modal->view());
+  first->dismissViewController(false);
+  EXPECT_TRUE(first->isAppeared());
+  EXPECT_EQ(nav->presentedViewController(), nullptr);
+}
+
+TEST_F(ControllerTest, NavigationPushAndPopRunTheLifecycleInOrder) {
+  auto first = make("first");
+  auto nav = std::make_shared<NavigationController>(first);
+  window->setRootViewController(nav);
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"first.didLoad", "first.willAppear", "first.didAppear"}));
+  log.clear();
+  auto second = make("second");
+  nav->pushViewController(second, true);
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"second.didLoad", "first.willDisappear", "second.willAppear(animated)"}));
+  advance(kNavigationTransitionDuration + 0.01);
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"second.didLoad", "first.willDisappear", "second.willAppear(animated)",
+                                                 "first.didDisappear", "second.didAppear"}));
+  EXPECT_EQ(nav->topViewController(), second.get());
+  EXPECT_EQ(second->navigationController(), nav.get());
+  EXPECT_EQ(nav->navigationBar().backButtonTitle(), "first");
+  EXPECT_EQ(nav->navigationBar().titleLabel()->text(), "second");
+  EXPECT_EQ(first->view()->superview(), nullptr);  // the covered screen leaves the tree
+
+  // The bar's back button pops.
+  log.clear();
+  window->layoutIfNeeded();
+  ASSERT_TRUE(driver.tapOnText("first"));
+  advance(kNavigationTransitionDuration + 0.01);
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"second.willDisappear", "first.willAppear(animated)",
+                                                 "second.didDisappear", "first.didAppear"}));
+  EXPECT_EQ(nav->viewControllers().size(), 1u);
+  EXPECT_EQ(second->parentViewController(), nullptr);
+}
+
+TEST_F(ControllerTest, PopToRootAndReplacingTheStack) {
+  auto a = make("a"), b = make("b"), c = make("c");
+  auto nav = std::make_shared<NavigationController>(a);
+  window->setRootViewController(nav);
+  nav->pushViewController(b, false);
+  nav->pushViewController(c, false);
+  EXPECT_EQ(nav->popToRootViewController(false).size(), 2u);
+  EXPECT_EQ(nav->topViewController(), a.get());
+  EXPECT_EQ(nav->popViewController(false), nullptr);  // the root stays
+  nav->setViewControllers({b, c});
+  EXPECT_EQ(nav->topViewController(), c.get());
+  EXPECT_TRUE(c->isAppeared());
+  EXPECT_FALSE(a->isAppeared());
+  EXPECT_EQ(nav->navigationBar().items().size(), 2u);
+  nav->setNavigationBarHidden(true);
+  EXPECT_EQ(c->view()->frame(), nav->view()->bounds());
+}
+
+namespace {
+class TabGate : public TabBarControllerDelegate {
+ public:
+  ViewController* blocked = nullptr;
+  std::vector<std::string> selected;
+  bool shouldSelectViewController(TabBarController&, ViewController& vc) override { return &vc != blocked; }
+  void didSelectViewController(TabBarController&, ViewController& vc) override { selected.push_back(vc.title()); }
+};
+}  // namespace
+
+TEST_F(ControllerTest, TabBarSelectsByTapAsksTheDelegateAndShowsBadges) {
+  auto tabs = std::make_shared<TabBarController>();
+  std::vector<std::shared_ptr<ViewController>> screens;
+  for (const char* n : {"route", "train", "bus", "status", "settings"}) screens.push_back(make(n));
+  tabs->setViewControllers(screens);
+  TabGate gate;
+  gate.blocked = screens[3].get();
+  tabs->setDelegate(&gate);
+  window->setRootViewController(tabs);
+  EXPECT_EQ(tabs->selectedIndex(), 0);
+  EXPECT_TRUE(screens[0]->isAppeared());
+
+  screens[4]->tabBarItem().setBadgeValue("NEW");
+  TabBarButton* slot = tabs->tabBar().buttonForItem(&screens[4]->tabBarItem());
+  ASSERT_NE(slot, nullptr);
+  EXPECT_FALSE(slot->badgeRect().isEmpty());
+  RecordingGraphicsContext ctx;
+  slot->drawRect(ctx, slot->bounds());
+  EXPECT_EQ(ctx.texts().back().text, "NEW");
+
+  log.clear();
+  ASSERT_TRUE(driver.tapOnText("settings"));
+  EXPECT_EQ(tabs->selectedIndex(), 4);
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"settings.didLoad", "route.willDisappear", "settings.willAppear",
+                                                 "route.didDisappear", "settings.didAppear"}));
+  ASSERT_TRUE(driver.tapOnText("status"));  // refused by the delegate
+  EXPECT_EQ(tabs->selectedIndex(), 4);
+  EXPECT_EQ(gate.selected, std::vector<std::string>{"settings"});
+  EXPECT_EQ(tabs->tabBar().selectedItem(), &screens[4]->tabBarItem());
+
+  screens[4]->tabBarItem().setBadgeValue(std::nullopt);
+  EXPECT_TRUE(slot->badgeRect().isEmpty());
+  tabs->setSelectedIndex(1);  // code selects without asking
+  EXPECT_EQ(tabs->selectedViewController(), screens[1].get());
+  EXPECT_EQ(screens[1]->view()->frame(), Rect(0, 0, 320, 568 - TabBar::kHeight));
+}
+
+TEST_F(ControllerTest, SegueCallsPrepareBeforeThePush) {
+  Storyboard::resetRegistry();
+  Storyboard::registerScene("Main", "list", [this] { return make("list"); });
+  Storyboard::registerScene("Main", "detail", [this] { return make("detail"); });
+  Storyboard::setInitialScene("Main", "list");
+  Storyboard::registerSegue("Main", "list", "showDetail", {"detail", SegueKind::Push, false});
+  Storyboard::registerSegue("Main", "list", "edit", {"detail", SegueKind::Modal, false});
+
+  auto sb = Storyboard::storyboardWithName("Main");
+  ASSERT_NE(sb, nullptr);
+  EXPECT_EQ(Storyboard::storyboardWithName("Other"), nullptr);
+  EXPECT_EQ(sb->instantiateViewControllerWithIdentifier("missing"), nullptr);
+  auto list = sb->instantiateInitialViewController();
+  ASSERT_NE(list, nullptr);
+  auto nav = std::make_shared<NavigationController>(list);
+  window->setRootViewController(nav);
+  log.clear();
+  list->performSegueWithIdentifier("showDetail", std::string("row 3"));
+  ASSERT_GE(log.calls.size(), 3u);
+  EXPECT_EQ(log.calls[0], "list.prepare showDetail -> detail");
+  EXPECT_EQ(log.calls[1], "sender row 3");
+  EXPECT_EQ(nav->viewControllers().size(), 2u);
+  EXPECT_EQ(nav->topViewController()->restorationIdentifier(), "detail");
+
+  nav->popViewController(false);
+  list->performSegueWithIdentifier("edit");
+  EXPECT_NE(nav->presentedViewController(), nullptr);
+  list->performSegueWithIdentifier("nothing");  // unknown: nothing happens
+  EXPECT_EQ(nav->viewControllers().size(), 1u);
+  Storyboard::resetRegistry();
+}
+
+TEST_F(ControllerTest, ChildContainmentCallsWillAndDidMove) {
+  struct Child : ViewController {
+    std::vector<std::string> moves;
+    void willMoveToParentViewController(ViewController* p) override { moves.push_back(p ? "will+" : "will-"); }
+    void didMoveToParentViewController(ViewController* p) override { moves.push_back(p ? "did+" : "did-"); }
+  };
+  auto parent = std::make_shared<ViewController>();
+  auto child = std::make_shared<Child>();
+  parent->addChildViewController(child);
+  child->didMoveToParentViewController(parent.get());
+  EXPECT_EQ(child->parentViewController(), parent.get());
+  child->willMoveToParentViewController(nullptr);
+  child->removeFromParentViewController();
+  EXPECT_EQ(child->moves, (std::vector<std::string>{"will+", "did+", "will-", "did-"}));
+  EXPECT_TRUE(parent->childViewControllers().empty());
+}
