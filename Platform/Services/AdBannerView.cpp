@@ -1,0 +1,149 @@
+#include "Services/AdBannerView.h"
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+
+#include "Base/Http.h"
+#include "Base/RunLoop.h"
+#include "Base/Url.h"
+#include "BuildSettings.h"
+#include "UI/Image.h"
+
+namespace svc {
+
+namespace {
+std::atomic<AdBannerView::Mode> gMode{AdBannerView::Mode::Network};
+std::mutex gBaseMutex;
+std::string gBaseURL;
+
+const std::string kPngSignature("\x89PNG\r\n\x1a\n", 8);
+
+// A plain banner the double shows: a PNG signature is all the view checks.
+std::string placeholderCreative() { return kPngSignature; }
+
+std::string sizeText(AdSize s) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%dx%d", static_cast<int>(s.width), static_cast<int>(s.height));
+  return buf;
+}
+}  // namespace
+
+AdBannerView::AdBannerView(AdSize size, ui::Point origin)
+    : ui::View(ui::Rect(origin.x, origin.y, size.width, size.height)),
+      adSize_(size),
+      alive_(std::make_shared<bool>(true)) {
+  imageView_ = std::make_shared<ui::ImageView>(ui::Rect(0, 0, size.width, size.height));
+  addSubview(imageView_);
+}
+
+AdBannerView::~AdBannerView() { *alive_ = false; }
+
+void AdBannerView::setMode(Mode m) { gMode = m; }
+AdBannerView::Mode AdBannerView::mode() { return gMode; }
+
+void AdBannerView::setBaseURL(std::string url) {
+  std::lock_guard<std::mutex> lock(gBaseMutex);
+  gBaseURL = std::move(url);
+}
+
+std::string AdBannerView::baseURL() {
+  std::lock_guard<std::mutex> lock(gBaseMutex);
+  return gBaseURL.empty() ? std::string(build::kAdBaseURL) : gBaseURL;
+}
+
+void AdBannerView::setAdSize(AdSize s) {
+  adSize_ = s;
+  auto f = frame();
+  setFrame(ui::Rect(f.origin.x, f.origin.y, s.width, s.height));
+  imageView_->setFrame(ui::Rect(0, 0, s.width, s.height));
+}
+
+std::string AdBannerView::bannerURL(const std::string& base, const std::string& unit, AdSize size,
+                                    const std::map<std::string, std::string>& targeting) {
+  std::vector<std::pair<std::string, std::string>> pairs = {{"size", sizeText(size)}, {"unit", unit}};
+  std::string url = base + "/ads/banner?" + base::url::queryString(pairs);
+  // Targeting keys are outside text as well: escaped like the values.
+  for (const auto& [k, v] : targeting)
+    url += "&" + base::url::escapeComponent("t_" + k) + "=" + base::url::escapeComponent(v);
+  return url;
+}
+
+void AdBannerView::loadRequest(const AdRequest& request) {
+  ++loads_;
+  auto generation = ++generation_;
+  std::weak_ptr<bool> alive = alive_;
+  if (adUnitID_.empty()) {
+    base::RunLoop::main().post([this, alive, generation] {
+      if (auto a = alive.lock(); a && *a)
+        deliver(generation, std::nullopt, Error{kAdErrorDomain, kAdErrorInvalidRequest, "no ad unit"});
+    });
+    return;
+  }
+  lastURL_ = bannerURL(baseURL(), adUnitID_, adSize_, request.customTargeting());
+  switch (mode()) {
+    case Mode::Succeed:
+      base::RunLoop::main().post([this, alive, generation] {
+        if (auto a = alive.lock(); a && *a) deliver(generation, placeholderCreative(), std::nullopt);
+      });
+      return;
+    case Mode::Fail:
+      base::RunLoop::main().post([this, alive, generation] {
+        if (auto a = alive.lock(); a && *a)
+          deliver(generation, std::nullopt, Error{kAdErrorDomain, kAdErrorNoFill, "no ad to show"});
+      });
+      return;
+    case Mode::Network:
+      break;
+  }
+  base::http::Request r;
+  r.url = lastURL_;
+  r.timeoutSeconds = 15;
+  base::http::Callbacks cb;
+  cb.onComplete = [this, alive, generation](base::http::Response resp) {
+    auto a = alive.lock();
+    if (!a || !*a) return;
+    if (resp.status == 204 || resp.status == 404) {
+      deliver(generation, std::nullopt, Error{kAdErrorDomain, kAdErrorNoFill, "no ad to show"});
+    } else if (resp.status != 200 || resp.body.compare(0, kPngSignature.size(), kPngSignature) != 0) {
+      deliver(generation, std::nullopt, Error{kAdErrorDomain, kAdErrorServer, "bad ad response"});
+    } else {
+      deliver(generation, std::move(resp.body), std::nullopt);
+    }
+  };
+  cb.onError = [this, alive, generation](base::http::Error e) {
+    auto a = alive.lock();
+    if (!a || !*a) return;
+    deliver(generation, std::nullopt, Error{kAdErrorDomain, kAdErrorNetwork, e.message});
+  };
+  base::http::send(std::move(r), std::move(cb));
+}
+
+void AdBannerView::deliver(std::uint64_t generation, std::optional<std::string> creative, std::optional<Error> error) {
+  if (generation != generation_) return;  // superseded by a newer load
+  if (creative) {
+    creative_ = std::move(*creative);
+    imageView_->setImage(ui::Image::imageWithData(std::vector<std::uint8_t>(creative_.begin(), creative_.end())));
+    if (delegate_) delegate_->adViewDidReceiveAd(*this);
+  } else if (error) {
+    if (delegate_) delegate_->didFailToReceiveAdWithError(*this, *error);
+  }
+}
+
+void AdBannerView::tapBanner() {
+  if (!hasAd() || screenOpen_) return;
+  screenOpen_ = true;
+  if (delegate_) delegate_->adViewWillPresentScreen(*this);
+}
+
+void AdBannerView::leaveApplication() {
+  if (delegate_) delegate_->adViewWillLeaveApplication(*this);
+}
+
+void AdBannerView::closeAdScreen() {
+  if (!screenOpen_) return;
+  screenOpen_ = false;
+  if (delegate_) delegate_->adViewDidDismissScreen(*this);
+}
+
+}  // namespace svc
