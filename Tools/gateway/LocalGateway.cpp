@@ -1,0 +1,244 @@
+#include "LocalGateway.h"
+
+#include <httplib.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "Base/Date.h"
+#include "Base/DateFormatter.h"
+#include "Base/Digest.h"
+#include "Base/Files.h"
+#include "Base/Json.h"
+#include "Base/Url.h"
+#include "Base/Value.h"
+#include "Base/Zip.h"
+#include "BuildSettings.h"
+
+namespace gateway {
+
+// ---- Request and response --------------------------------------------------
+
+std::string Request::param(const std::string& name) const {
+  for (const auto& [k, v] : params) {
+    if (k == name) return v;
+  }
+  return "";
+}
+
+bool Request::has(const std::string& name) const {
+  for (const auto& p : params) {
+    if (p.first == name) return true;
+  }
+  return false;
+}
+
+Response Response::json(std::string body, int status) {
+  Response r;
+  r.status = status;
+  r.body = std::move(body);
+  return r;
+}
+
+Response Response::ng(int status) { return json("{\"status\":\"NG\"}", status); }
+
+// ---- Registry --------------------------------------------------------------
+
+std::map<std::string, FunctionHandler>& GatewayFunction::registry() {
+  static std::map<std::string, FunctionHandler> functions;
+  return functions;
+}
+
+GatewayFunction::GatewayFunction(const std::string& functionCode, FunctionHandler handler) {
+  registry()[functionCode] = std::move(handler);
+}
+
+// ---- Server ----------------------------------------------------------------
+
+struct LocalGateway::Server {
+  httplib::Server http;
+};
+
+namespace {
+
+Request toRequest(const httplib::Request& req) {
+  Request r;
+  r.method = req.method;
+  r.path = req.path;
+  r.body = req.body;
+  // The raw query, decoded here: "+" stays "+" as the app sends it.
+  if (auto q = req.target.find('?'); q != std::string::npos) {
+    for (auto& p : base::url::parseQuery(std::string_view(req.target).substr(q + 1), false)) r.params.push_back(p);
+  }
+  if (req.method == "POST" && !req.body.empty()) {
+    for (auto& p : base::url::parseQuery(req.body, false)) r.params.push_back(p);
+  }
+  return r;
+}
+
+void reply(httplib::Response& res, const Response& r) {
+  res.status = r.status;
+  res.set_content(r.body, r.contentType.c_str());
+}
+
+std::string defaultCheckWord() {
+  if (const char* word = std::getenv("VELORA_CHECK_WORD"); word && *word) return word;
+  return build::kCheckWord;
+}
+
+bool allDigits(const std::string& s) {
+  if (s.empty() || s.size() > 18) return false;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+LocalGateway::LocalGateway(Settings settings) : server_(std::make_unique<Server>()), settings_(std::move(settings)) {
+  functions_ = GatewayFunction::registry();
+  functions_["2000"] = [](const Request& r, LocalGateway& g) { return g.dailyCheck(r); };
+  functions_["2010"] = [](const Request& r, LocalGateway& g) { return g.databaseArchive(r); };
+
+  auto dispatch = [this](const httplib::Request& req, httplib::Response& res) {
+    Request request = toRequest(req);
+    Handler route;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      for (const auto& [key, handler] : routes_) {
+        if (key.first == request.method && key.second == request.path) route = handler;
+      }
+    }
+    if (route) {
+      reply(res, route(request));
+    } else if (request.path == kFramePath) {
+      reply(res, answerFrame(request));
+    } else {
+      reply(res, Response::ng(404));
+    }
+  };
+  // One request per connection: an idle kept-alive connection would hold
+  // stop() for the whole keep-alive time.
+  server_->http.set_keep_alive_max_count(1);
+  server_->http.Get(".*", dispatch);
+  server_->http.Post(".*", dispatch);
+}
+
+LocalGateway::~LocalGateway() { stop(); }
+
+bool LocalGateway::start(int port) {
+  if (thread_.joinable()) return true;
+  int bound = port;
+  if (port == 0) {
+    bound = server_->http.bind_to_any_port("127.0.0.1");
+    if (bound <= 0) return false;
+  } else if (!server_->http.bind_to_port("127.0.0.1", port)) {
+    return false;
+  }
+  port_ = bound;
+  // The socket is bound already: connections wait in its backlog until the
+  // thread starts accepting.
+  thread_ = std::thread([this] { server_->http.listen_after_bind(); });
+  return true;
+}
+
+void LocalGateway::stop() {
+  if (!thread_.joinable()) return;
+  server_->http.stop();
+  thread_.join();
+}
+
+std::string LocalGateway::baseURL() const { return "http://127.0.0.1:" + std::to_string(port_.load()); }
+
+Settings LocalGateway::settings() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return settings_;
+}
+
+void LocalGateway::updateSettings(const std::function<void(Settings&)>& change) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  change(settings_);
+}
+
+void LocalGateway::addRoute(const std::string& method, const std::string& path, Handler handler) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  routes_.push_back({{method, path}, std::move(handler)});
+}
+
+void LocalGateway::onFunction(const std::string& functionCode, FunctionHandler handler) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  functions_[functionCode] = std::move(handler);
+}
+
+int LocalGateway::requestCount(const std::string& functionCode) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = counts_.find(functionCode);
+  return it == counts_.end() ? 0 : it->second;
+}
+
+std::string LocalGateway::expectedCheckValue() const {
+  std::string word = settings().checkWord;
+  if (word.empty()) word = defaultCheckWord();
+  return base::digest::sha256Hex(word + base::formatDate(base::Date::now(), "yyyyMMdd"));
+}
+
+Response LocalGateway::answerFrame(const Request& request) {
+  if (request.param("LKEY") != expectedCheckValue()) return Response::ng();
+  const std::string fc = request.param("FC");
+  FunctionHandler handler;
+  std::string fixtures;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++counts_[fc];
+    if (auto it = functions_.find(fc); it != functions_.end()) handler = it->second;
+    fixtures = settings_.fixturesDir.empty() ? std::string(build::kSourceDir) + "/Tools/gateway/fixtures"
+                                             : settings_.fixturesDir;
+  }
+  if (handler) return handler(request, *this);
+  // Function codes are digits only, so they cannot name a path elsewhere.
+  if (allDigits(fc)) {
+    if (auto doc = base::files::read(fixtures + "/" + fc + ".json")) return Response::json(*doc);
+  }
+  return Response::ng(404);
+}
+
+Response LocalGateway::dailyCheck(const Request& /*request*/) {
+  const Settings s = settings();
+  base::Value doc = base::Value::dictionary({{"revision", s.revision}});
+  if (!s.noticeDate.empty()) {
+    // A number when it is one, as the service writes it.
+    doc.set("notice_date", allDigits(s.noticeDate) ? base::Value(std::stoll(s.noticeDate)) : base::Value(s.noticeDate));
+  }
+  if (s.giveDownloadURL) doc.set("download_url", s.downloadURL.empty() ? baseURL() + kFramePath : s.downloadURL);
+  return Response::json(base::json::write(doc));
+}
+
+Response LocalGateway::databaseArchive(const Request& /*request*/) {
+  const Settings s = settings();
+  Response r;
+  r.contentType = "application/zip";
+  if (!s.archiveFile.empty()) {
+    auto bytes = base::files::read(s.archiveFile);
+    if (!bytes) return Response::ng(404);
+    r.body = std::move(*bytes);
+    return r;
+  }
+  const std::string dbPath =
+      s.databasePath.empty() ? std::string(build::kBuildResourceDir) + "/localdata.db" : s.databasePath;
+  auto db = base::files::read(dbPath);
+  if (!db) return Response::ng(404);
+  static std::atomic<int> serial{0};
+  const std::string zipPath = (std::filesystem::temp_directory_path() /
+                               ("vt-gateway-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + ".zip"))
+                                  .string();
+  const bool written = base::writeZip(zipPath, {{"localdata.db", *db}});
+  auto zip = written ? base::files::read(zipPath) : std::nullopt;
+  base::files::remove(zipPath);
+  if (!zip) return Response::ng(500);
+  r.body = std::move(*zip);
+  return r;
+}
+
+}  // namespace gateway

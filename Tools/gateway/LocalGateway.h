@@ -1,0 +1,131 @@
+// The local gateway: an HTTP server on 127.0.0.1 that answers the
+// application's gateway requests from fixture documents and a few built-in
+// functions. The app, the integration tests and the demo use it in place of
+// the service; it is a test double, never shipped.
+//
+// Requests at /ios/api-ver3/TouchVeloraAuthAPI (GET query or POST body)
+// carry the frame LKEY, APPVER, MODEL, OSVERSION, TERMID and the function
+// code FC. A request whose LKEY is not sha256Hex(check word + today's
+// yyyyMMdd, device zone) is answered {"status":"NG"}. Otherwise the handler
+// of its FC answers:
+//   - a handler given with onFunction() (or registered for every gateway
+//     with GatewayFunction, see below);
+//   - else <fixtures>/<FC>.json, served as it is;
+//   - else HTTP 404 with {"status":"NG"}.
+// Built in:
+//   "2000" daily check: {"revision": R, "notice_date": D, "download_url": U}
+//          (notice_date only when set; download_url only when asked for);
+//   "2010" the database archive: a zip holding the one entry localdata.db
+//          (or, for tests, the bytes of a prepared archive file).
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace gateway {
+
+struct Request {
+  std::string method;  // "GET" or "POST"
+  std::string path;
+  // Decoded parameters: the query, then a form body, in order.
+  std::vector<std::pair<std::string, std::string>> params;
+  std::string body;
+
+  // The first value of a parameter; "" when missing.
+  std::string param(const std::string& name) const;
+  bool has(const std::string& name) const;
+};
+
+struct Response {
+  int status = 200;
+  std::string contentType = "application/json; charset=utf-8";
+  std::string body;
+
+  static Response json(std::string body, int status = 200);
+  static Response ng(int status = 200);  // {"status":"NG"}
+};
+
+class LocalGateway;
+using Handler = std::function<Response(const Request&)>;
+using FunctionHandler = std::function<Response(const Request&, LocalGateway&)>;
+
+struct Settings {
+  // Daily check.
+  std::string revision = "2025040101";
+  std::string noticeDate;          // "" = no notice date in the reply
+  bool giveDownloadURL = false;
+  std::string downloadURL;         // "" = this gateway's own frame URL
+  // Archive: the database to zip (default: the build's localdata.db), or a
+  // prepared archive file served as it is.
+  std::string databasePath;
+  std::string archiveFile;
+  // "" = $VELORA_CHECK_WORD, else the build setting (as the app).
+  std::string checkWord;
+  // Folder of <FC>.json documents ("" = Tools/gateway/fixtures).
+  std::string fixturesDir;
+};
+
+class LocalGateway {
+ public:
+  static constexpr const char* kFramePath = "/ios/api-ver3/TouchVeloraAuthAPI";
+
+  explicit LocalGateway(Settings settings = {});
+  ~LocalGateway();
+  LocalGateway(const LocalGateway&) = delete;
+  LocalGateway& operator=(const LocalGateway&) = delete;
+
+  // Listens on 127.0.0.1 (port 0: a free port) in a background thread;
+  // false when the port cannot be bound.
+  bool start(int port = 0);
+  void stop();
+  int port() const { return port_; }
+  // "http://127.0.0.1:PORT".
+  std::string baseURL() const;
+
+  // Settings may change between requests (tests do).
+  Settings settings() const;
+  void updateSettings(const std::function<void(Settings&)>& change);
+
+  // Other paths (for example the bus-stop search); method "GET" or "POST".
+  void addRoute(const std::string& method, const std::string& path, Handler handler);
+  // The handler of a function code of the frame (replaces an earlier one).
+  void onFunction(const std::string& functionCode, FunctionHandler handler);
+
+  // Requests answered per function code (frame requests that passed the check).
+  int requestCount(const std::string& functionCode) const;
+  // The check value this gateway accepts right now.
+  std::string expectedCheckValue() const;
+
+ private:
+  Response answerFrame(const Request& request);
+  Response dailyCheck(const Request& request);
+  Response databaseArchive(const Request& request);
+
+  struct Server;
+  std::unique_ptr<Server> server_;
+  std::thread thread_;
+  std::atomic<int> port_{0};
+  mutable std::mutex mutex_;
+  Settings settings_;
+  std::map<std::string, FunctionHandler> functions_;
+  std::map<std::string, int> counts_;
+  std::vector<std::pair<std::pair<std::string, std::string>, Handler>> routes_;
+};
+
+// Function codes that later parts of the gateway add from their own source
+// files: a static GatewayFunction registers a handler for every gateway made
+// afterwards.
+//   static gateway::GatewayFunction traffic("1000", [](const Request&, LocalGateway&) { ... });
+struct GatewayFunction {
+  GatewayFunction(const std::string& functionCode, FunctionHandler handler);
+  static std::map<std::string, FunctionHandler>& registry();
+};
+
+}  // namespace gateway
