@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -29,25 +30,36 @@ bool isKnownZone(const std::string& id) {
 }
 
 // TZ may be "Asia/Tokyo", ":Asia/Tokyo" or a path into the zone database.
+// Callers hold overrideMutex().
 std::string zoneFromEnvironment() {
+  static std::string lastEnv, lastZone;
   const char* env = std::getenv("TZ");
   if (!env || !*env) return {};
+  if (env == lastEnv) return lastZone;
   std::string tz(env);
   if (tz.front() == ':') tz.erase(0, 1);
   if (auto pos = tz.find("zoneinfo/"); pos != std::string::npos) tz.erase(0, pos + 9);
-  return isKnownZone(tz) ? tz : std::string();
+  lastEnv = env;
+  lastZone = isKnownZone(tz) ? tz : std::string();
+  return lastZone;
 }
 
-std::unique_ptr<icu::GregorianCalendar> makeCalendar(const std::string& timeZoneId) {
+// Calendars are costly to make: each thread keeps one per zone.
+icu::GregorianCalendar* calendarFor(const std::string& timeZoneId) {
+  thread_local std::map<std::string, std::unique_ptr<icu::GregorianCalendar>> cache;
   const std::string id = timeZoneId.empty() ? TimeZone::deviceId() : timeZoneId;
-  UErrorCode status = U_ZERO_ERROR;
-  auto cal = std::make_unique<icu::GregorianCalendar>(
-      icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(id)), status);
-  if (U_FAILURE(status)) return nullptr;
-  cal->setFirstDayOfWeek(UCAL_SUNDAY);
-  cal->setMinimalDaysInFirstWeek(1);
-  cal->setLenient(true);
-  return cal;
+  auto& slot = cache[id];
+  if (!slot) {
+    UErrorCode status = U_ZERO_ERROR;
+    auto cal = std::make_unique<icu::GregorianCalendar>(
+        icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(id)), status);
+    if (U_FAILURE(status)) return nullptr;
+    cal->setFirstDayOfWeek(UCAL_SUNDAY);
+    cal->setMinimalDaysInFirstWeek(1);
+    cal->setLenient(true);
+    slot = std::move(cal);
+  }
+  return slot.get();
 }
 
 UDate toUDate(Date d) { return std::floor(d.secondsSince1970() * 1000.0); }
@@ -55,10 +67,8 @@ UDate toUDate(Date d) { return std::floor(d.secondsSince1970() * 1000.0); }
 }  // namespace
 
 std::string TimeZone::deviceId() {
-  {
-    std::lock_guard<std::mutex> lock(overrideMutex());
-    if (!overrideId().empty()) return overrideId();
-  }
+  std::lock_guard<std::mutex> lock(overrideMutex());
+  if (!overrideId().empty()) return overrideId();
   std::string env = zoneFromEnvironment();
   return env.empty() ? std::string("Asia/Tokyo") : env;
 }
@@ -72,7 +82,7 @@ namespace calendar {
 
 DateComponents components(Date d, const std::string& timeZoneId) {
   DateComponents c;
-  auto cal = makeCalendar(timeZoneId);
+  auto* cal = calendarFor(timeZoneId);
   if (!cal) return c;
   UErrorCode status = U_ZERO_ERROR;
   cal->setTime(toUDate(d), status);
@@ -89,7 +99,7 @@ DateComponents components(Date d, const std::string& timeZoneId) {
 }
 
 Date dateFrom(int year, int month, int day, int hour, int minute, int second, const std::string& timeZoneId) {
-  auto cal = makeCalendar(timeZoneId);
+  auto* cal = calendarFor(timeZoneId);
   if (!cal) return Date();
   cal->clear();
   cal->set(UCAL_EXTENDED_YEAR, year);
@@ -111,7 +121,7 @@ Date startOfDay(Date d, const std::string& timeZoneId) {
 }
 
 int daysInMonth(int year, int month) {
-  auto cal = makeCalendar("UTC");
+  auto* cal = calendarFor("UTC");
   if (!cal) return 0;
   cal->clear();
   cal->set(UCAL_EXTENDED_YEAR, year);

@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <map>
 
 #include "Base/Calendar.h"
 
@@ -80,7 +81,12 @@ DateFormatter& DateFormatter::operator=(DateFormatter&&) noexcept = default;
 void DateFormatter::setPattern(const std::string& pattern) {
   if (pattern == pattern_ && impl_->fmt) return;
   pattern_ = pattern;
-  impl_->build(pattern_);
+  if (impl_->fmt) {
+    // Keeps the calendar, zone and strictness; much cheaper than a rebuild.
+    impl_->fmt->applyPattern(icu::UnicodeString::fromUTF8(pattern_));
+  } else {
+    impl_->build(pattern_);
+  }
 }
 
 std::string DateFormatter::format(Date d) const {
@@ -107,12 +113,29 @@ std::optional<Date> DateFormatter::parse(const std::string& text) const {
   return Date(ms / 1000.0);
 }
 
+namespace {
+
+// The one-shot helpers run often with a handful of constant patterns: keep
+// their formatters per thread (a few dozen at most).
+DateFormatter& cachedFormatter(const std::string& pattern, const std::string& locale) {
+  thread_local std::map<std::pair<std::string, std::string>, DateFormatter> cache;
+  auto key = std::make_pair(pattern, locale);
+  auto it = cache.find(key);
+  if (it == cache.end()) {
+    if (cache.size() >= 64) cache.clear();
+    it = cache.emplace(key, DateFormatter(pattern, locale)).first;
+  }
+  return it->second;
+}
+
+}  // namespace
+
 std::string formatDate(Date d, const std::string& pattern, const std::string& locale) {
-  return DateFormatter(pattern, locale).format(d);
+  return cachedFormatter(pattern, locale).format(d);
 }
 
 std::optional<Date> parseDate(const std::string& text, const std::string& pattern, const std::string& locale) {
-  return DateFormatter(pattern, locale).parse(text);
+  return cachedFormatter(pattern, locale).parse(text);
 }
 
 }  // namespace base

@@ -60,6 +60,10 @@ TEST(DateFormatter, ReusedFormatterFollowsPatternAndZone) {
   f.setPattern("HH:mm");
   EXPECT_EQ(f.pattern(), "HH:mm");
   EXPECT_EQ(f.format(kFeb10), "13:45");
+  f.setPattern("yyyyMMdd");  // a new pattern stays strict
+  EXPECT_FALSE(f.parse("20150230"));
+  EXPECT_EQ(f.parse("20150228"), Date(1425049200));
+  f.setPattern("HH:mm");
 
   DateFormatter utc("HH:mm", "ja-JP", "UTC");
   EXPECT_EQ(utc.format(kFeb10), "04:45");

@@ -129,7 +129,8 @@ TEST_F(HttpTest, PostSendsTheBodyBytesAsTheyAre) {
   Recorder rec;
   http::Request r = request("/echo");
   r.method = "POST";
-  r.body = std::string("FC=5000&message=日本語 100%\0end", 36);
+  static const char kBody[] = "FC=5000&message=日本語 100%\0end";
+  r.body = std::string(kBody, sizeof kBody - 1);
   r.headers = {{"X-Token", "abc"}, {"X-Evil", "a\r\nX-Token: injected"}};
   http::send(r, rec.callbacks());
   ASSERT_TRUE(rec.waitForEnd());
