@@ -221,18 +221,16 @@ bool decodeValue(Reader& r, std::size_t depth, Value& out) {
       std::uint64_t count;
       // Every entry takes at least two bytes (key length and a tag).
       if (depth >= kMaxDepth || !r.varint(count) || count > r.remaining() / 2) return false;
-      out = Value::dictionary();
-      Dictionary& d = out.mutableDict();
-      d.reserve(static_cast<std::size_t>(count));
+      auto& entries = out.mutableDict().entries();
+      entries.reserve(static_cast<std::size_t>(count));
       std::string_view previous;
       for (std::uint64_t i = 0; i < count; ++i) {
         std::string_view key;
         if (!r.bytes(key)) return false;
         if (i > 0 && !(previous < key)) return false;  // unsorted or repeated key
         previous = key;
-        Value child;
-        if (!decodeValue(r, depth + 1, child)) return false;
-        d.appendUnchecked(std::string(key), std::move(child));
+        entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple());
+        if (!decodeValue(r, depth + 1, entries.back().second)) return false;
       }
       return true;
     }

@@ -63,13 +63,13 @@ bool convert(simdjson::dom::element e, std::size_t depth, Value& out) {
     case element_type::OBJECT: {
       if (depth >= kMaxDepth) return false;
       simdjson::dom::object obj = e.get_object().value_unsafe();
-      out = Value::dictionary();
       Dictionary& d = out.mutableDict();
-      d.reserve(obj.size());
+      auto& entries = d.entries();
+      entries.reserve(obj.size());
       for (auto field : obj) {
-        Value child;
-        if (!convert(field.value, depth + 1, child)) return false;
-        d.appendUnchecked(std::string(field.key), std::move(child));
+        // Built in place: no moves of keys or values through the tree.
+        entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(field.key), std::forward_as_tuple());
+        if (!convert(field.value, depth + 1, entries.back().second)) return false;
       }
       dropDuplicateKeys(d);
       return true;
@@ -322,8 +322,15 @@ simdjson::error_code parseInto(std::string_view bytes, Value& out) {
     auto err = parser.allocate(std::max(bytes.size(), parser.capacity()), kMaxDepth + 1);
     if (err != simdjson::SUCCESS) return err;
   }
+  // The parser reads a little past the end of the text; it gets a padded copy
+  // in a buffer of our own, reused like the parser's, rather than a fresh
+  // allocation per document.
+  thread_local std::vector<char> padded;
+  padded.resize(bytes.size() + simdjson::SIMDJSON_PADDING);
+  std::memcpy(padded.data(), bytes.data(), bytes.size());
+  std::memset(padded.data() + bytes.size(), 0, simdjson::SIMDJSON_PADDING);
   simdjson::dom::element root;
-  if (auto err = parser.parse(bytes.data(), bytes.size()).get(root); err != simdjson::SUCCESS) return err;
+  if (auto err = parser.parse(padded.data(), bytes.size(), false).get(root); err != simdjson::SUCCESS) return err;
   return convert(root, 0, out) ? simdjson::SUCCESS : simdjson::DEPTH_ERROR;
 }
 
