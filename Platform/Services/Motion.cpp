@@ -4,6 +4,7 @@
 #include <map>
 
 #include "Base/RunLoop.h"
+#include "UI/Device.h"
 
 namespace svc {
 
@@ -109,6 +110,8 @@ void Motion::feedOrientation(DeviceOrientation o) {
   s.queued.clear();
   if (o == s.orientation) return;
   s.orientation = o;
+  // The UI's device follows the same physical orientation.
+  ui::Device::currentDevice().setOrientation(static_cast<int>(o));
   if (s.generating == 0) return;
   base::RunLoop::main().post([o] {
     // Observers may remove themselves while being told.

@@ -82,8 +82,9 @@ class Device {
 // The feed: where the device's motion comes from.
 class Motion {
  public:
-  // Turns the device: the orientation changes (observers are told) and the
-  // accelerometer reads the matching gravity from now on.
+  // Turns the device: the orientation changes (observers here and those of
+  // ui::Device are told) and the accelerometer reads the matching gravity
+  // from now on.
   static void feedOrientation(DeviceOrientation o);
   static void setOrientation(DeviceOrientation o) { feedOrientation(o); }
   // Queues one raw sample; each tick of a running accelerometer takes the

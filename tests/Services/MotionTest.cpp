@@ -2,6 +2,7 @@
 
 #include "Base/RunLoop.h"
 #include "Services/Motion.h"
+#include "UI/Device.h"
 
 namespace {
 
@@ -78,6 +79,7 @@ TEST_F(MotionTest, OrientationNotificationsOnlyWhileGenerated) {
   base::RunLoop::main().drain();
   EXPECT_EQ(seen, (std::vector<DeviceOrientation>{DeviceOrientation::portraitUpsideDown, DeviceOrientation::faceUp}));
   EXPECT_EQ(static_cast<int>(Device::orientation()), 5);
+  EXPECT_EQ(ui::Device::currentDevice().orientation(), ui::DeviceOrientation::FaceUp) << "the UI's device follows";
 
   Device::removeOrientationObserver(id);
   Motion::feedOrientation(DeviceOrientation::portrait);

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "AdRoutes.h"
+#include "Base/Http.h"
+#include "Base/RunLoop.h"
+#include "LocalGateway.h"
+#include "Services/AdBannerView.h"
+
+namespace {
+
+std::uint32_t be32(const std::string& s, std::size_t at) {
+  return (static_cast<std::uint32_t>(static_cast<unsigned char>(s[at])) << 24) |
+         (static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 1])) << 16) |
+         (static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 2])) << 8) |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 3]));
+}
+
+TEST(GatewayAdRoutesTest, ServesBannerPngsOfTheSlotSizes) {
+  gateway::LocalGateway gw;
+  gateway::addAdRoutes(gw);
+  ASSERT_TRUE(gw.start());
+  struct Case {
+    const char* size;
+    int status;
+    std::uint32_t width, height;
+  } cases[] = {{"320x50", 200, 640, 100}, {"300x250", 200, 600, 500}, {"1x1", 404, 0, 0}};
+  for (const auto& c : cases) {
+    base::http::Request r;
+    r.url = gw.baseURL() + "/ads/banner?size=" + c.size + "&unit=%2F1234%2Fx";
+    auto [resp, err] = base::http::fetchBlocking(r);
+    ASSERT_TRUE(resp) << err.message;
+    EXPECT_EQ(resp->status, c.status) << c.size;
+    if (c.status != 200) continue;
+    EXPECT_EQ(resp->header("Content-Type"), "image/png");
+    ASSERT_GT(resp->body.size(), 33u);
+    EXPECT_EQ(resp->body.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(resp->body.substr(12, 4), "IHDR");
+    EXPECT_EQ(be32(resp->body, 16), c.width);
+    EXPECT_EQ(be32(resp->body, 20), c.height);
+  }
+
+  // The banner view loads it end to end.
+  svc::AdBannerView::setBaseURL(gw.baseURL());
+  struct Screen : svc::AdBannerViewDelegate {
+    int received = 0;
+    void adViewDidReceiveAd(svc::AdBannerView&) override { ++received; }
+  } screen;
+  svc::AdBannerView view;
+  view.setDelegate(&screen);
+  view.setAdUnitID("/1234/velora/transit_top");
+  view.loadRequest(svc::AdRequest::request());
+  base::RunLoop::main().runUntil([&] { return screen.received > 0; }, 5);
+  EXPECT_EQ(screen.received, 1);
+  EXPECT_EQ(view.creativeBytes(), gateway::bannerPng(320, 50));
+  svc::AdBannerView::setBaseURL("");
+}
+
+}  // namespace
