@@ -20,12 +20,18 @@ constexpr double kMultiTapDistance = 20;
 
 Window* currentKeyWindow() { return keyWindowSlot(); }
 
+std::vector<Window*>& liveWindows() {
+  static std::vector<Window*> w;
+  return w;
+}
+
 Window::Window() : Window(Screen::mainScreen().bounds()) {}
 
-Window::Window(const Rect& frame) : View(frame) {}
+Window::Window(const Rect& frame) : View(frame) { liveWindows().push_back(this); }
 
 Window::~Window() {
   if (keyWindowSlot() == this) keyWindowSlot() = nullptr;
+  std::erase(liveWindows(), this);
 }
 
 void Window::setRootViewController(std::shared_ptr<ViewController> vc) {

@@ -1,0 +1,128 @@
+#include "UI/Application.h"
+
+#include <algorithm>
+#include <sstream>
+#include <vector>
+
+#include "BuildSettings.h"
+#include "UI/Device.h"
+#include "UI/Window.h"
+
+namespace ui {
+
+Window* currentKeyWindow();
+std::vector<Window*>& liveWindows();
+
+Application::Application() { reset(); }
+
+Application& Application::shared() {
+  static Application app;
+  return app;
+}
+
+void Application::reset() {
+  delegate_ = nullptr;
+  state_ = ApplicationState::Inactive;
+  systemVersion_ = build::kSystemVersion;
+  modelIdentifier_ = build::kModelIdentifier;
+  bundleVersion_ = build::kBundleVersion;
+  badge_ = 0;
+  statusBarStyle_ = StatusBarStyle::Default;
+  statusBarHidden_ = false;
+  networkActivity_ = false;
+}
+
+std::vector<Window*> Application::windows() const { return liveWindows(); }
+
+Window* Application::keyWindow() const { return currentKeyWindow(); }
+
+bool Application::launch(const base::Value& options) {
+  bool ok = delegate_ ? delegate_->didFinishLaunchingWithOptions(*this, options) : true;
+  state_ = ApplicationState::Active;
+  if (delegate_) delegate_->applicationDidBecomeActive(*this);
+  return ok;
+}
+
+void Application::enterBackground() {
+  if (state_ == ApplicationState::Background) return;
+  state_ = ApplicationState::Inactive;
+  if (delegate_) delegate_->applicationWillResignActive(*this);
+  state_ = ApplicationState::Background;
+  if (delegate_) delegate_->applicationDidEnterBackground(*this);
+}
+
+void Application::enterForeground() {
+  if (state_ == ApplicationState::Active) return;
+  state_ = ApplicationState::Inactive;
+  if (delegate_) delegate_->applicationWillEnterForeground(*this);
+  state_ = ApplicationState::Active;
+  if (delegate_) delegate_->applicationDidBecomeActive(*this);
+}
+
+void Application::receiveLocalNotification(const base::Value& notification) {
+  if (delegate_) delegate_->didReceiveLocalNotification(*this, notification);
+}
+
+bool Application::openURL(const std::string& url, const std::string& sourceApplication, const base::Value& annotation) {
+  return delegate_ && delegate_->openURL(*this, url, sourceApplication, annotation);
+}
+
+int compareVersions(const std::string& a, const std::string& b) {
+  auto parts = [](const std::string& s) {
+    std::vector<long> out;
+    std::stringstream ss(s);
+    std::string p;
+    while (std::getline(ss, p, '.')) {
+      long v = 0;
+      for (char c : p) {
+        if (c < '0' || c > '9') break;
+        v = v * 10 + (c - '0');
+        if (v > 1'000'000) break;
+      }
+      out.push_back(v);
+    }
+    return out;
+  };
+  auto x = parts(a), y = parts(b);
+  std::size_t n = std::max(x.size(), y.size());
+  x.resize(n, 0);
+  y.resize(n, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
+  }
+  return 0;
+}
+
+// --- Device ---
+
+Device& Device::currentDevice() {
+  static Device d;
+  return d;
+}
+
+void Device::setOrientation(DeviceOrientation o) {
+  if (o == orientation_) return;
+  orientation_ = o;
+  auto copy = observers_;
+  for (auto& [id, f] : copy) f(o);
+}
+
+void Device::setOrientation(int v) {
+  if (v < 0 || v > 6) return;
+  setOrientation(static_cast<DeviceOrientation>(v));
+}
+
+int Device::addObserver(Observer observer) {
+  int id = nextId_++;
+  observers_[id] = std::move(observer);
+  return id;
+}
+
+void Device::removeObserver(int id) { observers_.erase(id); }
+
+void Device::reset() {
+  orientation_ = DeviceOrientation::Portrait;
+  observers_.clear();
+}
+
+}  // namespace ui

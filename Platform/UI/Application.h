@@ -1,0 +1,96 @@
+// The application object: windows, the delegate that hears launches and
+// state changes, system facts (version, model, bundle version) and the few
+// app-wide indicators (badge, status bar, network activity).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Base/Value.h"
+
+namespace ui {
+
+class Window;
+class Application;
+
+class ApplicationDelegate {
+ public:
+  virtual ~ApplicationDelegate() = default;
+  virtual bool didFinishLaunchingWithOptions(Application& app, const base::Value& options) { return true; }
+  virtual void applicationDidBecomeActive(Application& app) {}
+  virtual void applicationWillResignActive(Application& app) {}
+  virtual void applicationDidEnterBackground(Application& app) {}
+  virtual void applicationWillEnterForeground(Application& app) {}
+  virtual void didReceiveLocalNotification(Application& app, const base::Value& notification) {}
+  // A URL that launches the app; answers whether it was handled.
+  virtual bool openURL(Application& app, const std::string& url, const std::string& sourceApplication,
+                       const base::Value& annotation) {
+    return false;
+  }
+  // The app's main window, when it has one.
+  virtual Window* window() const { return nullptr; }
+};
+
+enum class ApplicationState { Active = 0, Inactive = 1, Background = 2 };
+enum class StatusBarStyle { Default = 0, LightContent = 1 };
+
+class Application {
+ public:
+  static Application& shared();
+
+  ApplicationDelegate* delegate() const { return delegate_; }
+  void setDelegate(ApplicationDelegate* d) { delegate_ = d; }
+
+  // Live windows, oldest first, and the key one.
+  std::vector<Window*> windows() const;
+  Window* keyWindow() const;
+
+  // --- What the platform does to the app ---
+  // Launch: did-finish-launching, then did-become-active. Answers the delegate's answer.
+  bool launch(const base::Value& options = base::Value::dictionary());
+  void enterBackground();
+  void enterForeground();
+  void receiveLocalNotification(const base::Value& notification);
+  bool openURL(const std::string& url, const std::string& sourceApplication = "",
+               const base::Value& annotation = base::Value());
+  ApplicationState applicationState() const { return state_; }
+
+  // --- System facts ---
+  // "9.0" unless set (build setting).
+  const std::string& systemVersion() const { return systemVersion_; }
+  void setSystemVersion(const std::string& v) { systemVersion_ = v; }
+  const std::string& modelIdentifier() const { return modelIdentifier_; }
+  void setModelIdentifier(const std::string& m) { modelIdentifier_ = m; }
+  const std::string& bundleVersion() const { return bundleVersion_; }
+  void setBundleVersion(const std::string& v) { bundleVersion_ = v; }
+
+  // --- Indicators ---
+  int applicationIconBadgeNumber() const { return badge_; }
+  void setApplicationIconBadgeNumber(int n) { badge_ = n < 0 ? 0 : n; }
+  StatusBarStyle statusBarStyle() const { return statusBarStyle_; }
+  void setStatusBarStyle(StatusBarStyle s, bool animated = false) { statusBarStyle_ = s; }
+  bool isStatusBarHidden() const { return statusBarHidden_; }
+  // `fade` is how a person would see it go; the state changes at once.
+  void setStatusBarHidden(bool hidden, bool fade = false) { statusBarHidden_ = hidden; }
+  bool isNetworkActivityIndicatorVisible() const { return networkActivity_; }
+  void setNetworkActivityIndicatorVisible(bool b) { networkActivity_ = b; }
+
+  // Back to the state of a fresh process (tests).
+  void reset();
+
+ private:
+  Application();
+  ApplicationDelegate* delegate_ = nullptr;
+  ApplicationState state_ = ApplicationState::Inactive;
+  std::string systemVersion_, modelIdentifier_, bundleVersion_;
+  int badge_ = 0;
+  StatusBarStyle statusBarStyle_ = StatusBarStyle::Default;
+  bool statusBarHidden_ = false;
+  bool networkActivity_ = false;
+};
+
+// Numeric comparison of dotted versions ("7.0" < "7.0.4" < "8.1"; "7" == "7.0").
+int compareVersions(const std::string& a, const std::string& b);
+
+}  // namespace ui
