@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "UI/Button.h"
+#include "UI/Controls.h"
+#include "UI/ImageView.h"
+#include "UITestSupport.h"
+
+using namespace ui;
+
+namespace {
+
+class ControlsTest : public uitest::UITest {
+ protected:
+  template <typename T>
+  std::shared_ptr<T> place(std::shared_ptr<T> c, int& changes) {
+    c->addTarget([&changes](Control&) { ++changes; }, ControlEventValueChanged);
+    window->addSubview(c);
+    return c;
+  }
+};
+
+}  // namespace
+
+TEST_F(ControlsTest, ButtonFallsBackToTheNormalStateAndLaysOutImageAndTitle) {
+  auto b = std::make_shared<Button>(Rect(0, 0, 200, 44));
+  b->setTitle("検索");
+  b->setTitleColor(Color::white(0.2));
+  b->setTitleColor(Color::white(), ControlStateHighlighted);
+  b->setImage(Image::imageWithColor(Color::red(), Size(20, 20)));
+  b->setContentHorizontalAlignment(ContentHorizontalAlignment::Left);
+  b->setContentEdgeInsets(EdgeInsets(0, 10, 0, 0));
+  b->setTitleEdgeInsets(EdgeInsets(0, 5, 0, -5));
+  EXPECT_EQ(b->titleForState(ControlStateSelected), "検索");
+  EXPECT_EQ(b->currentTitleColor(), Color::white(0.2));
+  b->setHighlighted(true);
+  EXPECT_EQ(b->currentTitleColor(), Color::white());
+  EXPECT_EQ(b->titleLabel().textColor(), Color::white());
+  b->setHighlighted(false);
+  b->layoutIfNeeded();
+  EXPECT_EQ(b->imageView().frame(), Rect(10, 12, 20, 20));
+  // Title after the image, shifted by its insets; 2 characters of 10 points at font 18.
+  EXPECT_EQ(b->titleLabel().frame().x(), 35);
+  EXPECT_EQ(b->titleLabel().frame().width(), 20);
+  b->setEnabled(false);
+  EXPECT_EQ(b->state(), static_cast<unsigned>(ControlStateDisabled));
+}
+
+TEST_F(ControlsTest, SwitchAndStepperChangeByTouch) {
+  int switchChanges = 0, stepperChanges = 0;
+  auto sw = place(std::make_shared<Switch>(Rect(10, 10, 0, 0)), switchChanges);
+  EXPECT_EQ(sw->frame().size, Switch::kSize);
+  driver.tap(Point(30, 25));
+  EXPECT_TRUE(sw->isOn());
+  EXPECT_EQ(switchChanges, 1);
+  sw->setOn(false);  // code changes tell no one
+  EXPECT_EQ(switchChanges, 1);
+
+  auto st = place(std::make_shared<Stepper>(Rect(100, 100, 0, 0)), stepperChanges);
+  st->setMinimumValue(1);
+  st->setMaximumValue(11);
+  st->setValue(1);
+  driver.tap(Point(110, 110));  // minus at the minimum: nothing
+  EXPECT_EQ(stepperChanges, 0);
+  for (int i = 0; i < 12; ++i) driver.tap(Point(180, 110));
+  EXPECT_EQ(st->value(), 11);
+  EXPECT_EQ(stepperChanges, 10);
+  st->setWraps(true);
+  st->step(1);
+  EXPECT_EQ(st->value(), 1);
+}
+
+TEST_F(ControlsTest, SegmentedControlSelectsAndUsesPerStateLooks) {
+  int changes = 0;
+  auto seg = place(std::make_shared<SegmentedControl>(std::vector<std::string>{"出発", "到着", "始発", "終電"}), changes);
+  seg->setFrame(Rect(0, 0, 200, 30));
+  seg->setSelectedSegmentIndex(0);
+  EXPECT_EQ(changes, 0);
+  driver.tap(Point(75, 15));  // the second of four 50-point segments
+  EXPECT_EQ(seg->selectedSegmentIndex(), 1);
+  EXPECT_EQ(changes, 1);
+  driver.tap(Point(75, 15));  // the same one again: no change
+  EXPECT_EQ(changes, 1);
+  seg->setEnabledForSegment(false, 3);
+  driver.tap(Point(190, 15));
+  EXPECT_EQ(seg->selectedSegmentIndex(), 1);
+
+  auto normal = Image::imageWithColor(Color::white(), Size(10, 10));
+  normal->setName("normal");
+  auto selected = Image::imageWithColor(Color::blue(), Size(10, 10));
+  selected->setName("selected");
+  auto divider = Image::imageWithColor(Color::black(), Size(1, 10));
+  divider->setName("divider");
+  seg->setBackgroundImage(normal, ControlStateNormal);
+  seg->setBackgroundImage(selected, ControlStateSelected);
+  seg->setDividerImage(divider, ControlStateNormal, ControlStateSelected);
+  seg->setTitleTextAttributes({Font::boldSystemFont(14), Color::white(), std::nullopt, std::nullopt}, ControlStateSelected);
+  seg->setTitleTextAttributes({Font::systemFont(14), Color::white(0.3), std::nullopt, std::nullopt}, ControlStateNormal);
+  RecordingGraphicsContext ctx;
+  seg->drawRect(ctx, seg->bounds());
+  ASSERT_GE(ctx.images().size(), 5u);
+  EXPECT_EQ(ctx.images()[0].name, "normal");
+  EXPECT_EQ(ctx.images()[1].name, "selected");
+  EXPECT_EQ(ctx.images()[2].name, "divider");  // normal | selected
+  EXPECT_EQ(ctx.texts()[1].text, "到着");
+  EXPECT_EQ(ctx.texts()[1].style.font, Font::boldSystemFont(14));
+  EXPECT_EQ(ctx.texts()[0].style.color, Color::white(0.3));
+}
+
+TEST_F(ControlsTest, PageControlStepsTowardTheTap) {
+  int changes = 0;
+  auto pc = place(std::make_shared<PageControl>(Rect(0, 500, 320, 15)), changes);
+  pc->setNumberOfPages(3);
+  driver.tap(Point(300, 507));
+  driver.tap(Point(300, 507));
+  driver.tap(Point(300, 507));  // already at the last page
+  EXPECT_EQ(pc->currentPage(), 2);
+  EXPECT_EQ(changes, 2);
+  driver.tap(Point(10, 507));
+  EXPECT_EQ(pc->currentPage(), 1);
+  pc->setNumberOfPages(1);
+  EXPECT_EQ(pc->currentPage(), 0);
+}
+
+TEST_F(ControlsTest, ActivityIndicatorSpinsOnTheClockAndHidesWhenStopped) {
+  ActivityIndicatorView spinner(ActivityIndicatorViewStyle::WhiteLarge);
+  EXPECT_EQ(spinner.frame().size, Size(37, 37));
+  EXPECT_TRUE(spinner.isHidden());
+  spinner.startAnimating();
+  EXPECT_FALSE(spinner.isHidden());
+  advance(0.5);
+  EXPECT_EQ(spinner.phase(), 6);
+  spinner.stopAnimating();
+  advance(0.5);
+  EXPECT_EQ(spinner.phase(), 6);
+  EXPECT_TRUE(spinner.isHidden());
+}
+
+TEST_F(ControlsTest, ImageViewPlacesItsImageByContentMode) {
+  ImageView iv(Rect(0, 0, 100, 50));
+  iv.setImage(Image::imageWithColor(Color::red(), Size(20, 10)));
+  struct Case {
+    ContentMode mode;
+    Rect expected;
+  } cases[] = {{ContentMode::ScaleToFill, Rect(0, 0, 100, 50)},
+               {ContentMode::ScaleAspectFit, Rect(0, 0, 100, 50)},
+               {ContentMode::Center, Rect(40, 20, 20, 10)},
+               {ContentMode::TopLeft, Rect(0, 0, 20, 10)},
+               {ContentMode::BottomRight, Rect(80, 40, 20, 10)}};
+  for (const auto& c : cases) {
+    iv.setContentMode(c.mode);
+    EXPECT_EQ(iv.imageRect(), c.expected) << static_cast<int>(c.mode);
+  }
+  iv.setFrame(Rect(0, 0, 100, 100));
+  iv.setContentMode(ContentMode::ScaleAspectFit);
+  EXPECT_EQ(iv.imageRect(), Rect(0, 25, 100, 50));
+  auto hi = Image::imageWithColor(Color::blue(), Size(5, 5));
+  iv.setHighlightedImage(hi);
+  iv.setHighlighted(true);
+  EXPECT_EQ(iv.currentImage(), hi);
+}
