@@ -17,18 +17,19 @@ namespace {
 // Reads a PNG's size from its header: enough for layout without decoding.
 class HeaderImageProvider final : public ImageProvider {
  public:
+  // Bundle art is drawn at twice the point size, whichever spelling its file has.
   std::shared_ptr<Image> loadNamed(const std::string& name) override {
-    std::string base = name;
-    if (base.size() > 4 && base.compare(base.size() - 4, 4, ".png") == 0) base.resize(base.size() - 4);
-    if (base.empty() || base.find("..") != std::string::npos) return nullptr;
-    for (auto [suffix, scale] : {std::pair{"@2x.png", 2.0}, std::pair{".png", 1.0}, std::pair{"@3x.png", 3.0}}) {
-      std::ifstream in(imageDirectory() + "/" + base + suffix, std::ios::binary);
+    std::string stem = name;
+    if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".png") == 0) stem.resize(stem.size() - 4);
+    if (stem.size() > 3 && stem.compare(stem.size() - 3, 3, "@2x") == 0) stem.resize(stem.size() - 3);
+    if (stem.empty() || stem.find("..") != std::string::npos) return nullptr;
+    for (const std::string& file : {stem + ".png", stem + "@2x.png", stem}) {
+      std::ifstream in(imageDirectory() + "/" + file, std::ios::binary);
       if (!in) continue;
       std::vector<std::uint8_t> head(24);
       in.read(reinterpret_cast<char*>(head.data()), 24);
       if (in.gcount() != 24) continue;
-      auto img = fromHeader(head, scale);
-      if (img) return img;
+      if (auto img = fromHeader(head, 2)) return img;
     }
     return nullptr;
   }

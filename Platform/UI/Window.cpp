@@ -30,6 +30,7 @@ Window::Window() : Window(Screen::mainScreen().bounds()) {}
 Window::Window(const Rect& frame) : View(frame) { liveWindows().push_back(this); }
 
 Window::~Window() {
+  for (auto& g : gestures_) g->willRecognize = nullptr;
   if (keyWindowSlot() == this) keyWindowSlot() = nullptr;
   std::erase(liveWindows(), this);
 }

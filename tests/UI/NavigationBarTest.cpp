@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "UI/NavigationBar.h"
+#include "UI/NavigationController.h"
+#include "UITestSupport.h"
+
+using namespace ui;
+
+namespace {
+class NavigationBarTest : public uitest::UITest {};
+}  // namespace
+
+TEST_F(NavigationBarTest, ItemsSitAtTheEdgesAndTheTitleInTheMiddle) {
+  auto root = std::make_shared<ViewController>();
+  root->setTitle("乗換検索");
+  int done = 0, edit = 0;
+  auto doneItem = BarButtonItem::withSystemItem(BarButtonSystemItem::Done, [&](BarButtonItem&) { ++done; });
+  auto editItem = BarButtonItem::withTitle("編集", BarButtonItemStyle::Bordered, [&](BarButtonItem&) { ++edit; });
+  root->navigationItem().setRightBarButtonItem(doneItem);
+  root->navigationItem().setLeftBarButtonItem(editItem);
+  auto nav = std::make_shared<NavigationController>(root);
+  window->setRootViewController(nav);
+  window->layoutIfNeeded();
+  NavigationBar& bar = nav->navigationBar();
+  EXPECT_EQ(bar.barPosition(), BarPosition::TopAttached);
+  EXPECT_EQ(bar.frame(), Rect(0, 20, 320, 44));
+  Rect left = editItem->itemView()->frame(), right = doneItem->itemView()->frame();
+  EXPECT_EQ(left.x(), 8);
+  EXPECT_EQ(right.maxX(), 312);
+  EXPECT_NEAR(bar.titleLabel()->frame().midX(), 160, 1e-9);
+  EXPECT_EQ(bar.titleLabel()->text(), "乗換検索");
+
+  ASSERT_TRUE(driver.tapOnText("完了"));
+  EXPECT_EQ(done, 1);
+  doneItem->setEnabled(false);
+  driver.tapOnText("完了");
+  EXPECT_EQ(done, 1);
+  ASSERT_TRUE(driver.tapOnText("編集"));
+  EXPECT_EQ(edit, 1);
+
+  // Changing the title or the attributes updates the bar.
+  root->setTitle("設定");
+  bar.setTitleTextAttributes({Font::fontWithName("HiraKakuProN-W6", 16), Color::white(), std::nullopt, std::nullopt});
+  EXPECT_EQ(bar.titleLabel()->text(), "設定");
+  EXPECT_EQ(bar.titleLabel()->font().fontName(), "HiraKakuProN-W6");
+  // A custom title view replaces the label.
+  auto tv = std::make_shared<View>(Rect(0, 0, 100, 30));
+  root->navigationItem().setTitleView(tv);
+  window->layoutIfNeeded();
+  EXPECT_EQ(bar.titleLabel()->superview(), nullptr);
+  EXPECT_EQ(tv->frame(), Rect(110, 7, 100, 30));
+}
+
+TEST_F(NavigationBarTest, BackButtonTitleComesFromThePreviousItem) {
+  auto a = std::make_shared<ViewController>(), b = std::make_shared<ViewController>();
+  a->setTitle("時刻表");
+  auto nav = std::make_shared<NavigationController>(a);
+  window->setRootViewController(nav);
+  nav->pushViewController(b, false);
+  EXPECT_EQ(nav->navigationBar().backButtonTitle(), "時刻表");
+  a->navigationItem().setBackBarButtonItem(BarButtonItem::withTitle("戻る", BarButtonItemStyle::Plain, nullptr));
+  EXPECT_EQ(nav->navigationBar().backButtonTitle(), "戻る");
+  b->navigationItem().setHidesBackButton(true);
+  EXPECT_EQ(nav->navigationBar().backButton()->superview(), nullptr);
+}
