@@ -24,6 +24,13 @@ ImageDownloader& ImageDownloader::sharedManager() {
   return *d;
 }
 
+ImageDownloader::ImageDownloader() : alive_(std::make_shared<bool>(true)) {}
+
+ImageDownloader::~ImageDownloader() {
+  *alive_ = false;
+  for (auto& [url, id] : requests_) base::http::cancel(id);
+}
+
 void ImageDownloader::download(const std::string& url, Completion completion) {
   base::url::Parts parts;
   std::optional<Error> refusal;
@@ -52,18 +59,26 @@ void ImageDownloader::download(const std::string& url, Completion completion) {
   auto id = std::make_shared<base::http::RequestId>(0);
   auto cap = maxBytes_;
   base::http::Callbacks cb;
+  std::weak_ptr<bool> alive = alive_;
+  auto live = [alive] {
+    auto a = alive.lock();
+    return a && *a;
+  };
   auto overCap = [this, url, id] {
     tooLarge_[url] = true;
     base::http::cancel(*id);
   };
-  cb.onResponse = [this, url, cap, overCap](int, const base::http::Headers& headers) {
+  cb.onResponse = [this, url, cap, overCap, live](int, const base::http::Headers& headers) {
+    if (!live()) return;
     for (const auto& [k, v] : headers)
       if (lower(k) == "content-length" && std::strtoull(v.c_str(), nullptr, 10) > cap && !tooLarge_[url]) overCap();
   };
-  cb.onProgress = [this, url, cap, overCap](std::uint64_t received, std::uint64_t) {
+  cb.onProgress = [this, url, cap, overCap, live](std::uint64_t received, std::uint64_t) {
+    if (!live()) return;
     if (received > cap && !tooLarge_[url]) overCap();
   };
-  cb.onComplete = [this, url, cap](base::http::Response r) {
+  cb.onComplete = [this, url, cap, live](base::http::Response r) {
+    if (!live()) return;
     if (tooLarge_[url] || r.body.size() > cap) {
       finish(url, std::nullopt, error(kImageDownloadTooLarge, "image too large"));
     } else if (r.status != 200) {
@@ -72,7 +87,8 @@ void ImageDownloader::download(const std::string& url, Completion completion) {
       finish(url, r.body, std::nullopt);
     }
   };
-  cb.onError = [this, url](base::http::Error e) {
+  cb.onError = [this, url, live](base::http::Error e) {
+    if (!live()) return;
     if (tooLarge_[url]) {
       finish(url, std::nullopt, error(kImageDownloadTooLarge, "image too large"));
     } else {
@@ -80,6 +96,7 @@ void ImageDownloader::download(const std::string& url, Completion completion) {
     }
   };
   *id = base::http::send(std::move(request), std::move(cb));
+  requests_[url] = *id;
 }
 
 void ImageDownloader::finish(const std::string& url, const std::optional<std::string>& bytes,
@@ -89,6 +106,7 @@ void ImageDownloader::finish(const std::string& url, const std::optional<std::st
   auto completions = std::move(it->second);
   waiting_.erase(it);
   tooLarge_.erase(url);
+  requests_.erase(url);
   for (auto& c : completions)
     if (c) c(bytes, error);
 }

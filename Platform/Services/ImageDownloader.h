@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,7 +29,11 @@ class ImageDownloader {
   using Completion = std::function<void(const std::optional<std::string>& bytes, const std::optional<Error>& error)>;
 
   static ImageDownloader& sharedManager();
-  ImageDownloader() = default;
+  ImageDownloader();
+  // Transfers still on their way are cancelled and answer nobody.
+  ~ImageDownloader();
+  ImageDownloader(const ImageDownloader&) = delete;
+  ImageDownloader& operator=(const ImageDownloader&) = delete;
 
   std::uint64_t maxBytes() const { return maxBytes_; }
   void setMaxBytes(std::uint64_t n) { maxBytes_ = n; }
@@ -46,6 +51,8 @@ class ImageDownloader {
   double timeout_ = 20;
   std::map<std::string, std::vector<Completion>> waiting_;
   std::map<std::string, bool> tooLarge_;
+  std::map<std::string, std::uint64_t> requests_;
+  std::shared_ptr<bool> alive_;
 };
 
 }  // namespace svc

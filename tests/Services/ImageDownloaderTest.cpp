@@ -106,4 +106,14 @@ TEST_F(ImageDownloaderTest, RefusalsAndFailures) {
   }
 }
 
+TEST_F(ImageDownloaderTest, DownloaderGoneBeforeTheAnswerTellsNobody) {
+  Outcome o;
+  {
+    svc::ImageDownloader shortLived;
+    shortLived.download(server_.baseURL() + "/icon.png", o.completion());
+  }
+  base::RunLoop::main().runUntil([] { return false; }, 0.3);
+  EXPECT_FALSE(o.done);
+}
+
 }  // namespace
