@@ -65,7 +65,8 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
   void endAppearanceTransition();
 
   // --- Containment ---
-  void addChildViewController(std::shared_ptr<ViewController> child);
+  // Calls willMoveToParentViewController(this); the caller calls didMove when the child is in place.
+  virtual void addChildViewController(std::shared_ptr<ViewController> child);
   // Leaves the parent and calls didMoveToParentViewController(null).
   void removeFromParentViewController();
   // Leaves the parent without the did-move call (containers call it at the end of a transition).
@@ -77,10 +78,11 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
 
   // --- Modal presentation ---
   // Presents over the top-most presented screen of this one's chain.
-  void presentViewController(std::shared_ptr<ViewController> vc, bool animated, std::function<void()> completion = {});
+  virtual void presentViewController(std::shared_ptr<ViewController> vc, bool animated,
+                                     std::function<void()> completion = {});
   // Dismisses the screen this one presents; when it presents nothing, asks
   // its presenter to dismiss it.
-  void dismissViewController(bool animated, std::function<void()> completion = {});
+  virtual void dismissViewController(bool animated, std::function<void()> completion = {});
   ViewController* presentedViewController() const { return presented_.get(); }
   ViewController* presentingViewController() const;
   ModalTransitionStyle modalTransitionStyle() const { return transitionStyle_; }

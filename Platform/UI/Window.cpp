@@ -77,15 +77,15 @@ bool Window::isOverlay(const View* view) const {
   return std::any_of(overlays_.begin(), overlays_.end(), [&](const auto& w) { return w.lock().get() == view; });
 }
 
-void Window::addPresentedView(std::shared_ptr<View> view) {
-  std::size_t index = subviews().size();
-  for (std::size_t i = 0; i < subviews().size(); ++i) {
-    if (isOverlay(subviews()[i].get()) && subviews()[i] != view) {
-      index = i;
-      break;
-    }
+void Window::addPresentedView(std::shared_ptr<View> view) { addSubview(std::move(view)); }
+
+void Window::didAddSubview(View* subview) {
+  if (isOverlay(subview)) return;
+  // Whatever else arrives goes under the overlays, which keep their own order.
+  std::erase_if(overlays_, [](const auto& w) { return w.expired(); });
+  for (auto& w : overlays_) {
+    if (auto v = w.lock(); v && v->superview() == this) bringSubviewToFront(v.get());
   }
-  insertSubview(std::move(view), index);
 }
 
 void Window::sendTouch(TouchPhase phase, Point p) {

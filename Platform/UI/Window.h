@@ -28,7 +28,8 @@ class Window : public View {
   bool isKeyWindow() const;
   bool isVisible() const { return visible_; }
 
-  // Keeps the view above everything added later (presented screens too).
+  // Keeps the view above everything added later (presented screens and
+  // ordinary subviews alike); overlays keep the order they were added in.
   void addOverlayView(std::shared_ptr<View> view);
   bool isOverlay(const View* view) const;
   // Adds a presented screen's view below the overlays.
@@ -47,6 +48,7 @@ class Window : public View {
   View* modalView() const { return modalView_; }
 
   Window* window() const override { return const_cast<Window*>(this); }
+  void didAddSubview(View* subview) override;
 
  private:
   void deliver(TouchPhase phase, const Event& event);

@@ -225,3 +225,21 @@ TEST_F(ControllerTest, ChildContainmentCallsWillAndDidMove) {
   EXPECT_EQ(child->moves, (std::vector<std::string>{"will+", "did+", "will-", "did-"}));
   EXPECT_TRUE(parent->childViewControllers().empty());
 }
+
+TEST_F(ControllerTest, OverlaysStayAbovePresentedScreensOnlyWhenAsked) {
+  auto root = make("root");
+  window->setRootViewController(root);
+  auto toast = std::make_shared<View>(Rect(100, 200, 120, 30));
+  window->addOverlayView(toast);
+  auto plain = std::make_shared<View>(Rect(0, 0, 10, 10));
+  window->addSubview(plain);
+  auto modal = make("modal");
+  root->presentViewController(modal, false);
+  auto& subs = window->subviews();
+  auto pos = [&](const View* v) {
+    return std::find_if(subs.begin(), subs.end(), [&](const auto& s) { return s.get() == v; }) - subs.begin();
+  };
+  EXPECT_LT(pos(modal->view()), pos(toast.get()));  // the overlay stays on top
+  EXPECT_GT(pos(modal->view()), pos(plain.get()));  // an ordinary view is covered
+  EXPECT_EQ(subs.front().get(), root->view());
+}
