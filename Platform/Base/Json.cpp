@@ -337,6 +337,7 @@ simdjson::error_code parseInto(std::string_view bytes, Value& out) {
 }  // namespace
 
 Value parse(std::string_view bytes) {
+  if (bytes.empty()) return {};
   Value out;
   auto err = parseInto(bytes, out);
   if (err == simdjson::NUMBER_ERROR) err = parseInto(withLongIntegersAsReals(bytes), out);

@@ -85,6 +85,7 @@ TEST(Json, BytesThatAreNotJsonGiveAbsent) {
       "[1e400]",  // out of the range of a double
   };
   for (const auto& c : cases) EXPECT_TRUE(json::parse(c).isAbsent()) << c;
+  EXPECT_TRUE(json::parse(std::string_view()).isAbsent());
 }
 
 TEST(Json, NestingIsCappedAt512) {
