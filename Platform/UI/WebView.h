@@ -1,0 +1,112 @@
+// A web view without an HTML engine: it loads pages through the HTTP client
+// and shows each page's title and text (tags stripped, entities decoded,
+// white space collapsed) as plain text in a scroll view. Navigation keeps a
+// history for goBack / goForward; scripts are recorded and answer nothing.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Base/Http.h"
+#include "UI/Label.h"
+#include "UI/ScrollView.h"
+
+namespace ui {
+
+class WebView;
+
+enum class WebViewNavigationType { LinkClicked = 0, FormSubmitted = 1, BackForward = 2, Reload = 3, FormResubmitted = 4, Other = 5 };
+
+class WebViewDelegate {
+ public:
+  virtual ~WebViewDelegate() = default;
+  // Answer false to stop the load before it starts.
+  virtual bool webViewShouldStartLoadWithRequest(WebView& webView, const base::http::Request& request,
+                                                 WebViewNavigationType type) {
+    return true;
+  }
+  virtual void webViewDidStartLoad(WebView& webView) {}
+  virtual void webViewDidFinishLoad(WebView& webView) {}
+  virtual void webViewDidFailLoadWithError(WebView& webView, const base::http::Error& error) {}
+};
+
+// A page reduced to what this web view shows.
+struct WebPageText {
+  std::string title;
+  std::string text;  // paragraphs separated by "\n"
+};
+// Title and text of an HTML document.
+WebPageText extractPageText(const std::string& html);
+// Decodes character references (&amp; &#12354; &#x3042; ...); unknown ones stay as written.
+std::string decodeHTMLEntities(const std::string& s);
+
+// Empties the shared URL cache. Responses are never cached here (the HTTP
+// client runs without one), so there is nothing to drop; the call exists so
+// screens that clear it before loading behave as written.
+void clearSharedURLCache();
+
+class WebView : public View {
+ public:
+  WebView();
+  explicit WebView(const Rect& frame);
+  ~WebView() override;
+
+  WebViewDelegate* delegate() const { return delegate_; }
+  void setDelegate(WebViewDelegate* d) { delegate_ = d; }
+
+  void loadRequest(const base::http::Request& request);
+  // Shows a document given as text (its base URL only names it in the history).
+  void loadHTMLString(const std::string& html, const std::string& baseURL = "");
+  void reload();
+  void stopLoading();
+  bool isLoading() const { return requestId_ != 0 || pendingLocal_; }
+  // The request of the page shown (or being loaded).
+  const std::optional<base::http::Request>& request() const { return request_; }
+
+  bool canGoBack() const { return index_ > 0; }
+  bool canGoForward() const { return index_ + 1 < static_cast<int>(history_.size()); }
+  void goBack();
+  void goForward();
+
+  // Scripts: recorded, never run (there is no engine); the answer is empty.
+  std::string stringByEvaluatingJavaScriptFromString(const std::string& script);
+  void evaluateJavaScript(const std::string& script,
+                          std::function<void(const std::string& result, const std::optional<base::http::Error>&)> completion);
+  const std::vector<std::string>& evaluatedScripts() const { return scripts_; }
+
+  bool scalesPageToFit() const { return scalesPageToFit_; }
+  void setScalesPageToFit(bool b) { scalesPageToFit_ = b; }
+  ScrollView& scrollView() { return *scroll_; }
+  // What the page shows now.
+  const WebPageText& page() const { return page_; }
+  int lastStatusCode() const { return status_; }
+
+  void layoutSubviews() override;
+
+ private:
+  struct HistoryEntry {
+    base::http::Request request;
+    std::optional<std::string> html;  // for documents loaded from text
+  };
+  void start(const HistoryEntry& entry, WebViewNavigationType type, bool record);
+  void show(const std::string& html);
+
+  WebViewDelegate* delegate_ = nullptr;
+  std::shared_ptr<ScrollView> scroll_;
+  std::shared_ptr<Label> titleLabel_, textLabel_;
+  std::optional<base::http::Request> request_;
+  base::http::RequestId requestId_ = 0;
+  bool pendingLocal_ = false;
+  std::vector<HistoryEntry> history_;
+  int index_ = -1;
+  std::vector<std::string> scripts_;
+  bool scalesPageToFit_ = false;
+  WebPageText page_;
+  int status_ = 0;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace ui

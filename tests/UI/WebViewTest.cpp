@@ -1,0 +1,133 @@
+#include "UI/WebView.h"
+
+#include <gtest/gtest.h>
+
+#include "Support/LoopbackServer.h"
+#include "WidgetHarness.h"
+
+namespace {
+
+using ui::WebView;
+
+TEST(WebPageTextTest, TitleAndTextOfADocument) {
+  struct Case {
+    const char* name;
+    std::string html, title, text;
+  } cases[] = {
+      {"title and paragraphs", "<html><head><title> 運行 情報 </title></head><body><p>山手線は\n  平常運転</p><p>中央線</p></body></html>",
+       "運行 情報", "山手線は 平常運転\n中央線"},
+      {"entities", "<p>A &amp; B &lt;x&gt; &quot;q&quot; &#39;s&#39; &#12354;&#x3044; &yen;100 &unknown; &#;</p>",
+       "", "A & B <x> \"q\" 's' あい \xC2\xA5" "100 &unknown; &#;"},
+      {"scripts, styles and comments vanish", "<style>p{color:red}</style><script>var a='<p>';</script><!-- c --><b>bold</b> text",
+       "", "bold text"},
+      {"non-breaking spaces collapse too", "<div>a&nbsp;&nbsp; b</div><br><br><div>c</div>", "", "a b\nc"},
+      {"unclosed tag at the end", "text <a href=", "", "text"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto page = ui::extractPageText(c.html);
+    EXPECT_EQ(page.title, c.title);
+    EXPECT_EQ(page.text, c.text);
+  }
+}
+
+struct Browser : ui::WebViewDelegate {
+  std::vector<std::string> calls;
+  std::string refuse;
+  bool webViewShouldStartLoadWithRequest(WebView&, const base::http::Request& r, ui::WebViewNavigationType t) override {
+    auto slash = r.url.rfind('/');
+    calls.push_back("should " + (slash == std::string::npos ? r.url : r.url.substr(slash)) + (t == ui::WebViewNavigationType::BackForward ? " back" : ""));
+    return refuse.empty() || r.url.find(refuse) == std::string::npos;
+  }
+  void webViewDidStartLoad(WebView&) override { calls.push_back("start"); }
+  void webViewDidFinishLoad(WebView&) override { calls.push_back("finish"); }
+  void webViewDidFailLoadWithError(WebView&, const base::http::Error& e) override {
+    calls.push_back("fail " + std::to_string(e.code));
+  }
+};
+
+class WebViewTest : public widgets_test::WidgetTest {
+ protected:
+  void SetUp() override {
+    WidgetTest::SetUp();
+    server.get("/news", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("<title>お知らせ</title><p>First &amp; foremost</p>", "text/html; charset=utf-8");
+    });
+    server.get("/faq", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("<title>FAQ</title><p>Q</p><p>A</p>", "text/html");
+    });
+    ASSERT_TRUE(server.start());
+    web = std::make_shared<WebView>(ui::Rect(0, 0, 320, 400));
+    web->setDelegate(&browser);
+    window->addSubview(web);
+  }
+  void TearDown() override {
+    web->setDelegate(nullptr);
+    WidgetTest::TearDown();
+  }
+  void load(const std::string& path) {
+    base::http::Request r;
+    r.url = server.baseURL() + path;
+    web->loadRequest(r);
+    waitIdle();
+  }
+  void waitIdle() {
+    base::RunLoop::main().runUntil([&] { return !web->isLoading(); }, 10);
+  }
+  tests::LoopbackServer server;
+  Browser browser;
+  std::shared_ptr<WebView> web;
+};
+
+TEST_F(WebViewTest, LoadsShowsAndGoesBack) {
+  ui::clearSharedURLCache();
+  load("/news");
+  EXPECT_EQ(web->page().title, "お知らせ");
+  EXPECT_EQ(web->page().text, "First & foremost");
+  EXPECT_EQ(web->lastStatusCode(), 200);
+  EXPECT_FALSE(web->canGoBack());
+  load("/faq");
+  EXPECT_EQ(web->page().text, "Q\nA");
+  EXPECT_GT(web->scrollView().contentSize().height, 0);
+  ASSERT_TRUE(web->canGoBack());
+  web->goBack();
+  waitIdle();
+  EXPECT_EQ(web->page().title, "お知らせ");
+  EXPECT_FALSE(web->canGoBack());
+  EXPECT_TRUE(web->canGoForward());
+  EXPECT_EQ(browser.calls, (std::vector<std::string>{"should /news", "start", "finish", "should /faq", "start", "finish",
+                                                     "should /news back", "start", "finish"}));
+}
+
+TEST_F(WebViewTest, DelegateVetoAndFailures) {
+  browser.refuse = "/faq";
+  load("/faq");
+  EXPECT_EQ(browser.calls, std::vector<std::string>{"should /faq"});
+  EXPECT_FALSE(web->request().has_value());
+
+  browser.calls.clear();
+  base::http::Request r;
+  r.url = "http://127.0.0.1:1/nothing";  // nobody listens on port 1
+  web->loadRequest(r);
+  waitIdle();
+  EXPECT_EQ(browser.calls, (std::vector<std::string>{"should /nothing", "start",
+                                                     "fail " + std::to_string(base::http::kCannotConnectToHost)}));
+}
+
+TEST_F(WebViewTest, DocumentsFromTextAndScripts) {
+  web->loadHTMLString("<title>Local</title><p>offline page</p>");
+  EXPECT_TRUE(web->isLoading());
+  waitIdle();
+  EXPECT_EQ(web->page().title, "Local");
+  EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "");
+  std::string result = "unset";
+  web->evaluateJavaScript("window.scrollTo(0,0)", [&](const std::string& r, const auto& err) {
+    result = r;
+    EXPECT_FALSE(err);
+  });
+  base::RunLoop::main().drain();
+  EXPECT_EQ(result, "");
+  EXPECT_EQ(web->evaluatedScripts(), (std::vector<std::string>{"document.title", "window.scrollTo(0,0)"}));
+}
+
+}  // namespace
