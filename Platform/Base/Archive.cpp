@@ -45,6 +45,10 @@ enum Tag : std::uint8_t {
 // ---- Encoding ---------------------------------------------------------------
 
 void putVarint(std::string& out, std::uint64_t n) {
+  if (n < 0x80) {  // lengths and counts are nearly always this small
+    out.push_back(static_cast<char>(n));
+    return;
+  }
   char buf[10];
   std::size_t len = 0;
   while (n >= 0x80) {
@@ -100,20 +104,32 @@ void encodeValue(std::string& out, const Value& v, std::size_t depth) {
         return;
       }
       const auto& entries = v.dict().entries();
-      std::vector<const Dictionary::Entry*> sorted;
-      sorted.reserve(entries.size());
-      for (const auto& e : entries) sorted.push_back(&e);
+      using EntryRef = const Dictionary::Entry*;
+      // Most nodes are small: their order is worked out on the stack.
+      constexpr std::size_t kInline = 16;
+      EntryRef inlineRefs[kInline];
+      std::vector<EntryRef> heapRefs;
+      EntryRef* first = inlineRefs;
+      if (entries.size() > kInline) {
+        heapRefs.resize(entries.size());
+        first = heapRefs.data();
+      }
+      EntryRef* last = first;
+      for (const auto& e : entries) *last++ = &e;
       // Stable, so that of a key held twice the one that reads win (the first).
-      std::stable_sort(sorted.begin(), sorted.end(),
-                       [](const Dictionary::Entry* a, const Dictionary::Entry* b) { return a->first < b->first; });
-      sorted.erase(std::unique(sorted.begin(), sorted.end(),
-                               [](const Dictionary::Entry* a, const Dictionary::Entry* b) { return a->first == b->first; }),
-                   sorted.end());
+      auto byKey = [](EntryRef a, EntryRef b) { return a->first < b->first; };
+      if (entries.size() <= kInline) {
+        for (EntryRef* i = first + 1; i < last; ++i)  // insertion sort
+          for (EntryRef* j = i; j > first && byKey(*j, *(j - 1)); --j) std::swap(*j, *(j - 1));
+      } else {
+        std::stable_sort(first, last, byKey);
+      }
+      last = std::unique(first, last, [](EntryRef a, EntryRef b) { return a->first == b->first; });
       out.push_back(char(kDictionary));
-      putVarint(out, sorted.size());
-      for (const auto* e : sorted) {
-        putBytes(out, e->first.data(), e->first.size());
-        encodeValue(out, e->second, depth + 1);
+      putVarint(out, static_cast<std::size_t>(last - first));
+      for (EntryRef* e = first; e < last; ++e) {
+        putBytes(out, (*e)->first.data(), (*e)->first.size());
+        encodeValue(out, (*e)->second, depth + 1);
       }
       return;
     }
