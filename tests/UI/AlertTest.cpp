@@ -29,6 +29,7 @@ struct AlertLog : AlertViewDelegate, ActionSheetDelegate {
   void willPresentActionSheet(ActionSheet&) override { calls.push_back("sheet willPresent"); }
   void didPresentActionSheet(ActionSheet&) override { calls.push_back("sheet didPresent"); }
   void clickedButtonAtIndex(ActionSheet& s, int i) override { calls.push_back("sheet clicked " + s.buttonTitleAtIndex(i)); }
+  void willDismissWithButtonIndex(ActionSheet&, int) override {}
   void didDismissWithButtonIndex(ActionSheet&, int i) override { calls.push_back("sheet didDismiss " + std::to_string(i)); }
 };
 
