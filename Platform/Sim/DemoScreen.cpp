@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "Base/Log.h"
-#include "Sim/UiDevice.h"
 #include "UI/GraphicsContext.h"
 #include "UI/Image.h"
 #include "UI/Window.h"
@@ -162,36 +160,29 @@ std::unique_ptr<DemoScreen> makeDemoScreen() {
   return demo;
 }
 
-namespace {
-
-// Keeps the demo's views alive next to the device that shows them.
-class DemoDevice : public UiDevice {
- public:
-  DemoDevice(std::shared_ptr<ui::Window> window, std::unique_ptr<DemoScreen> demo)
-      : UiDevice(std::move(window), logHooks()), demo_(std::move(demo)) {}
-
- private:
-  static Hooks logHooks() {
-    Hooks h;
-    h.didEnterBackground = [] { std::printf("VeloraTransit: entered the background\n"); };
-    h.willEnterForeground = [] { std::printf("VeloraTransit: back in the foreground\n"); };
-    h.openURL = [](const std::string& url) { std::printf("VeloraTransit: opened by URL %s\n", url.c_str()); };
-    h.insertText = [](const std::string& text) { std::printf("VeloraTransit: typed \"%s\"\n", text.c_str()); };
-    h.deleteBackward = [] { std::printf("VeloraTransit: backspace\n"); };
-    return h;
-  }
-  std::unique_ptr<DemoScreen> demo_;
-};
-
-}  // namespace
-
-std::unique_ptr<Device> launchDemo() {
-  auto window = std::make_shared<ui::Window>(ui::Rect(0, 0, 320, 568));
-  window->setBackgroundColor(ui::Color::black());
-  auto demo = makeDemoScreen();
-  window->addSubview(demo->root);
-  window->makeKeyAndVisible();
-  return std::make_unique<DemoDevice>(std::move(window), std::move(demo));
+bool DemoApplicationDelegate::didFinishLaunchingWithOptions(ui::Application&, const base::Value&) {
+  window_ = std::make_shared<ui::Window>(ui::Rect(0, 0, 320, 568));
+  window_->setBackgroundColor(ui::Color::black());
+  demo_ = makeDemoScreen();
+  window_->addSubview(demo_->root);
+  window_->makeKeyAndVisible();
+  return true;
 }
+
+void DemoApplicationDelegate::applicationDidEnterBackground(ui::Application&) {
+  std::printf("VeloraTransit: entered the background\n");
+}
+
+void DemoApplicationDelegate::applicationWillEnterForeground(ui::Application&) {
+  std::printf("VeloraTransit: back in the foreground\n");
+}
+
+bool DemoApplicationDelegate::openURL(ui::Application&, const std::string& url, const std::string&,
+                                      const base::Value&) {
+  std::printf("VeloraTransit: opened by URL %s\n", url.c_str());
+  return true;
+}
+
+std::unique_ptr<ui::ApplicationDelegate> makeDemoDelegate() { return std::make_unique<DemoApplicationDelegate>(); }
 
 }  // namespace sim

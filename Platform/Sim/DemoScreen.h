@@ -7,12 +7,13 @@
 
 #include <memory>
 
-#include "Sim/Device.h"
+#include "UI/Application.h"
 #include "UI/Button.h"
 #include "UI/Label.h"
 #include "UI/NavigationBar.h"
 #include "UI/TabBar.h"
 #include "UI/View.h"
+#include "UI/Window.h"
 
 namespace sim {
 
@@ -34,7 +35,23 @@ inline ui::Color demoBackground() { return ui::Color::fromRGB255(239, 239, 244);
 // Builds the screen; images come from the process image provider.
 std::unique_ptr<DemoScreen> makeDemoScreen();
 
-// The launcher that shows the demo screen in a window.
-std::unique_ptr<Device> launchDemo();
+// The demo's application delegate: on launch it shows the demo screen in a
+// key window, and prints what happens to the application.
+class DemoApplicationDelegate : public ui::ApplicationDelegate {
+ public:
+  bool didFinishLaunchingWithOptions(ui::Application& app, const base::Value& options) override;
+  void applicationDidEnterBackground(ui::Application& app) override;
+  void applicationWillEnterForeground(ui::Application& app) override;
+  bool openURL(ui::Application& app, const std::string& url, const std::string& sourceApplication,
+               const base::Value& annotation) override;
+  ui::Window* window() const override { return window_.get(); }
+  DemoScreen* demo() const { return demo_.get(); }
+
+ private:
+  std::shared_ptr<ui::Window> window_;
+  std::unique_ptr<DemoScreen> demo_;
+};
+
+std::unique_ptr<ui::ApplicationDelegate> makeDemoDelegate();
 
 }  // namespace sim

@@ -11,6 +11,7 @@
 #include "Render/PngImageProvider.h"
 #include "Render/Renderer.h"
 #include "Sim/ScriptRunner.h"
+#include "Sim/UiDevice.h"
 #include "UI/View.h"
 
 namespace sim {
@@ -51,7 +52,7 @@ int runHeadless(const Options& options, const std::string& scriptText, Device& d
   return 0;
 }
 
-int runSimulator(int argc, char** argv, const Launcher& launch) {
+int runSimulator(int argc, char** argv, const DelegateFactory& makeDelegate) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto options = parseOptions(args, &error);
@@ -87,14 +88,20 @@ int runSimulator(int argc, char** argv, const Launcher& launch) {
   if (options->headless) base::useVirtualClock(base::RealClock().now());
   installRenderer();
 
-  std::unique_ptr<Device> device = launch();
-  if (!device) {
-    std::fprintf(stderr, "VeloraTransit: nothing to show\n");
+  std::unique_ptr<ui::ApplicationDelegate> delegate = makeDelegate();
+  ui::Application& app = ui::Application::shared();
+  app.setDelegate(delegate.get());
+  app.launch();
+  auto device = std::make_unique<UiDevice>();
+  if (!device->screenView()) {
+    std::fprintf(stderr, "VeloraTransit: the application shows no window\n");
     return 1;
   }
   base::RunLoop::main().drain();
   if (!options->url.empty()) device->openURL(options->url);
-  return options->headless ? runHeadless(*options, scriptText, *device) : runWindow(*options, scriptText, *device);
+  int code = options->headless ? runHeadless(*options, scriptText, *device) : runWindow(*options, scriptText, *device);
+  app.setDelegate(nullptr);
+  return code;
 }
 
 }  // namespace sim

@@ -1,9 +1,9 @@
 // The simulator's entry: options, the renderer's text metrics and images,
 // then either the SDL window or the headless script runner.
 //
-// What is shown is chosen at start by a launcher: it builds the application
-// (today the demo screen; later the application with its own delegate) and
-// answers the device that drives it.
+// What runs is chosen at start: a factory makes the application delegate
+// (today the demo's; later the application's own), which the simulator
+// launches through ui::Application and drives as a device.
 #pragma once
 
 #include <functional>
@@ -12,16 +12,17 @@
 
 #include "Sim/Device.h"
 #include "Sim/Options.h"
+#include "UI/Application.h"
 
 namespace sim {
 
-using Launcher = std::function<std::unique_ptr<Device>()>;
+using DelegateFactory = std::function<std::unique_ptr<ui::ApplicationDelegate>()>;
 
 // Installs the pango text metrics and PNG images for the whole process.
 void installRenderer();
 
 // Runs the simulator; answers the process exit code.
-int runSimulator(int argc, char** argv, const Launcher& launch);
+int runSimulator(int argc, char** argv, const DelegateFactory& makeDelegate);
 
 // Writes the device's screen to a PNG at scale 2 (parent folders created).
 bool writeScreenshot(Device& device, const std::string& path);

@@ -4,4 +4,4 @@
 #include "Sim/DemoScreen.h"
 #include "Sim/Simulator.h"
 
-int main(int argc, char** argv) { return sim::runSimulator(argc, argv, sim::launchDemo); }
+int main(int argc, char** argv) { return sim::runSimulator(argc, argv, sim::makeDemoDelegate); }

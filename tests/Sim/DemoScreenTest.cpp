@@ -12,6 +12,7 @@
 #include "Sim/DemoScreen.h"
 #include "Sim/Simulator.h"
 #include "Sim/UiDevice.h"
+#include "UI/TextField.h"
 
 namespace {
 
@@ -101,13 +102,24 @@ TEST_F(DemoPicture, LabelTextIsDrawnInsideItsLabelOnly) {
   EXPECT_EQ(darkPixels(ui::Rect(shinjuku.minX(), shinjuku.minY(), 40, shinjuku.height())), 0);
 }
 
-TEST(DemoDevice, TapOnTheButtonByItsTitleReachesIt) {
-  sim::installRenderer();
-  auto window = std::make_shared<ui::Window>(ui::Rect(0, 0, 320, 568));
-  auto demo = sim::makeDemoScreen();
-  window->addSubview(demo->root);
-  window->makeKeyAndVisible();
-  sim::UiDevice device(window);
+// The demo application launched as the simulator launches it.
+struct LaunchedDemo : ::testing::Test {
+  void SetUp() override {
+    sim::installRenderer();
+    app.setDelegate(&delegate);
+    ASSERT_TRUE(app.launch());
+    demo = delegate.demo();
+    ASSERT_NE(demo, nullptr);
+  }
+  void TearDown() override { app.setDelegate(nullptr); }
+  ui::Application& app = ui::Application::shared();
+  sim::DemoApplicationDelegate delegate;
+  sim::DemoScreen* demo = nullptr;
+  sim::UiDevice device;
+};
+
+TEST_F(LaunchedDemo, TheDeviceShowsTheKeyWindowAndTapsTextOnIt) {
+  EXPECT_EQ(device.screenView(), delegate.window());
   auto p = device.findText("この条件で検索");
   ASSERT_TRUE(p);
   EXPECT_TRUE(demo->button->frame().contains(*p));
@@ -120,23 +132,64 @@ TEST(DemoDevice, TapOnTheButtonByItsTitleReachesIt) {
   EXPECT_FALSE(device.findText("検索しました (1)"));
 }
 
-TEST(HeadlessRun, ScriptTapsWaitsOnTheVirtualClockAndWritesAScreenshot) {
-  sim::installRenderer();
+TEST_F(LaunchedDemo, InTheBackgroundTouchesAreIgnoredUntilForeground) {
+  device.enterBackground();
+  EXPECT_TRUE(device.isInBackground());
+  EXPECT_EQ(app.applicationState(), ui::ApplicationState::Background);
+  ui::Point p = demo->button->frame().center();
+  device.touchBegan(p);
+  device.touchEnded(p);
+  EXPECT_EQ(demo->buttonTaps, 0);
+  device.enterForeground();
+  EXPECT_EQ(app.applicationState(), ui::ApplicationState::Active);
+  device.touchBegan(p);
+  device.touchEnded(p);
+  EXPECT_EQ(demo->buttonTaps, 1);
+}
+
+TEST_F(LaunchedDemo, HeadlessScriptTapsWaitsOnTheVirtualClockAndWritesAScreenshot) {
   base::VirtualClock& clock = base::useVirtualClock(base::Date(2000));
-  auto device = sim::launchDemo();
-  std::string shot = (std::filesystem::temp_directory_path() / ("vt-run-" + std::to_string(::getpid())) / "s.png").string();
+  std::string shot =
+      (std::filesystem::temp_directory_path() / ("vt-run-" + std::to_string(::getpid())) / "s.png").string();
   sim::Options options;
   options.headless = true;
-  int rc = sim::runHeadless(options, "tap \"この条件で検索\"\nwait 30\nscreenshot \"" + shot + "\"", *device);
+  int rc = sim::runHeadless(options, "tap \"この条件で検索\"\nwait 30\nscreenshot \"" + shot + "\"", device);
   EXPECT_EQ(rc, 0);
+  EXPECT_EQ(demo->buttonTaps, 1);
   EXPECT_NEAR(clock.now().secondsSince1970(), 2030.05, 0.01);  // no real sleeping: time is virtual
   cairo_surface_t* s = cairo_image_surface_create_from_png(shot.c_str());
   ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
   EXPECT_EQ(cairo_image_surface_get_width(s), 640);
+  EXPECT_EQ(cairo_image_surface_get_height(s), 1136);
   cairo_surface_destroy(s);
   std::filesystem::remove_all(std::filesystem::path(shot).parent_path());
 
-  EXPECT_EQ(sim::runHeadless(options, "tap \"not on screen\"", *device), 1);
+  EXPECT_EQ(sim::runHeadless(options, "tap \"not on screen\"", device), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LaunchedDemo, TypingGoesToTheFocusedTextFieldAndReturnEndsEditing) {
+  auto field = std::make_shared<ui::TextField>(ui::Rect(20, 420, 280, 32));
+  demo->root->addSubview(field);
+  struct Returns : ui::TextFieldDelegate {
+    int returns = 0;
+    bool textFieldShouldReturn(ui::TextField&) override {
+      ++returns;
+      return true;
+    }
+  } returns;
+  field->setDelegate(&returns);
+  ASSERT_TRUE(field->becomeFirstResponder());
+  device.typeText("新宿");
+  device.typeText("駅x");
+  device.deleteBackward();
+  EXPECT_EQ(field->text(), "新宿駅");
+  device.returnKey();
+  EXPECT_EQ(returns.returns, 1);
+  field->setDelegate(nullptr);
 }
 
 }  // namespace
