@@ -208,7 +208,12 @@ bool writeAtomically(const std::string& path, std::string_view bytes) {
   std::string temp = Paths::join(dir, name);
   int fd = ::mkstemp(temp.data());
   if (fd < 0) return false;
-  bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+  // A new file is private to the user (mkstemp's 0600); a replaced one keeps
+  // the permissions it had.
+  bool ok = true;
+  struct stat old;
+  if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+  ok = ok && writeAll(fd, bytes) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
@@ -64,6 +65,15 @@ TEST(Files, AtomicWriteReplacesTheWholeFile) {
   ASSERT_TRUE(files::writeAtomically(path, ""));
   EXPECT_EQ(files::read(path), "");
   EXPECT_EQ(entries(dir), std::vector<std::string>{"defaults.archive"});  // no temporary left behind
+
+  // New files are the user's own; a replaced file keeps its permissions.
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+  ASSERT_TRUE(files::writeAtomically(path, "again"));
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
 TEST(Files, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
