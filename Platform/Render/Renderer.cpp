@@ -49,6 +49,13 @@ void drawLayer(CairoGraphicsContext& ctx, const ui::Layer& layer) {
   ctx.restore();
 }
 
+// The area the clip leaves open, in the current user space.
+ui::Rect clipExtents(CairoGraphicsContext& ctx) {
+  double x1, y1, x2, y2;
+  cairo_clip_extents(ctx.cairo(), &x1, &y1, &x2, &y2);
+  return ui::Rect(x1, y1, x2 - x1, y2 - y1);
+}
+
 }  // namespace
 
 void Renderer::drawContents(CairoGraphicsContext& ctx, ui::View& view, const Rect& box, const Rect& bounds) {
@@ -67,9 +74,12 @@ void Renderer::drawContents(CairoGraphicsContext& ctx, ui::View& view, const Rec
   }
   ctx.save();
   // The view's own drawing lands in its backing store: always its bounds.
+  // It is asked for the part that can be seen, so a tall view drawn inside a
+  // scrolling parent draws only what is on screen.
   ctx.clipToRect(box);
   ctx.translate(-bounds.x(), -bounds.y());
-  view.drawRect(ctx, bounds);
+  ui::Rect visible = clipExtents(ctx).intersection(bounds);
+  if (!visible.isEmpty()) view.drawRect(ctx, visible);
   view.clearNeedsDisplay();
   ctx.restore();
 
@@ -113,6 +123,17 @@ void Renderer::drawView(CairoGraphicsContext& ctx, ui::View& view, bool isRoot) 
   }
 
   const ui::Layer& layer = view.layer();
+  // A clipping view wholly outside the visible area draws nothing (its
+  // shadow's reach counts as part of it).
+  if (layer.masksToBounds()) {
+    double reach = layer.hasShadow() ? layer.shadowRadius() + std::abs(layer.shadowOffset().width) +
+                                           std::abs(layer.shadowOffset().height)
+                                     : 0;
+    if (!box.insetBy(-reach - 1, -reach - 1).intersects(clipExtents(ctx))) {
+      ctx.restore();
+      return;
+    }
+  }
   bool shadow = layer.hasShadow();
   bool shapedShadow = shadow && (layer.shadowPath() || !view.presentationBackgroundColor().isClear());
   if (shapedShadow) {

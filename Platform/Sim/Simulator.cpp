@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "Base/Files.h"
 #include "Base/RunLoop.h"
 #include "Render/PangoTextMetrics.h"
 #include "Render/PngImageProvider.h"
@@ -18,6 +19,10 @@ namespace sim {
 
 void installRenderer() {
   render::PangoTextMetrics::install();
+  // Images come from the bundle: $VELORA_RESOURCES, an installed share
+  // folder, or the source tree.
+  std::string images = base::Paths::resource("Images");
+  if (!images.empty()) ui::setImageDirectory(images);
   render::PngImageProvider::install();
 }
 

@@ -190,3 +190,38 @@ TEST_F(RendererTest, RunningAnimationsAreDrawnAtTheirPresentValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records the rectangles drawRect is asked for.
+struct AskedRects : ui::View {
+  using ui::View::View;
+  std::vector<ui::Rect> asked;
+  void drawRect(ui::GraphicsContext&, const ui::Rect& rect) override { asked.push_back(rect); }
+};
+
+TEST_F(RendererTest, DrawRectIsAskedOnlyForTheVisiblePart) {
+  // A tall view in a clipping window onto it, scrolled down by 1000 points.
+  auto port = box(ui::Rect(0, 0, 100, 100), ui::Color::white());
+  port->setClipsToBounds(true);
+  port->setBounds(ui::Rect(0, 1000, 100, 100));
+  auto tall = std::make_shared<AskedRects>(ui::Rect(0, 0, 100, 5000));
+  port->addSubview(tall);
+  root->addSubview(port);
+  // A clipping view out of sight is not drawn at all.
+  auto away = std::make_shared<AskedRects>(ui::Rect(0, 0, 50, 50));
+  auto awayParent = box(ui::Rect(0, 300, 50, 50), ui::Color::white());
+  awayParent->setClipsToBounds(true);
+  awayParent->addSubview(away);
+  root->addSubview(awayParent);
+
+  Picture p(*root);
+  ASSERT_EQ(tall->asked.size(), 1u);
+  ui::Rect r = tall->asked[0];
+  EXPECT_LE(r.minY(), 1000);
+  EXPECT_GE(r.maxY(), 1100);
+  EXPECT_LT(r.height(), 110);
+  EXPECT_TRUE(away->asked.empty());
+}
+
+}  // namespace
