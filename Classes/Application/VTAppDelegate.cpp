@@ -1,0 +1,379 @@
+#include "Application/VTAppDelegate.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "Application/VTResumeKey.h"
+#include "Base/Log.h"
+#include "Base/Url.h"
+#include "Base/UserDefaults.h"
+#include "Model/VTMyDataManager.h"
+#include "Model/VTSQLiteManager.h"
+#include "Personal/VTGuideFunction.h"
+#include "Personal/VTSettingsViewController.h"
+#include "Reminder/VTTransitAlarmNotification.h"
+#include "RouteSearch/VTTransitViewController.h"
+#include "Services/Geocoder.h"
+#include "Services/LocalNotification.h"
+#include "Timetable/VTBusTimetableViewController.h"
+#include "Timetable/VTTimetableViewController.h"
+#include "Traffic/VTTrafficViewController.h"
+#include "UI/Image.h"
+#include "View/ScreenImage.h"
+#include "View/VTSystemVersion.h"
+#include "View/VTToast.h"
+
+namespace {
+
+struct TabImages {
+  const char* selected;
+  const char* unselected;
+};
+constexpr TabImages kTabImages[] = {
+    {"btn_tb_01_2.png", "btn_tb_01_1.png"}, {"btn_tb_02_2.png", "btn_tb_02_1.png"},
+    {"btn_tb_06_2.png", "btn_tb_06_1.png"}, {"btn_tb_03_2.png", "btn_tb_03_1.png"},
+    {"btn_tb_05_2.png", "btn_tb_05_1.png"},
+};
+
+std::string coordinateText(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%f", v);
+  return buf;
+}
+
+// Characters a place name may not carry (they would break the texts and
+// queries the name is put into later).
+std::string deleteString(const std::string& text) {
+  static const std::string banned = "<>'\"&=/# @%*+-'[]{}$";
+  std::string out;
+  for (char c : text) {
+    if (banned.find(c) == std::string::npos) out += c;
+  }
+  return out;
+}
+
+// Metres a person walks per minute.
+constexpr double kWalkMetresPerMinute = 80;
+
+}  // namespace
+
+VTAppDelegate::VTAppDelegate() = default;
+
+VTAppDelegate::~VTAppDelegate() {
+  if (locationManager_) locationManager_->setDelegate(nullptr);
+  if (VTSQLiteManager::settingsBadgeHandler) VTSQLiteManager::settingsBadgeHandler = nullptr;
+}
+
+VTAppDelegate* VTAppDelegate::sharedDelegate() {
+  return dynamic_cast<VTAppDelegate*>(ui::Application::shared().delegate());
+}
+
+bool VTAppDelegate::didFinishLaunchingWithOptions(ui::Application& app, const base::Value& options) {
+  window_ = std::make_shared<ui::Window>(ui::Screen::mainScreen().bounds());
+  window_->setBackgroundColor(ui::Color::white());
+
+  tabViewController_ = std::make_shared<VTTabViewController>();
+  window_->setRootViewController(tabViewController_);
+
+  transitViewController_ = std::make_shared<VTTransitViewController>();
+  timetableViewController_ = std::make_shared<VTTimetableViewController>();
+  busTimetableViewController_ = std::make_shared<VTBusTimetableViewController>();
+  trafficViewController_ = std::make_shared<VTTrafficViewController>();
+  settingsViewController_ = std::make_shared<VTSettingsViewController>();
+  const std::shared_ptr<ui::ViewController> roots[] = {transitViewController_, timetableViewController_,
+                                                       busTimetableViewController_, trafficViewController_,
+                                                       settingsViewController_};
+  for (std::size_t i = 0; i < 5; ++i) {
+    roots[i]->tabBarItem().setFinishedSelectedImage(ui::Image::imageNamed(kTabImages[i].selected),
+                                                    ui::Image::imageNamed(kTabImages[i].unselected));
+  }
+  for (const auto& root : roots) tabViewController_->addChildViewController(root);
+  // A second tap on the shown tab takes it back to its first screen.
+  tabViewController_->setDelegate(this);
+
+  if (VTSystemVersion::isUpTo("7.0")) applyBarAppearance();
+
+  VTSQLiteManager::formatDataBase();
+  VTMyDataManager::setModelName(kModelName);
+  std::weak_ptr<VTTabViewController> container = tabViewController_;
+  VTSQLiteManager::settingsBadgeHandler = [container](const std::string& badge) {
+    auto tabs = container.lock();
+    if (!tabs) return;
+    if (ui::TabBarItem* item = tabs->tabItem(4)) {
+      item->setBadgeValue(badge.empty() ? std::nullopt : std::optional<std::string>(badge));
+    }
+  };
+
+  base::UserDefaults& defaults = base::UserDefaults::standard();
+  if (!defaults.boolean(kFirstLaunchKey)) {
+    for (const char* key : {kFirstLaunchKey, VTGuideFunction::kTransit, VTGuideFunction::kTimetable,
+                            VTGuideFunction::kBusTimetable, VTGuideFunction::kTraffic}) {
+      defaults.set(key, base::Value(true));
+    }
+  }
+
+  if (auto notification = svc::NotificationScheduler::notificationFromLaunchOptions(options)) {
+    launchNotification_ = notification->toValue();
+    launchedByNotification_ = true;
+  }
+  base::Log::write("RELEASE");
+  isResumeStart_ = false;
+  isURLSchemeeStart_ = false;
+
+  if (VTSystemVersion::isAbove("8.0")) {
+    svc::NotificationScheduler::sharedManager().registerUserNotificationSettings(
+        svc::kUserNotificationTypeAlert | svc::kUserNotificationTypeBadge | svc::kUserNotificationTypeSound);
+  }
+  window_->makeKeyAndVisible();
+  return true;
+}
+
+void VTAppDelegate::applyBarAppearance() {
+  // The platform has no appearance proxy: the shell's own bar takes the
+  // light background; navigation bars of the kit draw theirs themselves.
+  auto plain = std::make_shared<ui::View>(ui::Rect(0, 0, 10, 44));
+  plain->setBackgroundColor(ui::Color::fromRGB255(247, 247, 247));
+  tabViewController_->view();
+  if (ui::TabBar* bar = tabViewController_->tabBar()) bar->setBackgroundImage(ScreenImage::screenImage(*plain));
+}
+
+void VTAppDelegate::applicationDidBecomeActive(ui::Application& app) {
+  VTSQLiteManager::sharedManager().checkAuth(&app);
+  app.setStatusBarStyle(ui::StatusBarStyle::Default, true);
+  if (isResumeStart_) return;
+  if (launchNotification_) {
+    // Handled once: a later activation without a trip to the background
+    // (after a system alert, say) must not reopen the alarm route again.
+    const base::Value notification = *launchNotification_;
+    launchNotification_.reset();
+    if (VTTransitAlarmNotification::isTransitAlarm(notification)) {
+      tabViewController_->setSelectedIndex(0);
+      transitViewController_->showAlarmResult();
+    }
+    return;
+  }
+  if (launchedByNotification_ || isURLSchemeeStart_) return;
+  if (VTSystemVersion::isAbove("8.0")) {
+    // The container resumes at its first layout pass now that the app is active.
+    tabViewController_->setNeedsLayoutPass();
+    return;
+  }
+  resume();
+}
+
+void VTAppDelegate::resume() {
+  const auto value = VTResumeKey::read();
+  if (!value) return;
+  if (const auto target = VTResumeKey::targetFor(*value)) {
+    tabViewController_->setSelectedIndex(target->tab);
+    if (target->showLastResult) {
+      const auto& children = tabViewController_->childViewControllers();
+      if (auto* root = dynamic_cast<VTTabRootViewController*>(children[static_cast<std::size_t>(target->tab)].get())) {
+        root->showLastResult();
+      }
+    }
+  }
+  VTResumeKey::remove();
+}
+
+void VTAppDelegate::applicationDidEnterBackground(ui::Application&) {
+  VTMyDataManager::sharedManager().clearRelationShipData();
+}
+
+void VTAppDelegate::applicationWillEnterForeground(ui::Application&) { isResumeStart_ = true; }
+
+void VTAppDelegate::didReceiveLocalNotification(ui::Application&, const base::Value& notification) {
+  if (!VTTransitAlarmNotification::isTransitAlarm(notification)) return;
+  tabViewController_->setSelectedIndex(0);
+  transitViewController_->showAlarmResult();
+}
+
+bool VTAppDelegate::openURL(ui::Application&, const std::string& url, const std::string&, const base::Value&) {
+  isURLSchemeeStart_ = true;
+  if (VTDirectionsRequest::isDirectionsRequestURL(url)) {
+    if (auto request = VTDirectionsRequest::fromURL(url)) sendTransitDirectionsRequest(*request);
+    return true;
+  }
+  if (!tabViewController_->getURLScheam()) {
+    tabViewController_->sendURLScheam(url);
+    return true;
+  }
+  base::url::Parts parts;
+  base::url::split(url, parts);
+  if (parts.host == "transfer") {
+    tabViewController_->setSelectedIndex(0);
+    transitViewController_->sendTransitQuery(dictionaryWithParameter(parts.query));
+  }
+  return true;
+}
+
+void VTAppDelegate::sendTransitFromStationCode(std::int64_t stationCode, std::optional<base::Date> departureDate) {
+  const base::Value station = VTSQLiteManager::sharedManager().stationDataForCode(stationCode);
+  // A code the database does not know has no station to hand over.
+  if (station.empty()) return;
+  base::Value condition = base::Value::dictionary({{"SF", station}});
+  if (departureDate) condition.set("DT", base::Value(*departureDate));
+  tabViewController_->setSelectedIndex(0);
+  transitViewController_->sendTransitStationDictionary(condition);
+}
+
+void VTAppDelegate::TopAndSelect(int index) {
+  const auto& children = tabViewController_->childViewControllers();
+  if (index < 0 || index >= static_cast<int>(children.size())) return;
+  if (auto* root = dynamic_cast<VTTabRootViewController*>(children[static_cast<std::size_t>(index)].get())) {
+    root->popToRootViewControllerAnimated(true);
+  }
+  tabViewController_->setSelectedIndex(index);
+}
+
+bool VTAppDelegate::tabViewController(VTTabViewController& container, ui::ViewController& child) {
+  if (&child != container.selectedViewController()) return true;
+  if (auto* root = dynamic_cast<VTTabRootViewController*>(&child)) root->popToRootViewControllerAnimated(true);
+  return false;
+}
+
+// ---- Directions --------------------------------------------------------------
+
+svc::LocationManager& VTAppDelegate::locationManager() {
+  if (!locationManager_) {
+    locationManager_ = std::make_unique<svc::LocationManager>();
+    locationManager_->setDesiredAccuracy(svc::kLocationAccuracyNearestTenMeters);
+    locationManager_->setDelegate(this);
+  }
+  return *locationManager_;
+}
+
+void VTAppDelegate::sendTransitDirectionsRequest(const VTDirectionsRequest& request) {
+  ++directionsGeneration_;
+  departurePlace_ = base::Value();
+  arrivalPlace_ = base::Value();
+  departureDone_ = false;
+  arrivalDone_ = false;
+  directionsHandedOver_ = false;
+  auto askLocation = [this](bool isDeparture) {
+    locationIsDeparture_ = isDeparture;
+    svc::LocationManager& manager = locationManager();
+    if (svc::LocationManager::authorizationStatus() == svc::AuthorizationStatus::notDetermined) {
+      manager.requestWhenInUseAuthorization();
+    } else if (isAllowedToStartUpdates(svc::LocationManager::authorizationStatus())) {
+      manager.startUpdatingLocation();
+    }
+  };
+  if (request.source) {
+    reversGeocodingCoordinate(*request.source, true);
+  } else {
+    askLocation(true);
+  }
+  if (request.destination) {
+    reversGeocodingCoordinate(*request.destination, false);
+  } else {
+    askLocation(false);
+  }
+}
+
+bool VTAppDelegate::isAllowedToStartUpdates(svc::AuthorizationStatus status) {
+  return status == svc::AuthorizationStatus::authorizedAlways || status == svc::AuthorizationStatus::authorizedWhenInUse;
+}
+
+void VTAppDelegate::didChangeAuthorizationStatus(svc::LocationManager& manager, svc::AuthorizationStatus status) {
+  // Only a directions request waiting for the device location starts updates.
+  if (isAllowedToStartUpdates(status) && !manager.isUpdatingLocation() && !(departureDone_ && arrivalDone_) &&
+      directionsGeneration_ > 0 && !directionsHandedOver_) {
+    const bool waiting = (locationIsDeparture_ && !departureDone_) || (!locationIsDeparture_ && !arrivalDone_);
+    if (waiting) manager.startUpdatingLocation();
+  }
+}
+
+void VTAppDelegate::didUpdateLocations(svc::LocationManager& manager, const std::vector<svc::Location>& locations) {
+  if (locations.empty()) return;
+  manager.stopUpdatingLocation();
+  reversGeocodingCoordinate(locations.back().coordinate(), locationIsDeparture_);
+}
+
+void VTAppDelegate::didFailWithError(svc::LocationManager& manager, const svc::Error&) {
+  VTToast::sharedManager().showToast(kNoLocationMessage, 1.0);
+  manager.stopUpdatingLocation();
+}
+
+void VTAppDelegate::reversGeocodingCoordinate(svc::LocationCoordinate2D coordinate, bool isDeparture) {
+  const std::uint64_t generation = directionsGeneration_;
+  svc::Geocoder geocoder;
+  geocoder.reverseGeocodeLocation(
+      svc::Location(coordinate, base::Date::now()),
+      [this, generation, coordinate, isDeparture](const std::vector<svc::Placemark>& placemarks,
+                                                  const std::optional<svc::Error>&) {
+        // An answer for an earlier request changes nothing.
+        if (generation != directionsGeneration_) return;
+        for (const svc::Placemark& p : placemarks) {
+          if (directionsHandedOver_) break;
+          std::string address;
+          for (const std::string* part : {&p.administrativeArea, &p.subAdministrativeArea, &p.locality, &p.thoroughfare}) {
+            address += *part;
+          }
+          if (!address.empty()) address += "周辺";
+          std::string compact;
+          for (char c : address) {
+            if (c != ' ') compact += c;
+          }
+          base::Value place = placeForPlace(base::Value::dictionary({{"address", compact},
+                                                                    {"latitude", coordinateText(coordinate.latitude)},
+                                                                    {"longitude", coordinateText(coordinate.longitude)}}));
+          (isDeparture ? departurePlace_ : arrivalPlace_) = place;
+          if (departurePlace_.isPresent() && arrivalPlace_.isPresent()) {
+            directionsHandedOver_ = true;
+            base::Value condition = base::Value::dictionary({{"SF", departurePlace_}, {"ST", arrivalPlace_}});
+            tabViewController_->setSelectedIndex(0);
+            transitViewController_->sendTransitStationDictionary(condition);
+          }
+        }
+        finishDirectionsEnd(isDeparture);
+      });
+}
+
+void VTAppDelegate::finishDirectionsEnd(bool isDeparture) {
+  (isDeparture ? departureDone_ : arrivalDone_) = true;
+  if (!departureDone_ || !arrivalDone_) return;
+  const bool hasDeparture = departurePlace_.isPresent(), hasArrival = arrivalPlace_.isPresent();
+  if (!hasDeparture && !hasArrival) {
+    VTToast::sharedManager().showToast(kNoEndsMessage, 1.0);
+  } else if (!hasArrival) {
+    VTToast::sharedManager().showToast(kNoArrivalMessage, 1.0);
+  } else if (!hasDeparture) {
+    VTToast::sharedManager().showToast(kNoDepartureMessage, 1.0);
+  }
+}
+
+base::Value VTAppDelegate::placeForPlace(const base::Value& place) {
+  base::Value out = place.deepCopy();
+  if (!out.isDictionary()) out = base::Value::dictionary();
+  if (!out.has("address") && !out.has("latitude") && !out.has("longitude")) return out;
+  if (!out.has("name")) out.set("name", base::Value(deleteString(out["address"].string())));
+  if (!out.has("ruby")) out.set("ruby", base::Value("地点"));
+  if (!out.has("code")) out.set("code", base::Value("-2"));
+  if (!out.has("stationList")) {
+    const double lat = static_cast<float>(out["latitude"].doubleValue());
+    const double lon = static_cast<float>(out["longitude"].doubleValue());
+    VTSQLiteManager::Region region;
+    region.latitude = lat;
+    region.longitude = lon;
+    // 4000 m by 4000 m around the point.
+    region.latitudeDelta = 4000.0 / 111320.0;
+    region.longitudeDelta = 4000.0 / (111320.0 * std::cos(lat * M_PI / 180.0));
+    base::Value stations = base::Value::array();
+    const base::Value found = VTSQLiteManager::sharedManager().getStationsRegion(region, 4000);
+    for (std::size_t i = 0; i < found.size() && i < 5; ++i) {
+      base::Value s = found[i].deepCopy();
+      if (!s.has("distance")) {
+        s.set("distance", base::Value(svc::greatCircleDistance({lat, lon}, {s["latitude"].doubleValue(),
+                                                                            s["longitude"].doubleValue()})));
+      }
+      if (!s.has("moveName")) s.set("moveName", base::Value("徒歩"));
+      s.set("moveTime", base::Value(std::to_string(
+                            static_cast<int>(std::ceil(s["distance"].doubleValue() / kWalkMetresPerMinute)))));
+      if (!s.has("moveFare")) s.set("moveFare", base::Value("0"));
+      stations.append(s);
+    }
+    out.set("stationList", stations);
+  }
+  return out;
+}

@@ -1,0 +1,124 @@
+// The application delegate: builds the window and the five-tab shell at
+// launch, prepares the local database and the saved-data store, runs the
+// daily check at every activation, and after a cold launch brings back the
+// screen the user last had open. Launches by URL, by alarm notification and
+// by directions request all end in the route-search tab.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Application/VTDirectionsRequest.h"
+#include "Application/VTTabViewController.h"
+#include "Base/Date.h"
+#include "Base/Value.h"
+#include "Services/Location.h"
+#include "UI/Application.h"
+#include "UI/Window.h"
+
+class VTTransitViewController;
+class VTTimetableViewController;
+class VTBusTimetableViewController;
+class VTTrafficViewController;
+class VTSettingsViewController;
+
+class VTAppDelegate : public ui::ApplicationDelegate,
+                      public svc::LocationManagerDelegate,
+                      public VTTabViewControllerDelegate,
+                      public std::enable_shared_from_this<VTAppDelegate> {
+ public:
+  static constexpr const char* kModelName = "VeloraTransit";
+  static constexpr const char* kFirstLaunchKey = "FirstApplicationLaunched";
+  static constexpr const char* kNoLocationMessage = "現在地が取得できませんでした";
+  static constexpr const char* kNoEndsMessage = "発着地が取得できませんでした";
+  static constexpr const char* kNoArrivalMessage = "目的地が取得できませんでした";
+  static constexpr const char* kNoDepartureMessage = "出発地が取得できませんでした";
+
+  VTAppDelegate();
+  ~VTAppDelegate() override;
+
+  // The application's delegate, when it is this class.
+  static VTAppDelegate* sharedDelegate();
+
+  // ---- The platform's entry points ----
+  bool didFinishLaunchingWithOptions(ui::Application& app, const base::Value& options) override;
+  void applicationDidBecomeActive(ui::Application& app) override;
+  void applicationWillResignActive(ui::Application& app) override {}
+  void applicationDidEnterBackground(ui::Application& app) override;
+  void applicationWillEnterForeground(ui::Application& app) override;
+  void didReceiveLocalNotification(ui::Application& app, const base::Value& notification) override;
+  bool openURL(ui::Application& app, const std::string& url, const std::string& sourceApplication,
+               const base::Value& annotation) override;
+  bool handleOpenURL(ui::Application& app, const std::string& url) { return true; }
+  ui::Window* window() const override { return window_.get(); }
+
+  // ---- Location callbacks ----
+  void didUpdateLocations(svc::LocationManager& manager, const std::vector<svc::Location>& locations) override;
+  void didFailWithError(svc::LocationManager& manager, const svc::Error& error) override;
+  void didChangeAuthorizationStatus(svc::LocationManager& manager, svc::AuthorizationStatus status) override;
+
+  // ---- Offered to the rest of the application ----
+  std::shared_ptr<ui::Window> sharedWindow() const { return window_; }
+  VTTabViewController* tabViewController() const { return tabViewController_.get(); }
+  VTTransitViewController* transitViewController() const { return transitViewController_.get(); }
+  VTTimetableViewController* timetableViewController() const { return timetableViewController_.get(); }
+  VTBusTimetableViewController* busTimetableViewController() const { return busTimetableViewController_.get(); }
+  VTTrafficViewController* trafficViewController() const { return trafficViewController_.get(); }
+  VTSettingsViewController* settingsViewController() const { return settingsViewController_.get(); }
+
+  // The station as the departure (and the date, when given), for the user to search.
+  void sendTransitFromStationCode(std::int64_t stationCode, std::optional<base::Date> departureDate);
+  // Back to the tab's first screen, then the tab.
+  void TopAndSelect(int index);
+  bool tabViewController(VTTabViewController& container, ui::ViewController& child) override;
+
+  void sendTransitDirectionsRequest(const VTDirectionsRequest& request);
+  void reversGeocodingCoordinate(svc::LocationCoordinate2D coordinate, bool isDeparture);
+  svc::LocationManager& locationManager();
+  static base::Value dictionaryWithParameter(const std::string& query) {
+    return VTTabViewController::dictionaryWithParameter(query);
+  }
+  // A place record from {address, latitude, longitude}: named by its
+  // address, code "-2", with its nearest stations.
+  static base::Value placeForPlace(const base::Value& place);
+
+  // ---- State ----
+  bool isResumeStart() const { return isResumeStart_; }
+  bool isURLSchemeeStart() const { return isURLSchemeeStart_; }
+  const std::optional<base::Value>& launchNotification() const { return launchNotification_; }
+  // Whether the screen of the last session may come back: not after a
+  // launch by notification, URL or directions request.
+  bool shouldResumeAtLaunch() const { return !isURLSchemeeStart_ && !launchedByNotification_; }
+  const base::Value& departurePlace() const { return departurePlace_; }
+  const base::Value& arrivalPlace() const { return arrivalPlace_; }
+
+ private:
+  void applyBarAppearance();
+  void resume();
+  void finishDirectionsEnd(bool isDeparture);
+  static bool isAllowedToStartUpdates(svc::AuthorizationStatus status);
+
+  std::shared_ptr<ui::Window> window_;
+  std::shared_ptr<VTTabViewController> tabViewController_;
+  std::shared_ptr<VTTransitViewController> transitViewController_;
+  std::shared_ptr<VTTimetableViewController> timetableViewController_;
+  std::shared_ptr<VTBusTimetableViewController> busTimetableViewController_;
+  std::shared_ptr<VTTrafficViewController> trafficViewController_;
+  std::shared_ptr<VTSettingsViewController> settingsViewController_;
+  std::optional<base::Value> launchNotification_;
+  bool launchedByNotification_ = false;
+  bool isResumeStart_ = false;
+  bool isURLSchemeeStart_ = false;
+  std::unique_ptr<svc::LocationManager> locationManager_;
+
+  // The directions request under way.
+  base::Value departurePlace_;
+  base::Value arrivalPlace_;
+  bool departureDone_ = false;
+  bool arrivalDone_ = false;
+  bool locationIsDeparture_ = false;
+  bool directionsHandedOver_ = false;
+  std::uint64_t directionsGeneration_ = 0;
+};

@@ -1,0 +1,5 @@
+#include "Personal/VTSettingsViewController.h"
+
+#include "Application/VTResumeKey.h"
+
+VTSettingsViewController::VTSettingsViewController() : VTTabRootViewController("設定", VTResumeKey::kSettingTop) {}

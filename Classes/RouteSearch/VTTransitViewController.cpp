@@ -1,0 +1,80 @@
+#include "RouteSearch/VTTransitViewController.h"
+
+#include "Application/VTResumeKey.h"
+#include "Base/Archive.h"
+#include "Base/Files.h"
+
+VTTransitViewController::VTTransitViewController() : VTTabRootViewController("乗換案内", VTResumeKey::kTransitTop) {}
+
+void VTTransitViewController::viewDidLoad() {
+  if (keptResult_.isPresent()) {
+    base::Value kept = keptResult_;
+    keptResult_ = base::Value();
+    showTranstResult(kept);
+  }
+  refreshStatus();
+}
+
+void VTTransitViewController::sendTransitQuery(const base::Value& query) {
+  ++queryCount_;
+  transitQuery_ = query.deepCopy();
+  stationDictionary_ = base::Value();
+  searchRequested_ = query["SEARCH"].string() == "1";
+  refreshStatus();
+}
+
+void VTTransitViewController::sendTransitStationDictionary(const base::Value& condition) {
+  ++stationDictionaryCount_;
+  stationDictionary_ = condition.deepCopy();
+  transitQuery_ = base::Value();
+  searchRequested_ = false;
+  refreshStatus();
+}
+
+void VTTransitViewController::showAlarmResult() {
+  ++alarmResultCount_;
+  showTranstResult(base::archive::readFile(base::Paths::join(base::Paths::documents(), kAlarmResultFile)));
+}
+
+void VTTransitViewController::showLastResult() {
+  ++lastResultCount_;
+  showTranstResult(base::archive::readFile(base::Paths::join(base::Paths::documents(), kLastResultFile)));
+}
+
+void VTTransitViewController::showTranstResult(const base::Value& archive) {
+  if (!isViewLoaded()) {
+    keptResult_ = archive;
+    return;
+  }
+  if (archive.isAbsent()) return;
+  shownResult_ = archive;
+  stationDictionary_ = archive["condition"].deepCopy();
+  refreshStatus();
+}
+
+void VTTransitViewController::popToRootViewControllerAnimated(bool animated) {
+  VTTabRootViewController::popToRootViewControllerAnimated(animated);
+  shownResult_ = base::Value();
+  refreshStatus();
+}
+
+std::string VTTransitViewController::describeEnd(const base::Value& end, const base::Value& name) {
+  if (end.isDictionary()) {
+    if (!end["name"].string().empty()) return end["name"].string();
+    return end["address"].string();
+  }
+  if (!name.text().empty()) return name.text();
+  return end.text();
+}
+
+void VTTransitViewController::refreshStatus() {
+  std::string text;
+  const base::Value& c = transitQuery_.isPresent() ? transitQuery_ : stationDictionary_;
+  if (c.isDictionary()) {
+    const std::string from = describeEnd(c["SF"], c["SF_NAME"]);
+    const std::string to = describeEnd(c["ST"], c["ST_NAME"]);
+    if (!from.empty() || !to.empty()) text = "出発: " + from + "\n到着: " + to;
+  }
+  if (shownResult_.isPresent()) text += std::string(text.empty() ? "" : "\n") + "前回の検索結果";
+  setStatusText(text);
+}

@@ -1,0 +1,56 @@
+// The root of the route-search tab, the one door through which the rest of
+// the application reaches the route search: URL queries, conditions handed
+// over from other tabs, and the last and the alarm result reopened from
+// their files. This root keeps what it was handed and shows it; the input
+// and result screens take it from here.
+#pragma once
+
+#include <string>
+
+#include "Application/VTTabRootViewController.h"
+#include "Base/Value.h"
+
+class VTTransitViewController : public VTTabRootViewController {
+ public:
+  static constexpr const char* kLastResultFile = "LastTransitResult.dat";
+  static constexpr const char* kAlarmResultFile = "AlarmResult.dat";
+
+  VTTransitViewController();
+
+  // A URL query {SF, ST, ..., SEARCH}: fills the input, searches when SEARCH is "1".
+  void sendTransitQuery(const base::Value& query);
+  // A condition {SF, ST, optional SV and DT}: fills the input for the user to search.
+  void sendTransitStationDictionary(const base::Value& condition);
+  void showAlarmResult();
+  void showLastResult() override;
+  // The common path: an archive {result, params, condition, routeId, subRouteId} or absent.
+  void showTranstResult(const base::Value& archive);
+  void popToRootViewControllerAnimated(bool animated) override;
+  void viewDidLoad() override;
+
+  // What the root holds now.
+  const base::Value& transitQuery() const { return transitQuery_; }
+  const base::Value& stationDictionary() const { return stationDictionary_; }
+  const base::Value& shownResult() const { return shownResult_; }
+  // A result kept until the view loads.
+  const base::Value& keptResult() const { return keptResult_; }
+  bool isSearchRequested() const { return searchRequested_; }
+  int queryCount() const { return queryCount_; }
+  int stationDictionaryCount() const { return stationDictionaryCount_; }
+  int alarmResultCount() const { return alarmResultCount_; }
+  int lastResultCount() const { return lastResultCount_; }
+
+ private:
+  static std::string describeEnd(const base::Value& end, const base::Value& name);
+  void refreshStatus();
+
+  base::Value transitQuery_;
+  base::Value stationDictionary_;
+  base::Value shownResult_;
+  base::Value keptResult_;
+  bool searchRequested_ = false;
+  int queryCount_ = 0;
+  int stationDictionaryCount_ = 0;
+  int alarmResultCount_ = 0;
+  int lastResultCount_ = 0;
+};
