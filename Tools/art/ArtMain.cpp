@@ -254,6 +254,21 @@ void drawAlertPanel(cairo_t* cr) {
   cairo_stroke(cr);
 }
 
+// Section header band (320 x 23): a dark slate gradient with a light top
+// edge; headers show it at alpha 0.8 under white bold titles.
+void drawSectionHeader(cairo_t* cr) {
+  cairo_pattern_t* grad = cairo_pattern_create_linear(0, 0, 0, 23);
+  cairo_pattern_add_color_stop_rgb(grad, 0, 0.36, 0.39, 0.42);
+  cairo_pattern_add_color_stop_rgb(grad, 1, 0.25, 0.27, 0.30);
+  cairo_rectangle(cr, 0, 0, 320, 23);
+  cairo_set_source(cr, grad);
+  cairo_fill(cr);
+  cairo_pattern_destroy(grad);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.25);
+  cairo_rectangle(cr, 0, 0, 320, 0.5);
+  cairo_fill(cr);
+}
+
 struct Art {
   std::string name;
   double width, height;  // points
@@ -280,6 +295,10 @@ std::vector<Art> allArt() {
   art.push_back({"back_button.png", 13, 21, drawBackButton});
   art.push_back({"button_rounded.png", 30, 30, [](cairo_t* cr) { drawRoundedButton(cr, false); }});
   art.push_back({"button_rounded_pressed.png", 30, 30, [](cairo_t* cr) { drawRoundedButton(cr, true); }});
+  // The shared button and section header under the names screens use.
+  art.push_back({"btn_a_01_1.png", 30, 30, [](cairo_t* cr) { drawRoundedButton(cr, false); }});
+  art.push_back({"btn_a_01_2.png", 30, 30, [](cairo_t* cr) { drawRoundedButton(cr, true); }});
+  art.push_back({"oth_a_17.png", 320, 23, drawSectionHeader});
   art.push_back({"toast.png", 12, 12, drawToast});
   art.push_back({"alert_panel.png", 40, 40, drawAlertPanel});
   return art;

@@ -93,6 +93,7 @@ TEST_F(Images, NineSliceKeepsTheCornersAndStretchesTheMiddle) {
   auto plain = capsPicture();
   auto caps = plain->resizableImage(ui::EdgeInsets(5, 5, 5, 5), ui::ImageResizingMode::Stretch);
   auto stretchable = plain->stretchableImage(5, 5);  // right/bottom caps: what remains past one point
+  auto tiled = plain->resizableImage(ui::EdgeInsets(5, 5, 5, 5), ui::ImageResizingMode::Tile);
   struct Point {
     double x, y;
     char withCaps;  // 'r' red, 'g' green, 'b' blue
@@ -101,7 +102,7 @@ TEST_F(Images, NineSliceKeepsTheCornersAndStretchesTheMiddle) {
                           {8, 2, 'g'},  {2, 8, 'g'},   {50, 2, 'g'}, {97, 30, 'g'},
                           {50, 30, 'b'}, {8, 8, 'b'}};
   auto colour = [](rendertest::Rgba c) { return c.r > 200 ? 'r' : c.g > 200 ? 'g' : c.b > 200 ? 'b' : '?'; };
-  for (const auto& image : {caps, stretchable}) {
+  for (const auto& image : {caps, stretchable, tiled}) {
     rendertest::Canvas canvas(100, 60);
     canvas.ctx().drawImageInRect(*image, ui::Rect(0, 0, 100, 60));
     for (const Point& p : probes) {
