@@ -81,21 +81,21 @@ void ViewController::performSegueWithIdentifier(const std::string& identifier, c
     base::Log::debug() << "segue " << identifier << ": not registered";
     return;
   }
-  Storyboard::Segue spec = *s;
-  auto dest = source->storyboard()->instantiateViewControllerWithIdentifier(spec.destinationScene);
+  Storyboard::Segue chosen = *s;
+  auto dest = source->storyboard()->instantiateViewControllerWithIdentifier(chosen.destinationScene);
   if (!dest) return;
   StoryboardSegue segue(identifier, this, dest);
   auto keep = shared_from_this();
   prepareForSegue(segue, sender);
-  if (spec.kind == SegueKind::Push) {
+  if (chosen.kind == SegueKind::Push) {
     if (NavigationController* nav = navigationController()) {
-      nav->pushViewController(dest, spec.animated);
+      nav->pushViewController(dest, chosen.animated);
       return;
     }
   }
-  dest->setModalTransitionStyle(spec.transition);
-  dest->setModalPresentationStyle(spec.presentation);
-  presentViewController(dest, spec.animated);
+  dest->setModalTransitionStyle(chosen.transition);
+  dest->setModalPresentationStyle(chosen.presentation);
+  presentViewController(dest, chosen.animated);
 }
 
 }  // namespace ui
