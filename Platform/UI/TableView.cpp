@@ -11,6 +11,7 @@ namespace ui {
 namespace {
 constexpr double kRowAnimationDuration = 0.3;
 constexpr double kIndexWidth = 15;
+constexpr double kSwipeDistance = 30;
 const Color kPlainHeaderColor = Color::fromRGB255(247, 247, 247);
 const Color kGroupedBackground = Color::fromRGB255(239, 239, 244);
 const Color kGroupedTitleColor = Color::fromRGB255(109, 109, 114);
@@ -516,7 +517,7 @@ void TableView::contentOffsetDidChange() {
 
 void TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>& rows, TableViewRowAnimation animation) {
   for (IndexPath ip : rows) pending_.push_back({Update::Reload, ip, animation});
-  if (updateDepth_ == 0) endUpdates(), updateDepth_ = 0;
+  if (updateDepth_ == 0) endUpdates();
 }
 
 void TableView::reloadSections(const std::vector<int>& sections, TableViewRowAnimation animation) {
@@ -538,17 +539,17 @@ void TableView::reloadSections(const std::vector<int>& sections, TableViewRowAni
       headers_.erase(h);
     }
   }
-  if (updateDepth_ == 0) endUpdates(), updateDepth_ = 0;
+  if (updateDepth_ == 0) endUpdates();
 }
 
 void TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>& rows, TableViewRowAnimation animation) {
   for (IndexPath ip : rows) pending_.push_back({Update::Insert, ip, animation});
-  if (updateDepth_ == 0) endUpdates(), updateDepth_ = 0;
+  if (updateDepth_ == 0) endUpdates();
 }
 
 void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& rows, TableViewRowAnimation animation) {
   for (IndexPath ip : rows) pending_.push_back({Update::Delete, ip, animation});
-  if (updateDepth_ == 0) endUpdates(), updateDepth_ = 0;
+  if (updateDepth_ == 0) endUpdates();
 }
 
 void TableView::beginUpdates() { ++updateDepth_; }
@@ -813,6 +814,7 @@ bool TableView::shouldBeginDragFromTouch(const Touch& touch) {
 
 void TableView::touchesBegan(const TouchSet& touches, const Event&) {
   touchRow_.reset();
+  swipeRow_.reset();
   touchOnControl_ = false;
   if (touches.empty() || !loaded_) return;
   Point p = touches.front()->locationInView(this);
@@ -841,12 +843,31 @@ void TableView::touchesBegan(const TouchSet& touches, const Event&) {
     touchOnControl_ = true;
     return;
   }
+  touchStart_ = p;
+  swipeRow_ = ip;
   if (!allowsSelection_ || (editing_ && !allowsSelectionDuringEditing_)) return;
   touchRow_ = ip;
   if (cell->selectionStyle() != TableViewCellSelectionStyle::None) cell->setHighlighted(true, false);
 }
 
 void TableView::touchesMoved(const TouchSet& touches, const Event&) {
+  if (!reorderCell_ && swipeRow_ && !touches.empty()) {
+    // A sideways swipe to the left on a deletable row offers its delete button.
+    Point p = touches.front()->locationInView(this);
+    if (touchStart_.x - p.x > kSwipeDistance && std::fabs(p.y - touchStart_.y) < kSwipeDistance) {
+      IndexPath ip = *swipeRow_;
+      swipeRow_.reset();
+      auto cell = cellForRowAtIndexPath(ip);
+      if (!editing_ && cell && dataSource_ && dataSource_->tableViewCanEditRowAtIndexPath(*this, ip) &&
+          cell->editingStyle() == TableViewCellEditingStyle::Delete) {
+        if (touchRow_) cell->setHighlighted(false, false);
+        touchRow_.reset();
+        if (tableDelegate_) tableDelegate_->tableViewWillBeginEditingRowAtIndexPath(*this, ip);
+        cell->setShowingDeleteConfirmation(true);
+      }
+    }
+    return;
+  }
   if (!reorderCell_ || touches.empty()) return;
   Point p = touches.front()->locationInView(this);
   Rect f = reorderCell_->frame();
@@ -855,6 +876,7 @@ void TableView::touchesMoved(const TouchSet& touches, const Event&) {
 }
 
 void TableView::touchesEnded(const TouchSet& touches, const Event& event) {
+  swipeRow_.reset();
   Point p = touches.empty() ? Point() : touches.front()->locationInView(this);
   if (reorderCell_) {
     finishReorder(p);
@@ -873,6 +895,7 @@ void TableView::touchesEnded(const TouchSet& touches, const Event& event) {
       if (!cell->deleteConfirmationRect().contains(local)) return;
       cell->setShowingDeleteConfirmation(false);
       if (dataSource_) dataSource_->tableViewCommitEditingStyle(*this, TableViewCellEditingStyle::Delete, ip);
+      if (!editing_ && tableDelegate_) tableDelegate_->tableViewDidEndEditingRowAtIndexPath(*this, ip);
       return;
     }
     if (!cell->editControlRect().contains(local)) return;
@@ -889,14 +912,15 @@ void TableView::touchesEnded(const TouchSet& touches, const Event& event) {
 
 void TableView::touchesCancelled(const TouchSet& touches, const Event&) {
   if (reorderCell_) {
-    finishReorder(reorderCell_->frame().center().x >= 0 ? Point(0, rectForRowAtIndexPath(*reorderRow_).midY())
-                                                         : Point());
+    // Dropped where it came from: the row slides home.
+    finishReorder(Point(0, rectForRowAtIndexPath(*reorderRow_).midY()));
     return;
   }
   if (touchRow_) {
     if (auto cell = cellForRowAtIndexPath(*touchRow_)) cell->setHighlighted(false, false);
   }
   touchRow_.reset();
+  swipeRow_.reset();
   touchOnControl_ = false;
 }
 

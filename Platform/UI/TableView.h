@@ -263,6 +263,8 @@ class TableView : public ScrollView {
 
   // The current touch on a row.
   std::optional<IndexPath> touchRow_;
+  std::optional<IndexPath> swipeRow_;
+  Point touchStart_;
   std::optional<IndexPath> reorderRow_;
   std::shared_ptr<TableViewCell> reorderCell_;
   double reorderGrab_ = 0;

@@ -231,6 +231,33 @@ TEST_F(TableViewTest, DeletingARowInEditingMode) {
   EXPECT_EQ(tv->reusePoolSize(), 1u);
 }
 
+TEST_F(TableViewTest, SwipingARowOffersItsDeleteButton) {
+  struct Swiper : Model {
+    void tableViewWillBeginEditingRowAtIndexPath(TableView&, IndexPath ip) override {
+      log.push_back("willBegin " + std::to_string(ip.row));
+    }
+    void tableViewDidEndEditingRowAtIndexPath(TableView&, std::optional<IndexPath> ip) override {
+      log.push_back("didEnd " + std::to_string(ip ? ip->row : -1));
+    }
+  } swiper;
+  swiper.sections = {names("Row ", 6)};
+  auto tv = std::make_shared<TableView>(Rect(0, 0, 320, 440));
+  tv->setDataSource(&swiper);
+  tv->setDelegate(&swiper);
+  window->addSubview(tv);
+  tv->layoutIfNeeded();
+
+  drag(onRow(*tv, IndexPath(0, 1), 250), onRow(*tv, IndexPath(0, 1), 150), 0.3);
+  EXPECT_TRUE(tv->cellForRowAtIndexPath(IndexPath(0, 1))->showingDeleteConfirmation());
+  EXPECT_EQ(tv->contentOffset(), Point(0, 0));
+  tap(onRow(*tv, IndexPath(0, 1), 300));
+  advance(1);
+  EXPECT_EQ(swiper.log, (std::vector<std::string>{"willBegin 1", "commit 0.1", "didEnd 1"}));
+  EXPECT_EQ(shown(*tv).size(), 5u);
+  tv->setDelegate(nullptr);
+  tv->setDataSource(nullptr);
+}
+
 TEST_F(TableViewTest, TouchElsewhereDismissesTheDeleteButton) {
   model.sections = {names("Row ", 6)};
   auto tv = makeTable();
