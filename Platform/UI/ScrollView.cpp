@@ -72,6 +72,7 @@ ScrollView::ScrollView(const Rect& frame) : View(frame) {
 
 ScrollView::~ScrollView() {
   cancelTimer();
+  if (indicatorTimer_) base::RunLoop::main().cancel(indicatorTimer_);
   if (dragging_) base::RunLoop::main().setMode(base::RunLoopMode::Default);
 }
 
@@ -81,6 +82,7 @@ void ScrollView::setBounds(const Rect& b) {
   Point old = bounds().origin;
   View::setBounds(b);
   if (bounds().origin != old) {
+    if (dragging_ || decelerating_ || scrollAnimationRunning_) showIndicators();
     contentOffsetDidChange();
     updateRefreshControl();
     if (delegate_) delegate_->scrollViewDidScroll(*this);
@@ -395,6 +397,63 @@ void ScrollView::stopScrolling() {
   // Every "will begin decelerating" is answered by a "did end".
   if (wasDecelerating && delegate_) delegate_->scrollViewDidEndDecelerating(*this);
 }
+
+// --- Indicators ---
+
+void ScrollView::showIndicators() {
+  Rect b = bounds();
+  EdgeInsets in = indicatorInsets_;
+  constexpr double kThickness = 2.5, kMargin = 2.5, kMinLength = 7;
+  auto place = [&](std::shared_ptr<View>& bar, bool wanted, bool vertical) {
+    double content = vertical ? contentSize_.height + contentInset_.top + contentInset_.bottom
+                              : contentSize_.width + contentInset_.left + contentInset_.right;
+    double visible = vertical ? b.height() : b.width();
+    if (!wanted || content <= visible) {
+      if (bar) bar->removeFromSuperview();
+      bar.reset();
+      return;
+    }
+    if (!bar) {
+      bar = std::make_shared<View>();
+      bar->setBackgroundColor(Color::black().withAlpha(0.35));
+      bar->layer().setCornerRadius(kThickness / 2);
+      bar->setUserInteractionEnabled(false);
+    }
+    if (bar->superview() != this) addSubview(bar);
+    bringSubviewToFront(bar.get());
+    double track = visible - (vertical ? in.top + in.bottom : in.left + in.right) - 2 * kMargin - kThickness;
+    double offset = vertical ? b.y() + contentInset_.top : b.x() + contentInset_.left;
+    double length = std::max(kMinLength, track * visible / content);
+    double progress = std::clamp(offset / std::max(1.0, content - visible), 0.0, 1.0);
+    double along = kMargin + (track - length) * progress;
+    if (vertical) {
+      bar->setFrame(Rect(b.maxX() - kThickness - kMargin - in.right, b.y() + in.top + along, kThickness, length));
+    } else {
+      bar->setFrame(Rect(b.x() + in.left + along, b.maxY() - kThickness - kMargin - in.bottom, length, kThickness));
+    }
+    bar->setAlpha(1);
+  };
+  place(vIndicator_, showsVerticalIndicator_, true);
+  place(hIndicator_, showsHorizontalIndicator_, false);
+  hideIndicatorsLater();
+}
+
+void ScrollView::hideIndicatorsLater() {
+  if (indicatorTimer_) base::RunLoop::main().cancel(indicatorTimer_);
+  indicatorTimer_ = base::RunLoop::main().callAfter(0.5, [this] {
+    indicatorTimer_ = 0;
+    if (dragging_ || decelerating_ || scrollAnimationRunning_) {
+      hideIndicatorsLater();
+      return;
+    }
+    for (auto* bar : {&vIndicator_, &hIndicator_}) {
+      if (*bar) (*bar)->removeFromSuperview();
+      bar->reset();
+    }
+  });
+}
+
+void ScrollView::flashScrollIndicators() { showIndicators(); }
 
 // --- Refresh control ---
 

@@ -83,6 +83,11 @@ class ScrollView : public View, private GestureRecognizerDelegate {
   void setShowsHorizontalScrollIndicator(bool b) { showsHorizontalIndicator_ = b; }
   bool showsVerticalScrollIndicator() const { return showsVerticalIndicator_; }
   void setShowsVerticalScrollIndicator(bool b) { showsVerticalIndicator_ = b; }
+  // The bars showing where the visible part is; on screen while the content
+  // moves and a moment after (null while hidden).
+  View* horizontalScrollIndicator() const { return hIndicator_.get(); }
+  View* verticalScrollIndicator() const { return vIndicator_.get(); }
+  void flashScrollIndicators();
   bool scrollsToTop() const { return scrollsToTop_; }
   void setScrollsToTop(bool b) { scrollsToTop_ = b; }
   double decelerationRate() const { return decelerationRate_; }
@@ -155,6 +160,8 @@ class ScrollView : public View, private GestureRecognizerDelegate {
   void animationStep();
   void cancelTimer();
   void updateRefreshControl();
+  void showIndicators();
+  void hideIndicatorsLater();
 
   ScrollViewDelegate* delegate_ = nullptr;
   Size contentSize_;
@@ -190,6 +197,8 @@ class ScrollView : public View, private GestureRecognizerDelegate {
   double zoomFrom_ = 1, zoomTo_ = 1;
 
   RefreshControl* refreshControl_ = nullptr;
+  std::shared_ptr<View> hIndicator_, vIndicator_;
+  base::RunLoop::TaskId indicatorTimer_ = 0;
 };
 
 }  // namespace ui

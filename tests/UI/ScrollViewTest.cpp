@@ -262,6 +262,32 @@ TEST_F(ScrollViewTest, ZoomScalesTheDelegatesViewWithinLimits) {
   EXPECT_EQ(content->frame(), Rect(0, 0, 160, 200));
 }
 
+TEST_F(ScrollViewTest, IndicatorsShowWhileScrollingAndFadeAfter) {
+  auto sv = addScrollView(Rect(0, 0, 320, 400), Size(320, 4000));
+  sv->setShowsHorizontalScrollIndicator(true);
+  sv->setContentOffset(Point(0, 500));  // code moving the content shows nothing
+  EXPECT_EQ(sv->verticalScrollIndicator(), nullptr);
+
+  drag(Point(160, 350), Point(160, 250), 0.5, 10, false);
+  ui::View* bar = sv->verticalScrollIndicator();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(sv->horizontalScrollIndicator(), nullptr);  // nothing to scroll sideways
+  // A tenth of the content is in sight: the bar is about a tenth of the track, a sixth of the way down.
+  Rect f = bar->frame();
+  EXPECT_NEAR(f.height(), 0.1 * (400 - 7.5), 1);
+  EXPECT_NEAR(f.y() - sv->contentOffset().y, 2.5 + (400 - 7.5 - f.height()) * 600 / 3600, 1);
+  EXPECT_NEAR(f.maxX(), 320 - 2.5, 1e-9);
+
+  advance(2);  // still dragging: it stays
+  EXPECT_NE(sv->verticalScrollIndicator(), nullptr);
+  window->sendTouch(ui::TouchPhase::Ended, Point(160, 250));
+  advance(1);
+  EXPECT_EQ(sv->verticalScrollIndicator(), nullptr);
+  sv->setShowsVerticalScrollIndicator(false);
+  sv->flashScrollIndicators();
+  EXPECT_EQ(sv->verticalScrollIndicator(), nullptr);
+}
+
 TEST_F(ScrollViewTest, ScrollsToTopOnlyWhenAllowed) {
   auto sv = addScrollView(Rect(0, 0, 320, 400), Size(320, 4000));
   sv->setContentOffset(Point(0, 900));
