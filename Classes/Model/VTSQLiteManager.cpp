@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <mutex>
 #include <numbers>
+#include <string_view>
+#include <unordered_set>
 
 #include "Base/Calendar.h"
 #include "Base/DateFormatter.h"
@@ -165,26 +167,56 @@ base::Value VTSQLiteManager::stationDataForName(const std::string& name) {
 // One row per name, from the smallest group that matches it (ties: the
 // smallest id), ordered by group and id. With exactGroup the exact matches of
 // name or reading form a group of their own before the prefix matches.
-// Columns: name, ruby, code, latitude, longitude. limit < 0: no limit.
-base::Value VTSQLiteManager::nameSearch(const std::string& text, bool exactGroup, int limit) {
-  base::Value rows = base::Value::array();
+// Records: station records, or with namesOnly {name, ruby}. limit < 0: no limit.
+//
+// Each test is a branch of its own so that the exact and prefix tests use
+// their indexes; the tests after ";" and on other names can only scan, and
+// the repeated partial-index condition limits that scan to stations that
+// have other readings or names at all.
+std::vector<base::Value> VTSQLiteManager::nameSearch(const std::string& text, bool exactGroup, bool namesOnly,
+                                                     int limit) {
+  std::vector<base::Value> rows;
   if (!db_) return rows;
   static const char* kSearch =
-      "SELECT name, ruby, code, latitude, longitude, MIN(grp * 4294967296 + id) AS k FROM ("
-      " SELECT name, ruby, code, latitude, longitude, id, 1 AS grp FROM station"
-      "  WHERE ?4 AND (name = ?1 OR ruby = ?1)"
+      "SELECT name, ruby, code, latitude, longitude, 1, id FROM station WHERE ?4 AND name = ?1"
       " UNION ALL"
-      " SELECT name, ruby, code, latitude, longitude, id, 2 AS grp FROM station"
-      "  WHERE name LIKE ?2 OR ruby LIKE ?2"
+      " SELECT name, ruby, code, latitude, longitude, 1, id FROM station WHERE ?4 AND ruby = ?1"
       " UNION ALL"
-      " SELECT name, ruby, code, latitude, longitude, id, 3 AS grp FROM station"
-      "  WHERE ruby LIKE ?3 OR variantName LIKE ?2 OR variantName LIKE ?3"
-      ") GROUP BY name ORDER BY k";
+      " SELECT name, ruby, code, latitude, longitude, 2, id FROM station WHERE name LIKE ?2"
+      " UNION ALL"
+      " SELECT name, ruby, code, latitude, longitude, 2, id FROM station WHERE ruby LIKE ?2"
+      " UNION ALL"
+      " SELECT name, ruby, code, latitude, longitude, 3, id FROM station"
+      "  WHERE (instr(ruby, ';') > 0 OR variantName <> '')"
+      "  AND (ruby LIKE ?3 OR variantName LIKE ?2 OR variantName LIKE ?3)";
   auto s = db_->prepare(kSearch);
   if (!s) return rows;
   s->bind(1, text).bind(2, text + "%").bind(3, "%;" + text + "%").bind(4, exactGroup ? 1 : 0);
+  // Ordering and one-row-per-name are done here: cheaper than a grouped
+  // subquery with two sorts in SQL.
+  struct Row {
+    std::int64_t group, id;
+    std::string name, ruby, code, latitude, longitude;
+  };
+  std::vector<Row> found;
   while (s->step()) {
-    rows.append(stationRecord(*s));
+    found.push_back({s->int64(5), s->int64(6), s->text(0), s->text(1), s->text(2), s->text(3), s->text(4)});
+  }
+  std::sort(found.begin(), found.end(), [](const Row& a, const Row& b) {
+    return a.group != b.group ? a.group < b.group : a.id < b.id;
+  });
+  std::unordered_set<std::string_view> seen;
+  for (const Row& r : found) {
+    if (!seen.insert(r.name).second) continue;
+    if (namesOnly) {
+      rows.push_back(base::Value::dictionary({{"name", r.name}, {"ruby", mainReading(r.ruby)}}));
+    } else {
+      rows.push_back(base::Value::dictionary({{"name", r.name},
+                                              {"ruby", mainReading(r.ruby)},
+                                              {"code", r.code},
+                                              {"latitude", r.latitude},
+                                              {"longitude", r.longitude}}));
+    }
     // The 51st row ends the reading.
     if (limit >= 0 && static_cast<int>(rows.size()) > limit) break;
   }
@@ -192,43 +224,36 @@ base::Value VTSQLiteManager::nameSearch(const std::string& text, bool exactGroup
 }
 
 base::Value VTSQLiteManager::getStationNameList2(const std::string& text) {
-  base::Value rows = nameSearch(text, false, -1);
+  std::vector<base::Value> rows = nameSearch(text, false, true, -1);
   // Exact matches of the name or the main reading go to the front, each one
   // in front of those before it; the rest keep their order.
-  std::vector<base::Value> exact, others;
-  for (const auto& row : rows.items()) {
-    base::Value record = base::Value::dictionary({{"name", row["name"]}, {"ruby", row["ruby"]}});
+  std::vector<base::Value> exact;
+  base::Array result;
+  result.reserve(rows.size());
+  for (auto& row : rows) {
     if (row["name"].string() == text || row["ruby"].string() == text) {
-      exact.push_back(std::move(record));
+      exact.push_back(std::move(row));
     } else {
-      others.push_back(std::move(record));
+      result.push_back(std::move(row));
     }
   }
-  base::Value result = base::Value::array();
-  for (auto it = exact.rbegin(); it != exact.rend(); ++it) result.append(*it);
-  for (auto& record : others) result.append(std::move(record));
-  return result;
+  result.insert(result.begin(), std::make_move_iterator(exact.rbegin()), std::make_move_iterator(exact.rend()));
+  return base::Value::array(std::move(result));
 }
 
 std::vector<std::string> VTSQLiteManager::getStationNameList(const std::string& text) {
   std::vector<std::string> names;
-  const base::Value rows = nameSearch(text, false, 50);
-  for (const auto& row : rows.items()) names.push_back(row["name"].string());
+  for (const auto& row : nameSearch(text, false, true, 50)) names.push_back(row["name"].string());
   return names;
 }
 
 base::Value VTSQLiteManager::getStationDataList(const std::string& text) {
   if (text.empty()) return base::Value::array();
-  return nameSearch(text, true, 50);
+  return base::Value::array(nameSearch(text, true, false, 50));
 }
 
 base::Value VTSQLiteManager::getStationDateLiteList(const std::string& text) {
-  base::Value result = base::Value::array();
-  const base::Value rows = nameSearch(text, true, 50);
-  for (const auto& row : rows.items()) {
-    result.append(base::Value::dictionary({{"name", row["name"]}, {"ruby", row["ruby"]}}));
-  }
-  return result;
+  return base::Value::array(nameSearch(text, true, true, 50));
 }
 
 base::Value VTSQLiteManager::getTrafficLineStationList(const std::string& lineId) {
