@@ -568,10 +568,10 @@ void MapView::showCallout(AnnotationView& v) {
     callout_ = std::make_shared<CalloutView>(v);
     for (auto& accessory : {v.leftCalloutAccessoryView(), v.rightCalloutAccessoryView()}) {
       if (auto* control = dynamic_cast<Control*>(accessory.get())) {
-        control->removeAllTargets();
-        control->addTarget([this, &v](Control& c) {
+        int id = control->addTarget([this, &v](Control& c) {
           if (delegate_) delegate_->mapViewAnnotationViewCalloutAccessoryControlTapped(*this, v, c);
         }, ControlEventTouchUpInside);
+        calloutTargets_.emplace_back(accessory, id);
       }
     }
     addSubview(callout_);
@@ -591,6 +591,11 @@ void MapView::showCallout(AnnotationView& v) {
 }
 
 void MapView::hideCallout() {
+  // Only the map's own handlers leave the accessories; the screen's stay.
+  for (auto& [view, id] : calloutTargets_) {
+    if (auto* control = dynamic_cast<Control*>(view.get())) control->removeTarget(id);
+  }
+  calloutTargets_.clear();
   if (!callout_) return;
   callout_->removeFromSuperview();
   callout_.reset();

@@ -388,6 +388,7 @@ class MapView : public View, private GestureRecognizerDelegate {
   std::map<std::string, std::vector<std::shared_ptr<AnnotationView>>> pool_;
   AnnotationView* selected_ = nullptr;
   std::shared_ptr<CalloutView> callout_;
+  std::vector<std::pair<std::shared_ptr<View>, int>> calloutTargets_;
 
   std::vector<std::shared_ptr<Overlay>> overlays_;
   std::map<const Overlay*, std::shared_ptr<OverlayRenderer>> renderers_;

@@ -78,6 +78,17 @@ TableView::~TableView() = default;
 
 void TableView::setDataSource(TableViewDataSource* ds) {
   dataSource_ = ds;
+  if (!ds) {
+    // Without a data source nothing it made stays on screen.
+    for (auto& [ip, cell] : visible_) recycle(cell);
+    visible_.clear();
+    for (auto& [s, v] : headers_) v->removeFromSuperview();
+    for (auto& [s, v] : footers_) v->removeFromSuperview();
+    headers_.clear();
+    footers_.clear();
+    sections_.clear();
+    selected_.clear();
+  }
   loaded_ = false;
   setNeedsLayout();
 }

@@ -211,30 +211,28 @@ WebView::~WebView() {
 }
 
 void WebView::loadRequest(const base::http::Request& request) {
-  start(HistoryEntry{request, std::nullopt}, WebViewNavigationType::Other, true);
+  start(HistoryEntry{request, std::nullopt}, WebViewNavigationType::Other, true, -1);
 }
 
 void WebView::loadHTMLString(const std::string& html, const std::string& baseURL) {
   base::http::Request r;
   r.url = baseURL.empty() ? "about:blank" : baseURL;
-  start(HistoryEntry{r, html}, WebViewNavigationType::Other, true);
+  start(HistoryEntry{r, html}, WebViewNavigationType::Other, true, -1);
 }
 
 void WebView::reload() {
   if (index_ < 0) return;
-  start(history_[index_], WebViewNavigationType::Reload, false);
+  start(history_[index_], WebViewNavigationType::Reload, false, index_);
 }
 
 void WebView::goBack() {
   if (!canGoBack()) return;
-  --index_;
-  start(history_[index_], WebViewNavigationType::BackForward, false);
+  start(history_[index_ - 1], WebViewNavigationType::BackForward, false, index_ - 1);
 }
 
 void WebView::goForward() {
   if (!canGoForward()) return;
-  ++index_;
-  start(history_[index_], WebViewNavigationType::BackForward, false);
+  start(history_[index_ + 1], WebViewNavigationType::BackForward, false, index_ + 1);
 }
 
 void WebView::stopLoading() {
@@ -245,10 +243,12 @@ void WebView::stopLoading() {
   }
 }
 
-void WebView::start(const HistoryEntry& entry, WebViewNavigationType type, bool record) {
+void WebView::start(const HistoryEntry& entry, WebViewNavigationType type, bool record, int historyIndex) {
+  // A vetoed page leaves everything, the place in the history included, as it was.
   if (delegate_ && !delegate_->webViewShouldStartLoadWithRequest(*this, entry.request, type)) return;
   stopLoading();
   request_ = entry.request;
+  if (!record) index_ = historyIndex;
   if (record) {
     history_.resize(index_ + 1);  // a new page drops the forward list
     history_.push_back(entry);

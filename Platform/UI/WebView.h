@@ -91,7 +91,7 @@ class WebView : public View {
     base::http::Request request;
     std::optional<std::string> html;  // for documents loaded from text
   };
-  void start(const HistoryEntry& entry, WebViewNavigationType type, bool record);
+  void start(const HistoryEntry& entry, WebViewNavigationType type, bool record, int historyIndex);
   void show(const std::string& html);
 
   WebViewDelegate* delegate_ = nullptr;

@@ -105,6 +105,17 @@ TEST_F(WebViewTest, DelegateVetoAndFailures) {
   EXPECT_EQ(browser.calls, std::vector<std::string>{"should /faq"});
   EXPECT_FALSE(web->request().has_value());
 
+  // Going back to a page the delegate refuses stays where it is.
+  browser.refuse.clear();
+  load("/faq");
+  load("/news");
+  browser.refuse = "/faq";
+  web->goBack();
+  waitIdle();
+  EXPECT_EQ(web->page().title, "お知らせ");
+  EXPECT_TRUE(web->canGoBack());
+  EXPECT_FALSE(web->canGoForward());
+
   browser.calls.clear();
   base::http::Request r;
   r.url = "http://127.0.0.1:1/nothing";  // nobody listens on port 1
