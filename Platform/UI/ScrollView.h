@@ -71,6 +71,12 @@ class ScrollView : public View, private GestureRecognizerDelegate {
 
   bool isScrollEnabled() const { return scrollEnabled_; }
   void setScrollEnabled(bool b);
+  // Content touches are never held back here; the flag is kept for screens that set it.
+  bool delaysContentTouches() const { return delaysContentTouches_; }
+  void setDelaysContentTouches(bool b) { delaysContentTouches_ = b; }
+  // Whether a drag that starts on a control takes the touch from it.
+  bool canCancelContentTouches() const { return pan_->cancelsTouchesInView(); }
+  void setCanCancelContentTouches(bool b) { pan_->setCancelsTouchesInView(b); }
   bool isPagingEnabled() const { return pagingEnabled_; }
   void setPagingEnabled(bool b) { pagingEnabled_ = b; }
   bool bounces() const { return bounces_; }
@@ -168,6 +174,7 @@ class ScrollView : public View, private GestureRecognizerDelegate {
   EdgeInsets contentInset_;
   EdgeInsets indicatorInsets_;
   bool scrollEnabled_ = true;
+  bool delaysContentTouches_ = true;
   bool pagingEnabled_ = false;
   bool bounces_ = true;
   bool alwaysBounceVertical_ = false;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "UI/Button.h"
 #include "WidgetHarness.h"
 
 namespace {
@@ -286,6 +287,24 @@ TEST_F(ScrollViewTest, IndicatorsShowWhileScrollingAndFadeAfter) {
   sv->setShowsVerticalScrollIndicator(false);
   sv->flashScrollIndicators();
   EXPECT_EQ(sv->verticalScrollIndicator(), nullptr);
+}
+
+TEST_F(ScrollViewTest, ADragTakesTheTouchFromAControlOnlyWhenAllowed) {
+  for (bool cancels : {true, false}) {
+    SCOPED_TRACE(cancels ? "cancels" : "keeps");
+    auto sv = addScrollView(Rect(0, 0, 320, 400), Size(320, 4000));
+    sv->setCanCancelContentTouches(cancels);
+    auto button = std::make_shared<ui::Button>(Rect(10, 100, 200, 60));
+    sv->addSubview(button);
+    int cancelled = 0, lifted = 0;
+    button->addTarget([&](ui::Control&) { ++cancelled; }, ui::ControlEventTouchCancel);
+    button->addTarget([&](ui::Control&) { ++lifted; }, ui::ControlEventTouchUpInside | ui::ControlEventTouchUpOutside);
+    drag(Point(50, 150), Point(50, 60), 0.5);
+    EXPECT_GT(sv->contentOffset().y, 50);  // the content scrolled either way
+    EXPECT_EQ(cancelled, cancels ? 1 : 0);
+    EXPECT_EQ(lifted, cancels ? 0 : 1);
+    sv->removeFromSuperview();
+  }
 }
 
 TEST_F(ScrollViewTest, ScrollsToTopOnlyWhenAllowed) {
