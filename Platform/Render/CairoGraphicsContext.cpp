@@ -253,22 +253,28 @@ void CairoGraphicsContext::clipToPath() { cairo_clip(cr_); }
 
 void CairoGraphicsContext::drawShadow(const Rect& r, double cornerRadius, const ui::Color& color, double opacity,
                                       ui::Size offset, double blur) {
-  double total = std::clamp(opacity, 0.0, 1.0) * color.a;
+  double total = std::clamp(opacity, 0.0, 1.0) * color.a * state_.alpha;
   if (total <= 0 || r.isEmpty()) return;
   Rect base = r.offsetBy(offset.width, offset.height);
-  // A blur is approximated by a few layers spread from +blur to -blur; their
-  // alphas compound to the requested opacity where they all overlap.
-  int layers = blur < 0.5 ? 1 : std::clamp(static_cast<int>(std::ceil(blur * 1.5)), 2, 8);
-  double layerAlpha = layers == 1 ? total : 1 - std::pow(1 - std::min(total, 0.999), 1.0 / layers);
   cairo_save(cr_);
-  for (int k = 0; k < layers; ++k) {
-    double spread = layers == 1 ? 0 : blur * (1 - 2 * (k + 0.5) / layers);
+  auto fillShape = [&](double spread, double alpha) {
     Rect s = base.insetBy(-spread, -spread);
-    if (s.width() <= 0 || s.height() <= 0) continue;
+    if (s.width() <= 0 || s.height() <= 0) return;
     cairo_new_path(cr_);
     addRoundedRect(s, std::max(0.0, cornerRadius + spread));
-    cairo_set_source_rgba(cr_, color.r, color.g, color.b, layerAlpha * state_.alpha);
+    cairo_set_source_rgba(cr_, color.r, color.g, color.b, alpha);
     cairo_fill(cr_);
+  };
+  if (blur < 0.5) {
+    fillShape(0, total);
+  } else {
+    // A blur is approximated: the shape shrunk by half the blur at full
+    // strength, then rings reaching out to the blur radius whose alphas
+    // compound to half the strength at the shape's edge and fade to nothing.
+    fillShape(-blur / 2, total);
+    const int rings = std::clamp(static_cast<int>(std::ceil(blur * 1.5)), 3, 10);
+    double ringAlpha = 1 - std::pow(1 - total / 2, 1.0 / rings);
+    for (int k = 0; k < rings; ++k) fillShape(blur * (k + 0.5) / rings, ringAlpha);
   }
   cairo_restore(cr_);
 }

@@ -153,12 +153,23 @@ void Renderer::drawView(CairoGraphicsContext& ctx, ui::View& view, bool isRoot) 
     cairo_pattern_t* content = cairo_pop_group(cr);
     if (shadow && !shapedShadow) {
       // A clear layer casts the shadow of what it draws.
+      // A blur is approximated by the mask laid down at a few spread
+      // offsets whose alphas compound to the shadow's opacity.
       ui::Color sc = layer.shadowColor();
-      cairo_save(cr);
-      cairo_translate(cr, layer.shadowOffset().width, layer.shadowOffset().height);
-      cairo_set_source_rgba(cr, sc.r, sc.g, sc.b, sc.a * layer.shadowOpacity() * alpha * ctx.alpha());
-      cairo_mask(cr, content);
-      cairo_restore(cr);
+      double opacity = std::clamp(sc.a * layer.shadowOpacity() * alpha * ctx.alpha(), 0.0, 1.0);
+      double spread = layer.shadowRadius() >= 1 ? layer.shadowRadius() / 2 : 0;
+      int samples = spread > 0 ? 3 : 1;
+      double each = samples == 1 ? opacity : 1 - std::pow(1 - 0.9 * opacity, 1.0 / (samples * samples));
+      for (int i = 0; i < samples; ++i) {
+        for (int j = 0; j < samples; ++j) {
+          double dx = samples == 1 ? 0 : (i - 1) * spread, dy = samples == 1 ? 0 : (j - 1) * spread;
+          cairo_save(cr);
+          cairo_translate(cr, layer.shadowOffset().width + dx, layer.shadowOffset().height + dy);
+          cairo_set_source_rgba(cr, sc.r, sc.g, sc.b, each);
+          cairo_mask(cr, content);
+          cairo_restore(cr);
+        }
+      }
     }
     cairo_set_source(cr, content);
     cairo_paint_with_alpha(cr, alpha);

@@ -156,6 +156,26 @@ TEST_F(RendererTest, ShadowsFollowAFilledOutlineOrWhatAClearViewDraws) {
   EXPECT_TRUE(isWhite(p.at(80, 20)));   // nothing for the clear area
 }
 
+TEST_F(RendererTest, ABlurredShadowFadesOutPastTheShapesEdge) {
+  for (const ui::Color& bg : {ui::Color::white(), ui::Color::clear()}) {
+    auto v = box(ui::Rect(20, 20, 40, 40), bg);
+    if (bg.isClear()) v->addSubview(box(ui::Rect(0, 0, 40, 40), ui::Color::white()));
+    v->layer().setShadowOpacity(1);
+    v->layer().setShadowColor(ui::Color::black());
+    v->layer().setShadowOffset(ui::Size(0, 0));
+    v->layer().setShadowRadius(6);
+    root->addSubview(v);
+    Picture p(*root);
+    // Just outside the edge: partly dark; well outside: untouched.
+    Rgba edge = p.at(40, 61.5), far = p.at(40, 75);
+    EXPECT_LT(edge.r, 235) << bg.a;
+    EXPECT_GT(edge.r, 20) << bg.a;
+    EXPECT_TRUE(isWhite(far)) << bg.a;
+    EXPECT_TRUE(isWhite(p.at(40, 40))) << bg.a;  // the view itself covers its shadow
+    v->removeFromSuperview();
+  }
+}
+
 TEST_F(RendererTest, SnapshotIsTheViewAtScaleTwoWithTransparentCorners) {
   auto button = box(ui::Rect(123, 45, 100, 40), ui::Color::red());
   button->layer().setCornerRadius(5);
