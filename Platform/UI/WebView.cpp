@@ -63,7 +63,49 @@ const char* const kBlockTags[] = {"p", "br", "div", "li", "ul", "ol", "h1", "h2"
                                   "table", "section", "article", "header", "footer", "dt", "dd", "dl", "blockquote",
                                   "pre", "hr", "title", "body", "form", "nav"};
 
+// The value of an attribute in a tag's text (quoted or bare), decoded; "" when absent.
+std::string attributeOf(const std::string& tag, const std::string& attr) {
+  std::string low = lower(tag);
+  std::size_t pos = 0;
+  while ((pos = low.find(attr, pos)) != std::string::npos) {
+    bool startsWord = pos > 0 && isSpace(low[pos - 1]);
+    std::size_t eq = pos + attr.size();
+    while (eq < low.size() && isSpace(low[eq])) ++eq;
+    if (!startsWord || eq >= low.size() || low[eq] != '=') {
+      pos += attr.size();
+      continue;
+    }
+    std::size_t v = eq + 1;
+    while (v < tag.size() && isSpace(tag[v])) ++v;
+    if (v >= tag.size()) return "";
+    if (tag[v] == '"' || tag[v] == '\'') {
+      std::size_t end = tag.find(tag[v], v + 1);
+      return decodeHTMLEntities(tag.substr(v + 1, end == std::string::npos ? std::string::npos : end - v - 1));
+    }
+    std::size_t end = v;
+    while (end < tag.size() && !isSpace(tag[end])) ++end;
+    return decodeHTMLEntities(tag.substr(v, end - v));
+  }
+  return "";
+}
+
 }  // namespace
+
+std::string resolveURL(const std::string& base, const std::string& href) {
+  if (href.empty()) return base;
+  auto colon = href.find(':');
+  auto slash = href.find('/');
+  if (colon != std::string::npos && (slash == std::string::npos || colon < slash)) return href;  // has a scheme
+  auto schemeEnd = base.find("://");
+  if (schemeEnd == std::string::npos) return href;
+  std::size_t hostEnd = base.find('/', schemeEnd + 3);
+  std::string origin = base.substr(0, hostEnd);
+  if (href.rfind("//", 0) == 0) return base.substr(0, schemeEnd + 1) + href;
+  if (href[0] == '/') return origin + href;
+  std::string path = hostEnd == std::string::npos ? "/" : base.substr(hostEnd);
+  path = path.substr(0, path.find_first_of("?#"));
+  return origin + path.substr(0, path.rfind('/') + 1) + href;
+}
 
 std::string decodeHTMLEntities(const std::string& s) {
   std::string out;
@@ -128,6 +170,8 @@ WebPageText extractPageText(const std::string& html) {
   std::string raw;  // text with "\n" at block boundaries
   std::string titleRaw;
   bool inTitle = false;
+  bool inLink = false;
+  std::size_t linkStart = 0;
   std::size_t i = 0;
   while (i < html.size()) {
     if (html[i] != '<') {
@@ -163,8 +207,20 @@ WebPageText extractPageText(const std::string& html) {
       inTitle = !closing;
       continue;
     }
+    if (name == "a") {
+      if (!closing) {
+        page.links.push_back(WebLink{attributeOf(tag, "href"), "", attributeOf(tag, "id")});
+        linkStart = raw.size();
+        inLink = true;
+      } else if (inLink) {
+        page.links.back().text = collapse(decodeHTMLEntities(raw.substr(linkStart)));
+        inLink = false;
+      }
+      continue;
+    }
     if (std::find(std::begin(kBlockTags), std::end(kBlockTags), name) != std::end(kBlockTags)) raw += kParagraph;
   }
+  if (inLink) page.links.back().text = collapse(decodeHTMLEntities(raw.substr(linkStart)));
   page.title = collapse(decodeHTMLEntities(titleRaw));
   // Decode first so an encoded space collapses like a written one; each
   // paragraph collapses on its own and empty ones vanish.
@@ -233,6 +289,17 @@ void WebView::goBack() {
 void WebView::goForward() {
   if (!canGoForward()) return;
   start(history_[index_ + 1], WebViewNavigationType::BackForward, false, index_ + 1);
+}
+
+bool WebView::clickLink(const std::string& textOrId) {
+  for (const WebLink& link : page_.links) {
+    if (link.text != textOrId && (link.id.empty() || link.id != textOrId)) continue;
+    base::http::Request r;
+    r.url = resolveURL(request_ ? request_->url : "", link.href);
+    start(HistoryEntry{r, std::nullopt}, WebViewNavigationType::LinkClicked, true, -1);
+    return true;
+  }
+  return false;
 }
 
 void WebView::stopLoading() {

@@ -33,11 +33,20 @@ class WebViewDelegate {
   virtual void webViewDidFailLoadWithError(WebView& webView, const base::http::Error& error) {}
 };
 
+struct WebLink {
+  std::string href;  // as written in the page
+  std::string text;
+  std::string id;
+};
+
 // A page reduced to what this web view shows.
 struct WebPageText {
   std::string title;
   std::string text;  // paragraphs separated by "\n"
+  std::vector<WebLink> links;
 };
+// An address in a page made absolute against the page's own.
+std::string resolveURL(const std::string& base, const std::string& href);
 // Title and text of an HTML document.
 WebPageText extractPageText(const std::string& html);
 // Decodes character references (&amp; &#12354; &#x3042; ...); unknown ones stay as written.
@@ -65,6 +74,10 @@ class WebView : public View {
   bool isLoading() const { return requestId_ != 0 || pendingLocal_; }
   // The request of the page shown (or being loaded).
   const std::optional<base::http::Request>& request() const { return request_; }
+
+  // Follows the page's link with this text or id as a tap on it would (the
+  // delegate hears a LinkClicked request first). False when there is none.
+  bool clickLink(const std::string& textOrId);
 
   bool canGoBack() const { return index_ > 0; }
   bool canGoForward() const { return index_ + 1 < static_cast<int>(history_.size()); }

@@ -31,6 +31,30 @@ TEST(WebPageTextTest, TitleAndTextOfADocument) {
   }
 }
 
+TEST(WebPageTextTest, LinksAndAddresses) {
+  auto page = ui::extractPageText("<p>See <a href=\"/faq?x=1&amp;y=2\">the FAQ</a> or <a id='back' href=../top.html>戻る</a>"
+                                  "<a href=\"mailto:help@example.jp\">mail</a>");
+  ASSERT_EQ(page.links.size(), 3u);
+  EXPECT_EQ(page.links[0].href, "/faq?x=1&y=2");
+  EXPECT_EQ(page.links[0].text, "the FAQ");
+  EXPECT_EQ(page.links[1].id, "back");
+  EXPECT_EQ(page.links[1].text, "戻る");
+  EXPECT_EQ(page.text, "See the FAQ or 戻るmail");
+  struct Case {
+    const char* base;
+    const char* href;
+    const char* expected;
+  } cases[] = {
+      {"http://h:8/a/b/c.html", "/faq", "http://h:8/faq"},
+      {"http://h:8/a/b/c.html?q=1", "d.html", "http://h:8/a/b/d.html"},
+      {"http://h:8/a/b/c.html", "../top.html", "http://h:8/a/b/../top.html"},
+      {"http://h:8", "x", "http://h:8/x"},
+      {"https://h/a", "//cdn/x", "https://cdn/x"},
+      {"http://h/a", "mailto:help@example.jp", "mailto:help@example.jp"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ui::resolveURL(c.base, c.href), c.expected) << c.href;
+}
+
 struct Browser : ui::WebViewDelegate {
   std::vector<std::string> calls;
   std::string refuse;
@@ -51,7 +75,9 @@ class WebViewTest : public widgets_test::WidgetTest {
   void SetUp() override {
     WidgetTest::SetUp();
     server.get("/news", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content("<title>お知らせ</title><p>First &amp; foremost</p>", "text/html; charset=utf-8");
+      res.set_content("<title>お知らせ</title><p>First &amp; foremost</p><a href=\"faq\">FAQ</a>"
+                    "<a href=\"mailto:a@b.jp\">mail</a>",
+                    "text/html; charset=utf-8");
     });
     server.get("/faq", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("<title>FAQ</title><p>Q</p><p>A</p>", "text/html");
@@ -83,7 +109,7 @@ TEST_F(WebViewTest, LoadsShowsAndGoesBack) {
   ui::clearSharedURLCache();
   load("/news");
   EXPECT_EQ(web->page().title, "お知らせ");
-  EXPECT_EQ(web->page().text, "First & foremost");
+  EXPECT_EQ(web->page().text, "First & foremost\nFAQmail");
   EXPECT_EQ(web->lastStatusCode(), 200);
   EXPECT_FALSE(web->canGoBack());
   load("/faq");
@@ -123,6 +149,19 @@ TEST_F(WebViewTest, DelegateVetoAndFailures) {
   waitIdle();
   EXPECT_EQ(browser.calls, (std::vector<std::string>{"should /nothing", "start",
                                                      "fail " + std::to_string(base::http::kCannotConnectToHost)}));
+}
+
+TEST_F(WebViewTest, FollowingLinksAsksTheDelegate) {
+  load("/news");
+  browser.refuse = "mailto:";
+  browser.calls.clear();
+  EXPECT_TRUE(web->clickLink("mail"));
+  EXPECT_EQ(browser.calls, std::vector<std::string>{"should mailto:a@b.jp"});
+  EXPECT_TRUE(web->clickLink("FAQ"));
+  waitIdle();
+  EXPECT_EQ(web->page().title, "FAQ");
+  EXPECT_TRUE(web->canGoBack());
+  EXPECT_FALSE(web->clickLink("nothing like this"));
 }
 
 TEST_F(WebViewTest, DocumentsFromTextAndScripts) {
