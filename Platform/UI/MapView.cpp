@@ -233,6 +233,12 @@ MapView::MapView(const Rect& frame) : View(frame) {
 
 MapView::~MapView() {
   *alive_ = false;
+  // Screens may hold on to annotation views after the map is gone.
+  for (auto& [a, v] : views_) v->map_ = nullptr;
+  for (auto& [id, list] : pool_) {
+    for (auto& v : list) v->map_ = nullptr;
+  }
+  hideCallout();
   if (cameraTimer_) base::RunLoop::main().cancel(cameraTimer_);
 }
 

@@ -12,6 +12,7 @@ RefreshControl::RefreshControl() : Control(Rect(0, -kHeight, 320, kHeight)) {}
 
 void RefreshControl::attach(ScrollView* sv) {
   scrollView_ = sv;
+  insetShown_ = false;
   if (sv) {
     setFrame(Rect(0, -kHeight, sv->bounds().width(), kHeight));
     setAutoresizingMask(AutoresizingFlexibleWidth);

@@ -71,6 +71,8 @@ ScrollView::ScrollView(const Rect& frame) : View(frame) {
 }
 
 ScrollView::~ScrollView() {
+  // A screen may keep its refresh control longer than the table it was in.
+  if (refreshControl_) refreshControl_->attach(nullptr);
   cancelTimer();
   if (indicatorTimer_) base::RunLoop::main().cancel(indicatorTimer_);
   if (dragging_) base::RunLoop::main().setMode(base::RunLoopMode::Default);

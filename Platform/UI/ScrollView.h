@@ -110,6 +110,8 @@ class ScrollView : public View, private GestureRecognizerDelegate {
   double maximumZoomScale() const { return maximumZoomScale_; }
   void setMaximumZoomScale(double s) { maximumZoomScale_ = s; }
   bool isZooming() const { return zooming_; }
+  bool bouncesZoom() const { return bouncesZoom_; }
+  void setBouncesZoom(bool b) { bouncesZoom_ = b; }
 
   // --- State ---
   // A finger is down on the scroll view (it may not have moved yet).
@@ -188,6 +190,7 @@ class ScrollView : public View, private GestureRecognizerDelegate {
   double minimumZoomScale_ = 1;
   double maximumZoomScale_ = 1;
   bool zooming_ = false;
+  bool bouncesZoom_ = true;
 
   bool tracking_ = false;
   bool dragging_ = false;

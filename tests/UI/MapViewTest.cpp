@@ -175,7 +175,15 @@ TEST_F(MapViewTest, PinsDropOnTheirCoordinatesAndShowCallouts) {
 
   map->removeAnnotation(a);
   EXPECT_EQ(map->viewForAnnotation(a.get()), nullptr);
-  EXPECT_EQ(map->dequeueReusableAnnotationViewWithIdentifier("etc").get(), pin);
+  auto reused = map->dequeueReusableAnnotationViewWithIdentifier("etc");
+  EXPECT_EQ(reused.get(), pin);
+
+  // A view kept by a screen outlives its map.
+  auto kept = map->viewForAnnotation(b.get())->sharedView();
+  map->removeFromSuperview();
+  map.reset();
+  static_cast<ui::AnnotationView&>(*kept).setImage(ui::Image::imageWithColor(ui::Color::red(), ui::Size(4, 4)));
+  map = std::make_shared<MapView>(Rect(0, 100, 320, 320));
 }
 
 TEST_F(MapViewTest, CustomAnnotationViewsSitOnTheirOffset) {

@@ -452,6 +452,13 @@ TEST_F(TableViewTest, PullingDownPastTheThresholdRefreshes) {
   advance(1);
   EXPECT_EQ(tv->contentOffset().y, 0);
   EXPECT_EQ(pulls, 1);
+
+  // The screen may keep its control after the table is gone.
+  refresh->beginRefreshing();
+  tv->removeFromSuperview();
+  tv.reset();
+  refresh->endRefreshing();
+  EXPECT_FALSE(refresh->isRefreshing());
 }
 
 TEST_F(TableViewTest, DraggingDismissesTheKeyboardWhenAsked) {
