@@ -102,7 +102,10 @@ void Keyboard::updateView() {
   if (!visible_) {
     if (view_) {
       auto v = view_;
-      View::animate(kAnimationDuration, [&] { v->setFrame(hiddenFrame()); }, [v](bool) { v->removeFromSuperview(); });
+      std::weak_ptr<View> weak = v;  // the animation lives in the view: no cycle through it
+      View::animate(kAnimationDuration, [&] { v->setFrame(hiddenFrame()); }, [weak](bool) {
+        if (auto view = weak.lock()) view->removeFromSuperview();
+      });
       view_.reset();
     }
     return;

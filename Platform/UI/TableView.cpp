@@ -672,7 +672,10 @@ void TableView::animateOut(const std::shared_ptr<TableViewCell>& cell, TableView
           default: cell->setAlpha(0); break;
         }
       },
-      [this, cell](bool) {
+      [this, weak = std::weak_ptr<TableViewCell>(cell)](bool) {
+        // Weak: the animation is kept by the cell itself.
+        auto cell = weak.lock();
+        if (!cell) return;
         cell->setAlpha(1);
         if (cell->superview() == this && !indexPathForCell(*cell)) recycle(cell);
       });

@@ -159,7 +159,10 @@ void TableViewCell::setSelected(bool s, bool animated) {
     auto sb = selectedBackgroundView_;
     if (sb && !(selected_ || highlighted_)) {
       sb->setAlpha(1);
-      View::animate(0.25, [sb] { sb->setAlpha(0); }, [this, sb](bool) {
+      std::weak_ptr<View> weak = sb;  // the animation is kept by the view itself
+      View::animate(0.25, [sb] { sb->setAlpha(0); }, [this, weak](bool) {
+        auto sb = weak.lock();
+        if (!sb) return;
         if (sb == selectedBackgroundView_ && !(selected_ || highlighted_)) sb->setHidden(true);
         sb->setAlpha(1);
       });
