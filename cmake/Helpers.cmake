@@ -1,6 +1,8 @@
 # Warnings for our own code: on, and errors.
 function(vt_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter
+    # g++ 12 reports false overlaps inside std::string at -O3.
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 endfunction()
 
 # A static library made of every .cpp in the calling folder (recursively).
