@@ -107,7 +107,7 @@ void Renderer::drawContents(CairoGraphicsContext& ctx, ui::View& view, const Rec
 }
 
 void Renderer::drawView(CairoGraphicsContext& ctx, ui::View& view, bool isRoot) {
-  if (view.isHidden()) return;
+  if (view.isHidden() || view.layer().isHidden()) return;
   double alpha = std::clamp(view.presentationAlpha(), 0.0, 1.0);
   if (alpha <= 0.004) return;  // less than one step of an 8-bit channel
   Rect bounds = view.presentationBounds();
