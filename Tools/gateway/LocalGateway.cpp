@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 
@@ -14,7 +15,9 @@
 #include "Base/Url.h"
 #include "Base/Value.h"
 #include "Base/Zip.h"
+#include "AdRoutes.h"
 #include "BuildSettings.h"
+#include "SocialRoutes.h"
 
 namespace gateway {
 
@@ -32,6 +35,20 @@ bool Request::has(const std::string& name) const {
     if (p.first == name) return true;
   }
   return false;
+}
+
+std::string Request::header(const std::string& name) const {
+  auto same = [](const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    }
+    return true;
+  };
+  for (const auto& [k, v] : headers) {
+    if (same(k, name)) return v;
+  }
+  return "";
 }
 
 Response Response::json(std::string body, int status) {
@@ -67,9 +84,11 @@ Request toRequest(const httplib::Request& req) {
   r.method = req.method;
   r.path = req.path;
   r.body = req.body;
+  for (const auto& [k, v] : req.headers) r.headers.push_back({k, v});
   // The raw query, decoded here: "+" stays "+" as the app sends it.
   if (auto q = req.target.find('?'); q != std::string::npos) {
-    for (auto& p : base::url::parseQuery(std::string_view(req.target).substr(q + 1), false)) r.params.push_back(p);
+    r.query = req.target.substr(q + 1);
+    for (auto& p : base::url::parseQuery(r.query, false)) r.params.push_back(p);
   }
   if (req.method == "POST" && !req.body.empty()) {
     for (auto& p : base::url::parseQuery(req.body, false)) r.params.push_back(p);
@@ -97,7 +116,8 @@ bool allDigits(const std::string& s) {
 
 }  // namespace
 
-LocalGateway::LocalGateway(Settings settings) : server_(std::make_unique<Server>()), settings_(std::move(settings)) {
+LocalGateway::LocalGateway(Settings settings)
+    : server_(std::make_unique<Server>()), settings_(std::move(settings)), social_(std::make_shared<SocialState>()) {
   functions_ = GatewayFunction::registry();
   functions_["2000"] = [](const Request& r, LocalGateway& g) { return g.dailyCheck(r); };
   functions_["2010"] = [](const Request& r, LocalGateway& g) { return g.databaseArchive(r); };
@@ -121,6 +141,9 @@ LocalGateway::LocalGateway(Settings settings) : server_(std::make_unique<Server>
   };
   // One request per connection: an idle kept-alive connection would hold
   // stop() for the whole keep-alive time.
+  addAdRoutes(*this);
+  addSocialRoutes(*this);
+
   server_->http.set_keep_alive_max_count(1);
   server_->http.Get(".*", dispatch);
   server_->http.Post(".*", dispatch);

@@ -12,11 +12,14 @@
 //     with GatewayFunction, see below);
 //   - else <fixtures>/<FC>.json, served as it is;
 //   - else HTTP 404 with {"status":"NG"}.
-// Built in:
+// Built in function codes:
 //   "2000" daily check: {"revision": R, "notice_date": D, "download_url": U}
 //          (notice_date only when set; download_url only when asked for);
 //   "2010" the database archive: a zip holding the one entry localdata.db
 //          (or, for tests, the bytes of a prepared archive file).
+// Other paths are answered by routes (addRoute; a later route for the same
+// method and path wins). Built in: the banner route (AdRoutes.h) and the
+// social service's API (SocialRoutes.h).
 #pragma once
 
 #include <atomic>
@@ -37,10 +40,17 @@ struct Request {
   // Decoded parameters: the query, then a form body, in order.
   std::vector<std::pair<std::string, std::string>> params;
   std::string body;
+  // The query as sent (without "?"), for handlers that must see it raw
+  // (a signature covers the parameters as the client encoded them).
+  std::string query;
+  // The request headers as received, in order.
+  std::vector<std::pair<std::string, std::string>> headers;
 
   // The first value of a parameter; "" when missing.
   std::string param(const std::string& name) const;
   bool has(const std::string& name) const;
+  // The first value of a header, its name compared without case; "" when missing.
+  std::string header(const std::string& name) const;
 };
 
 struct Response {
@@ -52,7 +62,19 @@ struct Response {
   static Response ng(int status = 200);  // {"status":"NG"}
 };
 
+// An account of the social service the gateway stands in for. Its secrets
+// are only used to check signatures: never logged and never answered.
+struct SocialAccount {
+  std::string userId;  // answered as id_str
+  std::string screenName;
+  std::string consumerKey, consumerSecret, token, tokenSecret;
+};
+// The test account (a build setting), matching the device account the tests
+// and the simulator add.
+std::vector<SocialAccount> defaultSocialAccounts();
+
 class LocalGateway;
+struct SocialState;
 using Handler = std::function<Response(const Request&)>;
 using FunctionHandler = std::function<Response(const Request&, LocalGateway&)>;
 
@@ -70,6 +92,8 @@ struct Settings {
   std::string checkWord;
   // Folder of <FC>.json documents ("" = Tools/gateway/fixtures).
   std::string fixturesDir;
+  // Accounts whose signed requests the social routes accept.
+  std::vector<SocialAccount> socialAccounts = defaultSocialAccounts();
 };
 
 class LocalGateway {
@@ -102,6 +126,8 @@ class LocalGateway {
   int requestCount(const std::string& functionCode) const;
   // The check value this gateway accepts right now.
   std::string expectedCheckValue() const;
+  // What the social routes keep between requests (used nonces, posts).
+  SocialState& social() { return *social_; }
 
  private:
   Response answerFrame(const Request& request);
@@ -117,6 +143,7 @@ class LocalGateway {
   std::map<std::string, FunctionHandler> functions_;
   std::map<std::string, int> counts_;
   std::vector<std::pair<std::pair<std::string, std::string>, Handler>> routes_;
+  std::shared_ptr<SocialState> social_;
 };
 
 // Function codes that later parts of the gateway add from their own source

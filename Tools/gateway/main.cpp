@@ -1,8 +1,11 @@
 // vt-gateway: the local gateway as a program, for the simulator and demos.
 //
 //   vt-gateway [--port N] [--fixtures DIR] [--db PATH] [--revision R]
-//              [--notice-date D] [--download-url]
+//              [--notice-date D] [--download-url] [--accounts FILE]
 //
+// --accounts reads the social accounts whose signed requests it accepts
+// (see SocialRoutes.h; the device's accounts file will do); without it the
+// build's test account is accepted.
 // --port 0 (the default) picks a free port. Once listening it prints
 // "listening on http://127.0.0.1:PORT" on stdout; it runs until SIGINT or
 // SIGTERM.
@@ -11,15 +14,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "LocalGateway.h"
+#include "SocialRoutes.h"
 
 namespace {
 
 void usage(const char* program) {
   std::fprintf(stderr,
                "usage: %s [--port N] [--fixtures DIR] [--db PATH] [--revision R] [--notice-date D] "
-               "[--download-url]\n",
+               "[--download-url] [--accounts FILE]\n",
                program);
 }
 
@@ -55,6 +60,15 @@ int main(int argc, char** argv) {
       settings.noticeDate = value("--notice-date");
     } else if (arg == "--download-url") {
       settings.giveDownloadURL = true;
+    } else if (arg == "--accounts") {
+      const char* path = value("--accounts");
+      auto accounts = gateway::readSocialAccounts(path);
+      if (!accounts) {
+        // Only the path: the file holds secrets.
+        std::fprintf(stderr, "--accounts: no usable account in %s\n", path);
+        return 2;
+      }
+      settings.socialAccounts = std::move(*accounts);
     } else if (arg == "--help" || arg == "-h") {
       usage(argv[0]);
       return 0;

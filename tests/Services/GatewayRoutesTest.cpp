@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include "AdRoutes.h"
 #include "Base/Http.h"
 #include "Base/RunLoop.h"
@@ -16,8 +18,8 @@ std::uint32_t be32(const std::string& s, std::size_t at) {
 }
 
 TEST(GatewayAdRoutesTest, ServesBannerPngsOfTheSlotSizes) {
+  // Built into every gateway: nothing to add.
   gateway::LocalGateway gw;
-  gateway::addAdRoutes(gw);
   ASSERT_TRUE(gw.start());
   struct Case {
     const char* size;
@@ -53,6 +55,44 @@ TEST(GatewayAdRoutesTest, ServesBannerPngsOfTheSlotSizes) {
   EXPECT_EQ(screen.received, 1);
   EXPECT_EQ(view.creativeBytes(), gateway::bannerPng(320, 50));
   svc::AdBannerView::setBaseURL("");
+}
+
+TEST(GatewayRequestTest, RoutesSeeHeadersRawQueryAndBody) {
+  gateway::LocalGateway gw;
+  std::mutex mutex;
+  gateway::Request seen;
+  gw.addRoute("POST", "/echo", [&](const gateway::Request& r) {
+    std::lock_guard<std::mutex> lock(mutex);
+    seen = r;
+    return gateway::Response::json("{}");
+  });
+  ASSERT_TRUE(gw.start());
+  base::http::Request r;
+  r.method = "POST";
+  r.url = gw.baseURL() + "/echo?a=1&b=x%20y";
+  r.headers = {{"Authorization", "OAuth oauth_nonce=\"n\""},
+               {"Content-Type", "application/x-www-form-urlencoded"},
+               {"X-Trace-Id", "Abc"}};
+  r.body = "c=%E6%9D%B1&d=1+1";
+  auto [resp, err] = base::http::fetchBlocking(r);
+  ASSERT_TRUE(resp) << err.message;
+  EXPECT_EQ(resp->status, 200);
+
+  std::lock_guard<std::mutex> lock(mutex);
+  EXPECT_EQ(seen.method, "POST");
+  EXPECT_EQ(seen.path, "/echo");
+  EXPECT_EQ(seen.query, "a=1&b=x%20y");
+  EXPECT_EQ(seen.body, "c=%E6%9D%B1&d=1+1");
+  using Pairs = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(seen.params, (Pairs{{"a", "1"}, {"b", "x y"}, {"c", "東"}, {"d", "1+1"}}));
+  struct Case {
+    const char* name;
+    std::string value;
+  } headers[] = {{"authorization", "OAuth oauth_nonce=\"n\""},
+                 {"HOST", "127.0.0.1:" + std::to_string(gw.port())},
+                 {"x-trace-ID", "Abc"},
+                 {"X-Missing", ""}};
+  for (const auto& h : headers) EXPECT_EQ(seen.header(h.name), h.value) << h.name;
 }
 
 }  // namespace
