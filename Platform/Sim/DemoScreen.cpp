@@ -183,6 +183,6 @@ bool DemoApplicationDelegate::openURL(ui::Application&, const std::string& url, 
   return true;
 }
 
-std::unique_ptr<ui::ApplicationDelegate> makeDemoDelegate() { return std::make_unique<DemoApplicationDelegate>(); }
+std::shared_ptr<ui::ApplicationDelegate> makeDemoDelegate() { return std::make_shared<DemoApplicationDelegate>(); }
 
 }  // namespace sim

@@ -52,6 +52,6 @@ class DemoApplicationDelegate : public ui::ApplicationDelegate {
   std::unique_ptr<DemoScreen> demo_;
 };
 
-std::unique_ptr<ui::ApplicationDelegate> makeDemoDelegate();
+std::shared_ptr<ui::ApplicationDelegate> makeDemoDelegate();
 
 }  // namespace sim

@@ -10,6 +10,10 @@ const char* usageText() {
          "  --url URL             open the application by URL after start\n"
          "  --scale 1|2           window pixels per point (default 2)\n"
          "  --exit                close the window when the script has run\n"
+         "  --notification KEY    launch by a local notification whose userInfo key is KEY\n"
+         "  --directions A:B      launch by a directions request; A and B are LAT,LON or current\n"
+         "  --location LAT,LON    the device location (default Tokyo Station)\n"
+         "  --demo                show the demonstration screen\n"
          "Script commands: tap X Y | tap \"text\" | drag X1 Y1 X2 Y2 [s] | type \"text\" | wait S |\n"
          "  rotate left|right|portrait | shake | background | foreground | url URL | screenshot PATH\n"
          "Window keys: F1/F2 rotate left/right, F3 shake, F4 background/foreground,\n"
@@ -44,6 +48,12 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       const std::string* v = value();
       if (!v || v->empty()) return fail("--url needs a URL");
       o.url = *v;
+    } else if (a == "--demo") {
+      o.demo = true;
+    } else if (a == "--notification" || a == "--directions" || a == "--location") {
+      const std::string* v = value();
+      if (!v || v->empty()) return fail(a + " needs a value");
+      (a == "--notification" ? o.notification : a == "--directions" ? o.directions : o.location) = *v;
     } else if (a == "--screenshot") {
       const std::string* v = value();
       if (!v || v->empty()) return fail("--screenshot needs a path");

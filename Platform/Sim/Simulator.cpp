@@ -12,6 +12,8 @@
 #include "Render/PngImageProvider.h"
 #include "Render/Renderer.h"
 #include "Sim/ScriptRunner.h"
+#include "Services/LocalNotification.h"
+#include "Services/Location.h"
 #include "Sim/UiDevice.h"
 #include "UI/View.h"
 
@@ -57,7 +59,13 @@ int runHeadless(const Options& options, const std::string& scriptText, Device& d
   return 0;
 }
 
-int runSimulator(int argc, char** argv, const DelegateFactory& makeDelegate) {
+std::string directionsRequestURL(const std::string& fromColonTo) {
+  const auto colon = fromColonTo.find(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 == fromColonTo.size()) return "";
+  return "maps-directions://route?from=" + fromColonTo.substr(0, colon) + "&to=" + fromColonTo.substr(colon + 1);
+}
+
+int runSimulator(int argc, char** argv, const DelegateFactory& makeDelegate, const DelegateFactory& makeDemo) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto options = parseOptions(args, &error);
@@ -93,17 +101,42 @@ int runSimulator(int argc, char** argv, const DelegateFactory& makeDelegate) {
   if (options->headless) base::useVirtualClock(base::RealClock().now());
   installRenderer();
 
-  std::unique_ptr<ui::ApplicationDelegate> delegate = makeDelegate();
+  if (!options->location.empty() && !svc::LocationProvider::setFixedFromText(options->location)) {
+    std::fprintf(stderr, "VeloraTransit: --location takes LAT,LON\n");
+    return 2;
+  }
+  std::string directionsURL;
+  if (!options->directions.empty()) {
+    directionsURL = directionsRequestURL(options->directions);
+    if (directionsURL.empty()) {
+      std::fprintf(stderr, "VeloraTransit: --directions takes FROM:TO\n");
+      return 2;
+    }
+  }
+  std::shared_ptr<ui::ApplicationDelegate> delegate = options->demo && makeDemo ? makeDemo() : makeDelegate();
   ui::Application& app = ui::Application::shared();
   app.setDelegate(delegate.get());
-  app.launch();
+  // Notifications that fire while the application runs reach its delegate.
+  svc::NotificationScheduler::sharedManager().setDeliveryHandler(
+      [](const svc::LocalNotification& n) { ui::Application::shared().receiveLocalNotification(n.toValue()); });
+  base::Value launchOptions = base::Value::dictionary();
+  if (!options->notification.empty()) {
+    svc::LocalNotification n;
+    n.setAlertBody(options->notification);
+    n.setUserInfo(base::Value::dictionary({{"key", options->notification}}));
+    launchOptions = svc::NotificationScheduler::launchOptionsFor(n);
+  }
+  app.launch(launchOptions);
+  // A launch URL reaches the application before its first display pass, as
+  // on the device.
+  if (!options->url.empty()) app.openURL(options->url);
+  if (!directionsURL.empty()) app.openURL(directionsURL, "maps");
   auto device = std::make_unique<UiDevice>();
   if (!device->screenView()) {
     std::fprintf(stderr, "VeloraTransit: the application shows no window\n");
     return 1;
   }
   base::RunLoop::main().drain();
-  if (!options->url.empty()) device->openURL(options->url);
   int code = options->headless ? runHeadless(*options, scriptText, *device) : runWindow(*options, scriptText, *device);
   app.setDelegate(nullptr);
   return code;

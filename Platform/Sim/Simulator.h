@@ -16,13 +16,19 @@
 
 namespace sim {
 
-using DelegateFactory = std::function<std::unique_ptr<ui::ApplicationDelegate>()>;
+using DelegateFactory = std::function<std::shared_ptr<ui::ApplicationDelegate>()>;
 
 // Installs the pango text metrics and PNG images for the whole process.
 void installRenderer();
 
 // Runs the simulator; answers the process exit code.
-int runSimulator(int argc, char** argv, const DelegateFactory& makeDelegate);
+// `makeDemo`, when given, is what --demo shows instead.
+int runSimulator(int argc, char** argv, const DelegateFactory& makeDelegate, const DelegateFactory& makeDemo = {});
+
+// The URL under which the device's maps application hands a directions
+// request to an application: "maps-directions://route?from=A&to=B", each end
+// "LAT,LON" or "current". Answers "" for text that is not "A:B".
+std::string directionsRequestURL(const std::string& fromColonTo);
 
 // Writes the device's screen to a PNG at scale 2 (parent folders created).
 bool writeScreenshot(Device& device, const std::string& path);
