@@ -35,5 +35,6 @@ function(vt_test_dir name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} vt_testsupport GTest::gtest GTest::gmock)
   vt_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "VT_SOURCE_DIR=${CMAKE_SOURCE_DIR};VT_BINARY_DIR=${CMAKE_BINARY_DIR}")
+    # A hung test fails on its own instead of holding up the whole run.
+    PROPERTIES TIMEOUT 120 ENVIRONMENT "VT_SOURCE_DIR=${CMAKE_SOURCE_DIR};VT_BINARY_DIR=${CMAKE_BINARY_DIR}")
 endfunction()
