@@ -57,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Quoted-printable: line breaks become CRLF, everything else comes back.
   const std::string qp = mime::quotedPrintableEncode(bytes);
+  checkLines("quoted-printable line length", qp, 76);
   std::string crlf;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) crlf += '\r';

@@ -230,10 +230,12 @@ std::string quotedPrintableEncode(std::string_view bytes) {
     if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
     if (c == '\n') {
       // A blank before a line break would be lost in transport.
-      if (!out.empty() && (out.back() == ' ' || out.back() == '\t')) {
+      // Its escape is longer, so it may have to move to a new soft line.
+      if (lineLength > 0 && (out.back() == ' ' || out.back() == '\t')) {
         char b = out.back();
         out.pop_back();
-        out += std::string("=") + hex[static_cast<unsigned char>(b) >> 4] + hex[b & 15];
+        --lineLength;
+        emit(std::string("=") + hex[static_cast<unsigned char>(b) >> 4] + hex[b & 15]);
       }
       out += "\r\n";
       lineLength = 0;

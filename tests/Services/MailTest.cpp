@@ -137,7 +137,9 @@ TEST(MimeTest, EncodedWordsAndQuotedPrintable) {
   for (const auto& c : headers) EXPECT_EQ(mime::decodeHeaderText(c.header), c.text) << c.header;
 
   std::string longLine(200, 'x');
-  for (std::string s : {std::string("a=b trailing \nnext"), longLine, std::string("\xE6\x9D\xB1")}) {
+  // A blank escaped before a line break at the end of a full line must still fit.
+  std::string blankAtEdge = std::string(74, 'a') + " \nnext";
+  for (std::string s : {std::string("a=b trailing \nnext"), longLine, std::string("\xE6\x9D\xB1"), blankAtEdge}) {
     auto qp = mime::quotedPrintableEncode(s);
     for (std::size_t pos = 0, end; (end = qp.find("\r\n", pos)) != std::string::npos; pos = end + 2)
       EXPECT_LE(end - pos, 76u);
