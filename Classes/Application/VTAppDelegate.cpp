@@ -69,6 +69,7 @@ VTAppDelegate* VTAppDelegate::sharedDelegate() {
 }
 
 bool VTAppDelegate::didFinishLaunchingWithOptions(ui::Application& app, const base::Value& options) {
+  storedResumeValue_ = VTResumeKey::read();
   window_ = std::make_shared<ui::Window>(ui::Screen::mainScreen().bounds());
   window_->setBackgroundColor(ui::Color::white());
 
@@ -162,8 +163,11 @@ void VTAppDelegate::applicationDidBecomeActive(ui::Application& app) {
 }
 
 void VTAppDelegate::resume() {
-  const auto value = VTResumeKey::read();
+  const auto value = storedResumeValue_;
   if (!value) return;
+  // Removed before the tab is shown: the screen that comes on screen writes
+  // its own value afresh.
+  VTResumeKey::remove();
   if (const auto target = VTResumeKey::targetFor(*value)) {
     tabViewController_->setSelectedIndex(target->tab);
     if (target->showLastResult) {
@@ -173,7 +177,6 @@ void VTAppDelegate::resume() {
       }
     }
   }
-  VTResumeKey::remove();
 }
 
 void VTAppDelegate::applicationDidEnterBackground(ui::Application&) {

@@ -91,6 +91,9 @@ class VTAppDelegate : public ui::ApplicationDelegate,
   // Whether the screen of the last session may come back: not after a
   // launch by notification, URL or directions request.
   bool shouldResumeAtLaunch() const { return !isURLSchemeeStart_ && !launchedByNotification_; }
+  // The resume value stored by the last session, read before any screen of
+  // this one comes on screen and writes its own.
+  const std::optional<std::string>& storedResumeValue() const { return storedResumeValue_; }
   const base::Value& departurePlace() const { return departurePlace_; }
   const base::Value& arrivalPlace() const { return arrivalPlace_; }
 
@@ -108,6 +111,7 @@ class VTAppDelegate : public ui::ApplicationDelegate,
   std::shared_ptr<VTTrafficViewController> trafficViewController_;
   std::shared_ptr<VTSettingsViewController> settingsViewController_;
   std::optional<base::Value> launchNotification_;
+  std::optional<std::string> storedResumeValue_;
   bool launchedByNotification_ = false;
   bool isResumeStart_ = false;
   bool isURLSchemeeStart_ = false;

@@ -27,6 +27,34 @@ void VTTabViewController::addChildViewController(std::shared_ptr<ui::ViewControl
     items.push_back(child->sharedTabBarItem());
     tabBar_->setItems(items);
   }
+  // The next layout pass shows the first tab when none is shown yet.
+  if (isViewLoaded_) view()->setNeedsLayout();
+}
+
+// The shown child appears and disappears with the container.
+void VTTabViewController::viewWillAppear(bool animated) {
+  if (ui::ViewController* child = shownChild()) child->beginAppearanceTransition(true, animated);
+}
+void VTTabViewController::viewDidAppear(bool animated) {
+  // A child shown while the container was still appearing begins now.
+  if (ui::ViewController* child = shownChild()) {
+    child->beginAppearanceTransition(true, animated);
+    child->endAppearanceTransition();
+  }
+}
+void VTTabViewController::viewWillDisappear(bool animated) {
+  if (ui::ViewController* child = shownChild()) child->beginAppearanceTransition(false, animated);
+}
+void VTTabViewController::viewDidDisappear(bool animated) {
+  if (ui::ViewController* child = shownChild()) {
+    child->beginAppearanceTransition(false, animated);
+    child->endAppearanceTransition();
+  }
+}
+
+ui::ViewController* VTTabViewController::shownChild() const {
+  if (!contentView_ || contentView_->subviews().empty()) return nullptr;
+  return contentView_->subviews().front()->viewController();
 }
 
 ui::TabBarItem* VTTabViewController::tabItem(int index) const {
@@ -182,12 +210,16 @@ void VTTabViewController::resumeAtFirstLayout() {
   if (!VTSystemVersion::isAbove("8.0")) return;
   // A launch by a notification, a URL or a directions request has already
   // chosen what to show; resuming over it would replace that screen.
-  if (VTAppDelegate* app = VTAppDelegate::sharedDelegate(); app && !app->shouldResumeAtLaunch()) {
+  if (VTAppDelegate* delegate = VTAppDelegate::sharedDelegate(); delegate && !delegate->shouldResumeAtLaunch()) {
     VTResumeKey::remove();
     return;
   }
-  const auto value = VTResumeKey::read();
+  VTAppDelegate* app = VTAppDelegate::sharedDelegate();
+  const auto value = app ? app->storedResumeValue() : VTResumeKey::read();
   if (!value) return;
+  // Removed before the tab is shown: the screen that comes on screen writes
+  // its own value afresh.
+  VTResumeKey::remove();
   if (const auto target = VTResumeKey::targetFor(*value)) {
     setSelectedIndex(target->tab);
     if (target->showLastResult) {
@@ -196,7 +228,6 @@ void VTTabViewController::resumeAtFirstLayout() {
       }
     }
   }
-  VTResumeKey::remove();
 }
 
 void VTTabViewController::sendURLScheam(const std::string& url) {

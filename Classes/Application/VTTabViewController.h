@@ -53,6 +53,10 @@ class VTTabViewController : public ui::ViewController, public ui::TabBarDelegate
   ui::TabBarItem* tabItem(int index) const;
 
   void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewDidAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
+  void viewDidDisappear(bool animated) override;
   void viewWillLayoutSubviews() override;
   unsigned supportedInterfaceOrientations() const override;
   bool shouldAutorotate() const override;
@@ -64,6 +68,7 @@ class VTTabViewController : public ui::ViewController, public ui::TabBarDelegate
   void setNeedsLayoutPass();
 
  private:
+  ui::ViewController* shownChild() const;
   ui::ViewController* childForItem(const ui::TabBarItem& item) const;
   void applyURL();
   void resumeAtFirstLayout();

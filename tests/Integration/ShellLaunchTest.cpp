@@ -1,0 +1,190 @@
+// Cold launches through the application delegate: the first tab, the resume
+// of the last screen, the alarm notification, and the daily check against
+// the local gateway.
+#include <gtest/gtest.h>
+
+#include "Model/VTAccountVeloraManager.h"
+#include "Personal/VTGuideFunction.h"
+#include "ShellSupport.h"
+#include "Base/UserDefaults.h"
+#include "Base/Sqlite.h"
+#include "BuildSettings.h"
+
+TEST_F(ShellTest, ColdLaunchShowsTheRouteSearchTabAboveTheTabBar) {
+  VTAppDelegate& d = launch();
+  VTTabViewController& tabs = *d.tabViewController();
+  EXPECT_EQ(d.window(), ui::Application::shared().keyWindow());
+  EXPECT_EQ(d.window()->rootViewController(), &tabs);
+  ASSERT_EQ(tabs.childViewControllers().size(), 5u);
+  EXPECT_EQ(tabs.selectedIndex(), 0);
+  EXPECT_EQ(tabs.selectedViewController(), d.transitViewController());
+  ASSERT_EQ(tabs.contentView()->subviews().size(), 1u);
+  EXPECT_EQ(tabs.contentView()->subviews()[0].get(), d.transitViewController()->view());
+  EXPECT_EQ(d.transitViewController()->view()->frame(), ui::Rect(0, 0, 320, 568 - 44));
+  EXPECT_EQ(tabs.tabBar()->frame(), ui::Rect(0, 568 - 44, 320, 44));
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(tabs.tabItem(i)->tag(), i + 1);
+  EXPECT_EQ(tabs.tabItem(0)->selectedImage()->name(), "btn_tb_01_2.png");
+  EXPECT_EQ(tabs.tabItem(2)->image()->name(), "btn_tb_06_1.png");
+
+  base::UserDefaults& defaults = base::UserDefaults::standard();
+  for (const char* key : {VTAppDelegate::kFirstLaunchKey, VTGuideFunction::kTransit, VTGuideFunction::kTimetable,
+                          VTGuideFunction::kBusTimetable, VTGuideFunction::kTraffic}) {
+    EXPECT_TRUE(defaults.boolean(key)) << key;
+  }
+  // The shown root wrote its resume value when it came on screen.
+  EXPECT_EQ(VTResumeKey::read(), VTResumeKey::kTransitTop);
+  EXPECT_TRUE(VTSQLiteManager::sharedManager().isOpen());
+}
+
+TEST_F(ShellTest, ColdLaunchResumesTheTabOfTheStoredValueAndRemovesIt) {
+  writeArchive(VTTransitViewController::kLastResultFile, "route");
+  writeArchive(VTTimetableViewController::kLastResultFile, "train");
+  writeArchive(VTBusTimetableViewController::kLastResultFile, "bus");
+  struct Case {
+    const char* value;
+    int tab;
+    bool reopensResult;
+  } cases[] = {
+      {VTResumeKey::kTransitTop, 0, false},      {VTResumeKey::kTransitResult, 0, true},
+      {VTResumeKey::kTimeTableTop, 1, false},    {VTResumeKey::kTimeTableResult, 1, true},
+      {VTResumeKey::kBusTimeTableTop, 2, false}, {VTResumeKey::kBusTimeTableResult, 2, true},
+      {VTResumeKey::kTrafficTop, 3, false},      {VTResumeKey::kSettingTop, 4, false},
+      {"VTResumeKeySomethingElse", 0, false},
+  };
+  // Up to 8.0 the delegate resumes at activation; above, the container at its first layout pass.
+  for (const char* version : {"8.0", "9.0"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(version) + " " + c.value);
+      VTResumeKey::write(c.value);
+      VTAppDelegate& d = launch(base::Value::dictionary(), "", version);
+      EXPECT_EQ(d.tabViewController()->selectedIndex(), c.tab);
+      const int transitLast = d.transitViewController()->lastResultCount();
+      const int trainLast = d.timetableViewController()->lastResultCount();
+      const int busLast = d.busTimetableViewController()->lastResultCount();
+      EXPECT_EQ(transitLast, c.reopensResult && c.tab == 0 ? 1 : 0);
+      EXPECT_EQ(trainLast, c.reopensResult && c.tab == 1 ? 1 : 0);
+      EXPECT_EQ(busLast, c.reopensResult && c.tab == 2 ? 1 : 0);
+      if (c.reopensResult && c.tab == 0) {
+        EXPECT_EQ(d.transitViewController()->shownResult()["result"]["tag"].string(), "route");
+      }
+      if (c.reopensResult && c.tab == 1) {
+        EXPECT_EQ(d.timetableViewController()->shownResult()["result"]["tag"].string(), "train");
+      }
+      if (c.reopensResult && c.tab == 2) {
+        EXPECT_EQ(d.busTimetableViewController()->shownResult()["result"]["tag"].string(), "bus");
+      }
+      // The stored value is gone. A tab that came on screen by the resume
+      // wrote its own value; the first tab was on screen already.
+      auto* shown = dynamic_cast<VTTabRootViewController*>(d.tabViewController()->selectedViewController());
+      ASSERT_NE(shown, nullptr);
+      if (c.tab == 0) {
+        EXPECT_EQ(VTResumeKey::read(), std::nullopt);
+      } else {
+        EXPECT_EQ(VTResumeKey::read(), shown->resumeValue());
+      }
+
+      // A later layout pass (a rotation) leaves the user where they moved to.
+      d.tabViewController()->setSelectedIndex(4);
+      d.tabViewController()->view()->setNeedsLayout();
+      d.tabViewController()->view()->layoutIfNeeded();
+      EXPECT_EQ(d.tabViewController()->selectedIndex(), 4);
+      EXPECT_EQ(d.transitViewController()->lastResultCount() + d.timetableViewController()->lastResultCount() +
+                    d.busTimetableViewController()->lastResultCount(),
+                transitLast + trainLast + busLast);
+    }
+  }
+}
+
+TEST_F(ShellTest, AlarmNotificationLaunchOpensTheAlarmRouteOnceAndResumesNothing) {
+  writeArchive(VTTransitViewController::kAlarmResultFile, "alarm");
+  writeArchive(VTTimetableViewController::kLastResultFile, "train");
+  for (const char* version : {"8.0", "9.0"}) {
+    SCOPED_TRACE(version);
+    VTResumeKey::write(VTResumeKey::kTimeTableResult);
+    VTAppDelegate& d = launch(notificationOptions("TRANSIT_ALARM"), "", version);
+    EXPECT_EQ(d.tabViewController()->selectedIndex(), 0);
+    EXPECT_EQ(d.transitViewController()->alarmResultCount(), 1);
+    EXPECT_EQ(d.transitViewController()->shownResult()["result"]["tag"].string(), "alarm");
+    EXPECT_EQ(d.timetableViewController()->lastResultCount(), 0);
+
+    // Active again without a trip to the background (a system panel closed):
+    // the alarm route is not reopened over what the user does now.
+    d.tabViewController()->setSelectedIndex(3);
+    ui::Application::shared().delegate()->applicationDidBecomeActive(ui::Application::shared());
+    base::RunLoop::main().drain();
+    EXPECT_EQ(d.transitViewController()->alarmResultCount(), 1);
+    EXPECT_EQ(d.tabViewController()->selectedIndex(), 3);
+  }
+}
+
+TEST_F(ShellTest, OtherNotificationLaunchResumesNothing) {
+  writeArchive(VTTimetableViewController::kLastResultFile, "train");
+  for (const char* version : {"8.0", "9.0"}) {
+    SCOPED_TRACE(version);
+    VTResumeKey::write(VTResumeKey::kTimeTableResult);
+    VTAppDelegate& d = launch(notificationOptions("SOMETHING_ELSE"), "", version);
+    EXPECT_EQ(d.tabViewController()->selectedIndex(), 0);
+    EXPECT_EQ(d.transitViewController()->alarmResultCount(), 0);
+    EXPECT_EQ(d.timetableViewController()->lastResultCount(), 0);
+  }
+}
+
+TEST_F(ShellTest, ReturnFromTheBackgroundRunsOnlyTheDailyCheck) {
+  VTAppDelegate& d = launch();
+  VTResumeKey::write(VTResumeKey::kSettingTop);
+  ui::Application::shared().enterBackground();
+  ui::Application::shared().enterForeground();
+  base::RunLoop::main().drain();
+  EXPECT_TRUE(d.isResumeStart());
+  EXPECT_EQ(d.tabViewController()->selectedIndex(), 0);
+  EXPECT_EQ(VTResumeKey::read(), VTResumeKey::kSettingTop);
+}
+
+TEST_F(ShellTest, AlarmNotificationWhileRunningOpensTheAlarmRoute) {
+  writeArchive(VTTransitViewController::kAlarmResultFile, "alarm");
+  VTAppDelegate& d = launch();
+  d.tabViewController()->setSelectedIndex(2);
+  svc::LocalNotification other;
+  other.setUserInfo(base::Value::dictionary({{"key", "OTHER"}}));
+  ui::Application::shared().receiveLocalNotification(other.toValue());
+  EXPECT_EQ(d.tabViewController()->selectedIndex(), 2);
+  svc::LocalNotification alarm;
+  alarm.setUserInfo(base::Value::dictionary({{"key", "TRANSIT_ALARM"}}));
+  ui::Application::shared().receiveLocalNotification(alarm.toValue());
+  EXPECT_EQ(d.tabViewController()->selectedIndex(), 0);
+  EXPECT_EQ(d.transitViewController()->shownResult()["result"]["tag"].string(), "alarm");
+}
+
+TEST_F(ShellTest, DailyCheckPutsNewOnTheSettingsTabForANewerNotice) {
+  VTAccountVeloraManager::sharedManager().setMessageDate(base::Value(20251101));
+  VTAccountVeloraManager::sharedManager().setIsMessageRead(true);
+  gateway.updateSettings([](gateway::Settings& s) { s.noticeDate = "20251201"; });
+  VTAppDelegate& d = launch();
+  ui::TabBarItem* settings = d.tabViewController()->tabItem(4);
+  ASSERT_TRUE(runUntil([&] { return settings->badgeValue().has_value(); }));
+  EXPECT_EQ(settings->badgeValue(), std::optional<std::string>("NEW"));
+  EXPECT_EQ(gateway.requestCount("2000"), 1);
+}
+
+TEST_F(ShellTest, DatabaseIsReplacedWhenTheGatewayNamesANewRevision) {
+  const std::string newDb = base::Paths::join(base::Paths::tmp(), "new-localdata.db");
+  base::Paths::ensureContainer();
+  base::files::createDirectories(base::Paths::tmp());
+  ASSERT_TRUE(base::files::copy(std::string(build::kBuildResourceDir) + "/localdata.db", newDb));
+  {
+    auto db = base::sql::Database::open(newDb, base::sql::Database::Mode::ReadWrite);
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->exec("UPDATE revision SET revision = '2026120101' WHERE \"table\" = 'ver2';"
+                         "INSERT INTO station(name, ruby, variantName, code, latitude, longitude, rosen_code)"
+                         " VALUES('大船', 'おおふな', '', 20999, 35.354025, 139.531507, ';1003');"));
+  }
+  gateway.updateSettings([&](gateway::Settings& s) {
+    s.revision = "2026120101";
+    s.databasePath = newDb;
+  });
+  launch();
+  auto& manager = VTSQLiteManager::sharedManager();
+  ASSERT_TRUE(runUntil([&] { return manager.getLocalDataRevision() == std::optional<std::string>("2026120101"); }));
+  EXPECT_EQ(manager.stationDataForName("大船")["code"].text(), "20999");
+  EXPECT_EQ(gateway.requestCount("2010"), 1);
+}

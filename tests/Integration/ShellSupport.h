@@ -1,0 +1,88 @@
+// A headless device for the shell tests: the local gateway on loopback, the
+// virtual clock, fixed text metrics, and cold launches through the real
+// application delegate and the application object.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "Application/VTAppDelegate.h"
+#include "Application/VTResumeKey.h"
+#include "Base/Archive.h"
+#include "Base/Files.h"
+#include "Base/RunLoop.h"
+#include "LocalGateway.h"
+#include "Model/VTSQLiteManager.h"
+#include "Personal/VTSettingsViewController.h"
+#include "RouteSearch/VTTransitViewController.h"
+#include "Service/VTGatewayRequest.h"
+#include "Services/Geocoder.h"
+#include "Services/LocalNotification.h"
+#include "Services/Location.h"
+#include "Timetable/VTBusTimetableViewController.h"
+#include "Timetable/VTTimetableViewController.h"
+#include "Traffic/VTTrafficViewController.h"
+#include "UI/Application.h"
+#include "UI/TextMetrics.h"
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    base::useVirtualClock(base::RealClock().now());
+    ui::setTextMetrics(std::make_shared<ui::FixedTextMetrics>());
+    ASSERT_TRUE(gateway.start(0));
+    VTGatewayRequest::setBaseURL(gateway.baseURL());
+    svc::LocationProvider::reset();
+  }
+  void TearDown() override {
+    ui::Application::shared().setDelegate(nullptr);
+    app.reset();
+    VTGatewayRequest::setBaseURL("");
+    gateway.stop();
+    base::RunLoop::main().reset();
+  }
+
+  // A fresh process: the application object as the platform makes it, the
+  // launch, a launch URL when given, then the first display pass.
+  VTAppDelegate& launch(const base::Value& options = base::Value::dictionary(), const std::string& url = "",
+                        const std::string& systemVersion = "9.0") {
+    ui::Application::shared().setDelegate(nullptr);
+    app.reset();
+    ui::Application::shared().reset();
+    ui::Application::shared().setSystemVersion(systemVersion);
+    app = std::make_shared<VTAppDelegate>();
+    ui::Application::shared().setDelegate(app.get());
+    ui::Application::shared().launch(options);
+    if (!url.empty()) ui::Application::shared().openURL(url);
+    base::RunLoop::main().drain();
+    return *app;
+  }
+  static base::Value notificationOptions(const std::string& key) {
+    svc::LocalNotification n;
+    n.setAlertBody("乗換の時刻です");
+    n.setUserInfo(base::Value::dictionary({{"key", key}}));
+    return svc::NotificationScheduler::launchOptionsFor(n);
+  }
+  // A stored result of the route search, a timetable or a bus timetable.
+  static base::Value writeArchive(const std::string& file, const std::string& tag) {
+    base::Paths::ensureContainer();
+    base::files::createDirectories(base::Paths::documents());
+    base::Value archive = base::Value::dictionary(
+        {{"result", base::Value::dictionary({{"tag", tag}})},
+         {"params", base::Value::dictionary({{"FC", "100"}})},
+         {"condition", base::Value::dictionary({{"SF", base::Value::dictionary({{"name", "東京"}, {"code", "22828"}})},
+                                                {"ST", base::Value::dictionary({{"name", "新宿"}, {"code", "22741"}})}})},
+         {"name", "東京"},
+         {"routeId", 0},
+         {"subRouteId", 0}});
+    EXPECT_TRUE(base::archive::writeFile(base::Paths::join(base::Paths::documents(), file), archive));
+    return archive;
+  }
+  // Runs the loop (replies from the gateway arrive on it) until pred holds.
+  static bool runUntil(const std::function<bool()>& pred) { return base::RunLoop::main().runUntil(pred, 10); }
+
+  gateway::LocalGateway gateway;
+  std::shared_ptr<VTAppDelegate> app;
+};

@@ -1,0 +1,173 @@
+// Launches by URL and by a directions request of the maps application.
+#include <gtest/gtest.h>
+
+#include "ShellSupport.h"
+#include "View/VTToast.h"
+
+TEST_F(ShellTest, TransferURLHandsItsQueryToTheRouteSearchOnce) {
+  writeArchive(VTTimetableViewController::kLastResultFile, "train");
+  VTResumeKey::write(VTResumeKey::kTimeTableResult);
+  // SF twice (the later wins), an escaped value stays escaped, a second "="
+  // cuts the value, a piece without "=" is skipped.
+  VTAppDelegate& d = launch(base::Value::dictionary(),
+                            "velora://transfer?SF=1111&ST=22741&SEARCH=1&SF=22828&SF_NAME=%E6%9D%B1%E4%BA%AC&DT=a=b&flag");
+  VTTransitViewController& route = *d.transitViewController();
+  EXPECT_EQ(route.queryCount(), 1);
+  EXPECT_EQ(route.transitQuery(), base::Value::dictionary({{"SF", "22828"},
+                                                           {"ST", "22741"},
+                                                           {"SEARCH", "1"},
+                                                           {"SF_NAME", "%E6%9D%B1%E4%BA%AC"},
+                                                           {"DT", "a"}}));
+  EXPECT_TRUE(route.isSearchRequested());
+  EXPECT_EQ(d.tabViewController()->selectedIndex(), 0);
+  EXPECT_EQ(d.timetableViewController()->lastResultCount(), 0) << "a launch by URL never resumes";
+
+  // Later layout passes hand nothing again and keep the user's tab.
+  d.tabViewController()->setSelectedIndex(3);
+  d.tabViewController()->view()->setNeedsLayout();
+  d.tabViewController()->view()->layoutIfNeeded();
+  EXPECT_EQ(route.queryCount(), 1);
+  EXPECT_EQ(d.tabViewController()->selectedIndex(), 3);
+
+  // Later URLs apply at once; "timetable" and other hosts do nothing.
+  EXPECT_TRUE(ui::Application::shared().openURL("velora://timetable?SF=1"));
+  EXPECT_EQ(route.queryCount(), 1);
+  EXPECT_TRUE(ui::Application::shared().openURL("velora://transfer?SF=22741"));
+  EXPECT_EQ(route.queryCount(), 2);
+  EXPECT_EQ(route.transitQuery(), base::Value::dictionary({{"SF", "22741"}}));
+  EXPECT_FALSE(route.isSearchRequested());
+  EXPECT_EQ(d.tabViewController()->selectedIndex(), 0);
+}
+
+TEST(ShellQuery, QueryTextToDictionary) {
+  struct Case {
+    const char* query;
+    base::Value expected;
+  } cases[] = {
+      {"", base::Value::dictionary()},
+      {"SF=1&ST=2&SEARCH=1", base::Value::dictionary({{"SF", "1"}, {"ST", "2"}, {"SEARCH", "1"}})},
+      {"SF=1&SF=2", base::Value::dictionary({{"SF", "2"}})},
+      {"SF_NAME=%E6%9D%B1", base::Value::dictionary({{"SF_NAME", "%E6%9D%B1"}})},
+      {"TM=12=30", base::Value::dictionary({{"TM", "12"}})},
+      {"SF=&novalue", base::Value::dictionary({{"SF", ""}})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.query);
+    EXPECT_EQ(VTAppDelegate::dictionaryWithParameter(c.query), c.expected);
+  }
+}
+
+namespace {
+
+svc::Placemark placemark(const std::string& prefecture, const std::string& city, const std::string& town) {
+  svc::Placemark p;
+  p.administrativeArea = prefecture;
+  p.locality = city;
+  p.thoroughfare = town;
+  return p;
+}
+
+class DirectionsTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    geocoder = std::make_shared<svc::ScriptedGeocoder>();
+    svc::Geocoder::setBackend(geocoder);
+  }
+  void TearDown() override {
+    svc::Geocoder::setBackend(nullptr);
+    ShellTest::TearDown();
+  }
+  VTAppDelegate& launchDirections(const std::string& url) {
+    VTAppDelegate& d = launch(base::Value::dictionary(), url);
+    base::RunLoop::main().advance(0.5);
+    base::RunLoop::main().drain();
+    return d;
+  }
+  std::string toastText() {
+    VTToastLabel* label = VTToast::sharedManager().defaultLabel();
+    return label ? label->text() : "";
+  }
+  std::shared_ptr<svc::ScriptedGeocoder> geocoder;
+};
+
+}  // namespace
+
+TEST_F(DirectionsTest, FromTheCurrentLocationToAPointFillsBothEnds) {
+  svc::LocationProvider::setFixed(35.681236, 139.767125);
+  // The point answers first; the current location once it is known.
+  geocoder->pushAnswer({placemark("東京都", "新宿区", "西新宿１丁目")});
+  geocoder->pushAnswer({placemark("東京都", "千代田区", "丸の内１丁目")});
+  VTResumeKey::write(VTResumeKey::kTrafficTop);
+  VTAppDelegate& d = launchDirections("maps-directions://route?from=current&to=35.690921,139.700258");
+
+  VTTransitViewController& route = *d.transitViewController();
+  ASSERT_EQ(route.stationDictionaryCount(), 1);
+  const base::Value& c = route.stationDictionary();
+  EXPECT_EQ(c["SF"]["address"].string(), "東京都千代田区丸の内１丁目周辺");
+  EXPECT_EQ(c["SF"]["latitude"].string(), "35.681236");
+  EXPECT_EQ(c["SF"]["code"].string(), "-2");
+  EXPECT_EQ(c["ST"]["address"].string(), "東京都新宿区西新宿１丁目周辺");
+  EXPECT_EQ(c["ST"]["longitude"].string(), "139.700258");
+  EXPECT_EQ(c["ST"]["name"].string(), "東京都新宿区西新宿１丁目周辺");
+  EXPECT_LE(c["ST"]["stationList"].size(), 5u);
+  EXPECT_EQ(d.tabViewController()->selectedIndex(), 0);
+  EXPECT_EQ(toastText(), "");
+  EXPECT_TRUE(d.isURLSchemeeStart());
+}
+
+TEST_F(DirectionsTest, EachFailureShowsItsToastOnceBothEndsAnswered) {
+  struct Case {
+    const char* what;
+    bool pointFound, locationFound, locationFails;
+    std::string toast;
+  } cases[] = {
+      {"the current location has no address", true, false, false, VTAppDelegate::kNoDepartureMessage},
+      {"the point has no address", false, true, false, VTAppDelegate::kNoArrivalMessage},
+      {"neither has an address", false, false, false, VTAppDelegate::kNoEndsMessage},
+      {"no current location", true, true, true, VTAppDelegate::kNoLocationMessage},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    svc::LocationProvider::reset();
+    if (c.locationFails) {
+      svc::LocationProvider::setScripted();
+      svc::LocationProvider::shared().pushError(svc::kLocationErrorLocationUnknown);
+    }
+    geocoder = std::make_shared<svc::ScriptedGeocoder>();
+    svc::Geocoder::setBackend(geocoder);
+    if (c.pointFound) {
+      geocoder->pushAnswer({placemark("東京都", "新宿区", "")});
+    } else {
+      geocoder->pushError(svc::kGeocodeErrorFoundNoResult);
+    }
+    if (c.locationFound) {
+      geocoder->pushAnswer({placemark("東京都", "千代田区", "")});
+    } else {
+      geocoder->pushAnswer({});
+    }
+    if (VTToast::sharedManager().defaultLabel()) VTToast::sharedManager().defaultLabel()->setText("");
+    VTAppDelegate& d = launchDirections("maps-directions://route?from=current&to=35.690921,139.700258");
+    EXPECT_EQ(toastText(), c.toast);
+    EXPECT_EQ(d.transitViewController()->stationDictionaryCount(), 0);
+  }
+}
+
+TEST_F(DirectionsTest, RefusedLocationLeavesEverythingAndResumesNothing) {
+  svc::LocationProvider::setRefused();
+  geocoder->pushAnswer({placemark("東京都", "新宿区", "")});
+  VTResumeKey::write(VTResumeKey::kTrafficTop);
+  VTAppDelegate& d = launchDirections("maps-directions://route?from=current&to=35.690921,139.700258");
+  EXPECT_EQ(toastText(), "");
+  EXPECT_EQ(d.transitViewController()->stationDictionaryCount(), 0);
+  EXPECT_EQ(d.tabViewController()->selectedIndex(), 0) << "a directions launch does not resume the last tab";
+}
+
+TEST_F(DirectionsTest, APlacemarkWithoutAddressTextsGetsNoSuffix) {
+  geocoder->pushAnswer({svc::Placemark{}});
+  geocoder->pushAnswer({placemark("東京都", "", "")});
+  VTAppDelegate& d = launchDirections("maps-directions://route?from=35.0,139.0&to=35.690921,139.700258");
+  ASSERT_EQ(d.transitViewController()->stationDictionaryCount(), 1);
+  EXPECT_EQ(d.transitViewController()->stationDictionary()["SF"]["address"].string(), "");
+  EXPECT_EQ(d.transitViewController()->stationDictionary()["ST"]["address"].string(), "東京都周辺");
+}
