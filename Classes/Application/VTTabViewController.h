@@ -30,7 +30,7 @@ class VTTabViewController : public ui::ViewController, public ui::TabBarDelegate
   void initialize();
 
   // Adds a child as tab N (its item gets the tag N + 1).
-  void addChildViewController(std::shared_ptr<ui::ViewController> child);
+  void addChildViewController(std::shared_ptr<ui::ViewController> child) override;
   int selectedIndex() const { return selectedIndex_; }
   void setSelectedIndex(int index);
   ui::ViewController* selectedViewController() const;
