@@ -52,8 +52,12 @@ std::string deleteString(const std::string& text) {
   return out;
 }
 
-// Metres a person walks per minute.
-constexpr double kWalkMetresPerMinute = 80;
+// Walking minutes of a distance: 60 metres a minute, counted from whole
+// metres and rounded up, as everywhere a place shows or sends a walking time.
+long walkingMinutes(double metres) {
+  const long d = metres > 0 ? static_cast<long>(metres) : 0;
+  return d / 60 + (d % 60 > 0 ? 1 : 0);
+}
 
 }  // namespace
 
@@ -371,8 +375,7 @@ base::Value VTAppDelegate::placeForPlace(const base::Value& place) {
                                                                             s["longitude"].doubleValue()})));
       }
       if (!s.has("moveName")) s.set("moveName", base::Value("徒歩"));
-      s.set("moveTime", base::Value(std::to_string(
-                            static_cast<int>(std::ceil(s["distance"].doubleValue() / kWalkMetresPerMinute)))));
+      s.set("moveTime", base::Value(std::to_string(walkingMinutes(s["distance"].doubleValue()))));
       if (!s.has("moveFare")) s.set("moveFare", base::Value("0"));
       stations.append(s);
     }
