@@ -27,6 +27,23 @@ bool isSpace(std::string_view cp) { return cp == " " || cp == "\t"; }
 // Ideographs, kana and full-width forms may break on either side.
 bool breaksAnywhere(std::string_view cp) { return codePointAt(cp) >= 0x2E80; }
 
+// Japanese line-breaking rules: closing punctuation, the long-vowel mark and
+// small kana never start a line; opening brackets never end one.
+bool mayNotStartLine(std::string_view cp) {
+  static constexpr std::string_view kNoStart[] = {
+      "、", "。", "，", "．", "・", "：", "；", "？", "！", "）", "」", "』", "】", "〕", "〉", "》", "ー",
+      "ぁ", "ぃ", "ぅ", "ぇ", "ぉ", "っ", "ゃ", "ゅ", "ょ", "ゎ", "ァ", "ィ", "ゥ", "ェ", "ォ", "ッ", "ャ", "ュ", "ョ", "ヮ"};
+  for (auto c : kNoStart)
+    if (cp == c) return true;
+  return false;
+}
+bool mayNotEndLine(std::string_view cp) {
+  static constexpr std::string_view kNoEnd[] = {"（", "「", "『", "【", "〔", "〈", "《"};
+  for (auto c : kNoEnd)
+    if (cp == c) return true;
+  return false;
+}
+
 std::string join(const std::vector<std::string_view>& cps, std::size_t from, std::size_t to) {
   std::string out;
   for (std::size_t i = from; i < to && i < cps.size(); ++i) out.append(cps[i]);
@@ -64,7 +81,8 @@ std::vector<std::string> wrapParagraph(const TextMetrics& m, std::string_view pa
       // Back up to the last break opportunity inside [start, end].
       std::size_t k = end;
       while (k > start) {
-        if (isSpace(cps[k - 1]) || breaksAnywhere(cps[k - 1]) || breaksAnywhere(cps[k])) break;
+        bool opportunity = isSpace(cps[k - 1]) || breaksAnywhere(cps[k - 1]) || breaksAnywhere(cps[k]);
+        if (opportunity && !mayNotStartLine(cps[k]) && !mayNotEndLine(cps[k - 1])) break;
         --k;
       }
       if (k > start) cut = k;

@@ -93,7 +93,7 @@ TEST_F(ShellScreenshots, NavigationApplicationMissingAlert) {
   svc::URLOpener::sharedManager().uninstallScheme(VTAppLaunchManager::kScheme);
   VTAppLaunchManager::sharedManager().launchMapFanApp(base::Value::dictionary(
       {{"TYPE", "RS"}, {"RC", "1"}, {"BGN", "東京"}, {"EDN", "新宿"}, {"BG", "35.681236,139.767125"}, {"ED", "35.690921,139.700258"}}));
-  ASSERT_TRUE(run("wait 0.3\nscreenshot " + shot("mapfan-alert.png")));
+  ASSERT_TRUE(run("wait 0.3\nscreenshot " + shot("navi-app-alert.png")));
   ASSERT_NE(ui::AlertView::topAlert(), nullptr);
   EXPECT_EQ(ui::AlertView::topAlert()->title(), "MapFan+");
   EXPECT_TRUE(isShowAlert(ui::Application::shared()));
