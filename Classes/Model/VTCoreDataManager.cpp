@@ -236,17 +236,17 @@ VTCoreDataManager::EntityCache& VTCoreDataManager::cache(const std::string& enti
   // Objects inserted before the first fetch stay in the list.
   ObjectArray pendingInserts = std::move(c.objects);
   c.objects.clear();
-  const EntitySpec* spec = specFor(entity);
-  if (!spec || !ensureStore()) {
+  const EntitySpec* def = specFor(entity);
+  if (!def || !ensureStore()) {
     c.objects = std::move(pendingInserts);
     return c;
   }
-  const auto& cols = columnsOf(spec->kind);
+  const auto& cols = columnsOf(def->kind);
   std::string sql = "SELECT id";
   for (const auto& col : cols) sql += ", " + quoted(col.name);
-  if (hasResult(spec->kind)) sql += ", result";
-  if (spec->kind == Kind::Data) sql += ", parent";
-  sql += " FROM " + quoted(spec->name) + " ORDER BY id";
+  if (hasResult(def->kind)) sql += ", result";
+  if (def->kind == Kind::Data) sql += ", parent";
+  sql += " FROM " + quoted(def->name) + " ORDER BY id";
   auto st = db_->prepare(sql);
   while (st && st->step()) {
     std::int64_t id = st->int64(0);
@@ -277,12 +277,12 @@ VTCoreDataManager::EntityCache& VTCoreDataManager::cache(const std::string& enti
       }
       ++i;
     }
-    if (hasResult(spec->kind)) {
+    if (hasResult(def->kind)) {
       auto* m = static_cast<VTManagedObject*>(o.get());
       m->resultId_ = st->isNull(i) ? 0 : st->int64(i);
       m->result_.reset();
     }
-    if (spec->kind == Kind::Data) {
+    if (def->kind == Kind::Data) {
       auto* d = static_cast<VTResultDataObject*>(o.get());
       d->parentId_ = st->isNull(i) ? 0 : st->int64(i);
       d->dataLoaded_ = false;  // the document is read on first use
@@ -450,19 +450,19 @@ bool VTCoreDataManager::writePending() {
   }
   auto write = [&](const std::shared_ptr<VTStoredObject>& o) {
     if (o->deleted_) return true;
-    const EntitySpec* spec = specFor(o->entityName());
-    const auto& cols = columnsOf(spec->kind);
-    std::string sql = "INSERT OR REPLACE INTO " + quoted(spec->name) + " (id";
+    const EntitySpec* def = specFor(o->entityName());
+    const auto& cols = columnsOf(def->kind);
+    std::string sql = "INSERT OR REPLACE INTO " + quoted(def->name) + " (id";
     std::string marks = "?";
     for (const auto& c : cols) {
       sql += ", " + quoted(c.name);
       marks += ", ?";
     }
-    if (hasResult(spec->kind)) {
+    if (hasResult(def->kind)) {
       sql += ", result";
       marks += ", ?";
     }
-    if (spec->kind == Kind::Data) {
+    if (def->kind == Kind::Data) {
       sql += ", data, parent";
       marks += ", ?, ?";
     }
@@ -488,7 +488,7 @@ bool VTCoreDataManager::writePending() {
       }
       ++i;
     }
-    if (hasResult(spec->kind)) {
+    if (hasResult(def->kind)) {
       auto& m = static_cast<VTManagedObject&>(*o);
       auto r = m.result_;
       std::int64_t rid = r ? r->objectId() : m.resultId_;
@@ -498,7 +498,7 @@ bool VTCoreDataManager::writePending() {
         st->bindNull(i);
       }
     }
-    if (spec->kind == Kind::Data) {
+    if (def->kind == Kind::Data) {
       auto& d = static_cast<VTResultDataObject&>(*o);
       d.data();  // a replaced row must keep its document
       const auto& b = d.values_["data"].bytes();
