@@ -70,34 +70,35 @@ void drawRouteIcon(cairo_t* cr, Rgb c, bool on) {
   cairo_fill(cr);
 }
 
-// Train timetable: a clock standing on a pair of rails.
+// Train timetable: a clock standing on a pair of rails. Kept above y = 27 so
+// the rails stay clear of the tab title below the icon.
 void drawTimetableIcon(cairo_t* cr, Rgb c, bool on) {
   setColor(cr, c);
   cairo_set_line_width(cr, 2.2);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_arc(cr, 15, 11.5, 9, 0, 2 * kPi);
+  cairo_arc(cr, 15, 10, 8, 0, 2 * kPi);
   if (on) {
     cairo_fill(cr);
     cairo_set_source_rgb(cr, 1, 1, 1);
   } else {
     cairo_stroke(cr);
   }
-  cairo_move_to(cr, 15, 11.5);
-  cairo_line_to(cr, 15, 6.5);
-  cairo_move_to(cr, 15, 11.5);
-  cairo_line_to(cr, 19, 13.5);
+  cairo_move_to(cr, 15, 10);
+  cairo_line_to(cr, 15, 5.5);
+  cairo_move_to(cr, 15, 10);
+  cairo_line_to(cr, 18.5, 12);
   cairo_stroke(cr);
   setColor(cr, c);
-  cairo_set_line_width(cr, 1.8);
-  cairo_move_to(cr, 3, 24);
-  cairo_line_to(cr, 27, 24);
-  cairo_move_to(cr, 3, 28);
-  cairo_line_to(cr, 27, 28);
+  cairo_set_line_width(cr, 1.6);
+  cairo_move_to(cr, 4, 21.5);
+  cairo_line_to(cr, 26, 21.5);
+  cairo_move_to(cr, 4, 25);
+  cairo_line_to(cr, 26, 25);
   cairo_stroke(cr);
-  cairo_set_line_width(cr, 1.4);
-  for (double x = 6; x <= 24; x += 6) {
-    cairo_move_to(cr, x, 23);
-    cairo_line_to(cr, x, 29);
+  cairo_set_line_width(cr, 1.3);
+  for (double x = 7; x <= 23; x += 5.33) {
+    cairo_move_to(cr, x, 20.5);
+    cairo_line_to(cr, x, 26);
   }
   cairo_stroke(cr);
 }
@@ -290,6 +291,16 @@ std::vector<Art> allArt() {
     auto draw = t.draw;
     art.push_back({std::string(t.name) + ".png", 30, 30, [draw](cairo_t* cr) { draw(cr, kTabOff, false); }});
     art.push_back({std::string(t.name) + "_on.png", 30, 30, [draw](cairo_t* cr) { draw(cr, kTabOn, true); }});
+  }
+  // The same icons under the names the application's tab bar asks for:
+  // "_1" unselected, "_2" selected.
+  const std::pair<const char*, void (*)(cairo_t*, Rgb, bool)> shellTabs[] = {
+      {"btn_tb_01", drawRouteIcon}, {"btn_tb_02", drawTimetableIcon}, {"btn_tb_03", drawStatusIcon},
+      {"btn_tb_05", drawSettingsIcon}, {"btn_tb_06", drawBusIcon}};
+  for (const auto& [name, fn] : shellTabs) {
+    auto draw = fn;
+    art.push_back({std::string(name) + "_1.png", 30, 30, [draw](cairo_t* cr) { draw(cr, kTabOff, false); }});
+    art.push_back({std::string(name) + "_2.png", 30, 30, [draw](cairo_t* cr) { draw(cr, kTabOn, true); }});
   }
   art.push_back({"navigation_bar.png", 10, 44, [](cairo_t* cr) { drawNavigationBar(cr, 10, 44); }});
   art.push_back({"back_button.png", 13, 21, drawBackButton});
