@@ -44,6 +44,15 @@ class Device {
   virtual void enterForeground() = 0;
   virtual bool isInBackground() const = 0;
   virtual void openURL(const std::string& url) = 0;
+
+  // Notifications (defaults: a device without them).
+  // Whether a notification's banner is on the screen.
+  virtual bool hasBanner() const { return false; }
+  // Taps the banner on the screen; answers false when there is none.
+  virtual bool tapBanner() { return false; }
+  // Schedules a local notification `seconds` from now with that body and,
+  // unless `key` is empty, userInfo {"key": key}.
+  virtual void scheduleNotification(double seconds, const std::string& body, const std::string& key) {}
 };
 
 // The orientation one quarter turn to the left or right of `o`.

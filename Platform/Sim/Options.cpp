@@ -14,8 +14,12 @@ const char* usageText() {
          "  --directions A:B      launch by a directions request; A and B are LAT,LON or current\n"
          "  --location LAT,LON    the device location (default Tokyo Station)\n"
          "  --demo                show the demonstration screen\n"
-         "Script commands: tap X Y | tap \"text\" | drag X1 Y1 X2 Y2 [s] | type \"text\" | wait S |\n"
-         "  rotate left|right|portrait | shake | background | foreground | url URL | screenshot PATH\n"
+         "Script commands: tap X Y | tap \"text\" | tap banner | drag X1 Y1 X2 Y2 [s] | type \"text\" |\n"
+         "  wait S | rotate left|right|portrait | shake | background | foreground | url URL |\n"
+         "  notify S \"BODY\" [KEY] (a local notification S seconds from now, userInfo key KEY) |\n"
+         "  screenshot PATH\n"
+         "In the background the home screen shows; a notification that comes due there shows as\n"
+         "  a banner, and a tap on it (tap banner, or a click) relaunches the app with it.\n"
          "Window keys: F1/F2 rotate left/right, F3 shake, F4 background/foreground,\n"
          "  F5 open a URL, Escape quit. The mouse is a finger; the wheel scrolls.\n";
 }

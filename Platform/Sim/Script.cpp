@@ -127,7 +127,11 @@ Script parseScript(std::string_view text) {
     };
 
     if (verb == "tap") {
-      if (argc == 2) {
+      // A quoted "banner" is a tap on a view showing that text.
+      const bool bareBanner = argc == 1 && arg(0) == "banner" && piece.text.find('"') == std::string::npos;
+      if (bareBanner) {
+        cmd.kind = Command::Kind::TapBanner;
+      } else if (argc == 2) {
         cmd.kind = Command::Kind::Tap;
         if (!numbers({&cmd.x1, &cmd.y1})) continue;
       } else if (argc == 1) {
@@ -190,6 +194,23 @@ Script parseScript(std::string_view text) {
       }
       cmd.kind = Command::Kind::Url;
       cmd.text = arg(0);
+    } else if (verb == "notify") {
+      if (argc != 2 && argc != 3) {
+        fail("notify: expected SECONDS \"BODY\" [KEY]");
+        continue;
+      }
+      cmd.kind = Command::Kind::Notify;
+      if (!numbers({&cmd.seconds})) continue;
+      if (cmd.seconds < 0) {
+        fail("notify: negative delay");
+        continue;
+      }
+      cmd.text = arg(1);
+      if (cmd.text.empty()) {
+        fail("notify: empty body");
+        continue;
+      }
+      if (argc == 3) cmd.key = arg(2);
     } else if (verb == "screenshot") {
       if (argc != 1 || arg(0).empty()) {
         fail("screenshot: expected PATH.png");

@@ -89,6 +89,14 @@ bool ScriptRunner::runCommand(const Command& cmd, std::string* error) {
     case Command::Kind::Url:
       device_.openURL(cmd.text);
       break;
+    case Command::Kind::TapBanner:
+      if (!device_.hasBanner()) return fail("no notification banner on screen");
+      passTime_(kTapSeconds);
+      if (!device_.tapBanner()) return fail("no notification banner on screen");
+      break;
+    case Command::Kind::Notify:
+      device_.scheduleNotification(cmd.seconds, cmd.text, cmd.key);
+      break;
     case Command::Kind::Screenshot:
       passTime_(0);  // what the command before posted is on screen first
       if (!screenshot_ || !screenshot_(cmd.text)) return fail("cannot write screenshot " + cmd.text);

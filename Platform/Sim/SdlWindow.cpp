@@ -275,10 +275,12 @@ void Simulator::drawOverlay(render::CairoGraphicsContext& ctx) {
   style.color = ui::Color::white();
   style.verticallyCentered = true;
   if (device_.isInBackground()) {
-    ctx.setFillColor(ui::Color(0, 0, 0, 0.75));
-    ctx.fillRect(ui::Rect(0, 0, kScreenWidth, kScreenHeight));
-    style.alignment = ui::TextAlignment::Center;
-    ctx.drawText("In the background (F4 to return)", ui::Rect(0, 264, kScreenWidth, 40), style);
+    // The home screen is on screen; say how to get back.
+    ui::TextStyle hint = style;
+    hint.font = ui::Font::systemFont(11);
+    hint.color = ui::Color::white(0.7);
+    hint.alignment = ui::TextAlignment::Center;
+    ctx.drawText("F4 to return to the app", ui::Rect(0, kScreenHeight - 30, kScreenWidth, 20), hint);
   }
   if (device_.orientation() != Orientation::Portrait) {
     ctx.setFillColor(ui::Color(0.1, 0.1, 0.1, 0.7));

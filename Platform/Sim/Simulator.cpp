@@ -65,7 +65,8 @@ std::string directionsRequestURL(const std::string& fromColonTo) {
   return "maps-directions://route?from=" + fromColonTo.substr(0, colon) + "&to=" + fromColonTo.substr(colon + 1);
 }
 
-int runSimulator(int argc, char** argv, const DelegateFactory& makeDelegate, const DelegateFactory& makeDemo) {
+int runSimulator(int argc, char** argv, const DelegateFactory& makeDelegate, const DelegateFactory& makeDemo,
+                 const std::function<void()>& resetProcess) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto options = parseOptions(args, &error);
@@ -113,12 +114,8 @@ int runSimulator(int argc, char** argv, const DelegateFactory& makeDelegate, con
       return 2;
     }
   }
-  std::shared_ptr<ui::ApplicationDelegate> delegate = options->demo && makeDemo ? makeDemo() : makeDelegate();
+  AppSession session(options->demo && makeDemo ? makeDemo : makeDelegate, resetProcess);
   ui::Application& app = ui::Application::shared();
-  app.setDelegate(delegate.get());
-  // Notifications that fire while the application runs reach its delegate.
-  svc::NotificationScheduler::sharedManager().setDeliveryHandler(
-      [](const svc::LocalNotification& n) { ui::Application::shared().receiveLocalNotification(n.toValue()); });
   base::Value launchOptions = base::Value::dictionary();
   if (!options->notification.empty()) {
     svc::LocalNotification n;
@@ -126,19 +123,20 @@ int runSimulator(int argc, char** argv, const DelegateFactory& makeDelegate, con
     n.setUserInfo(base::Value::dictionary({{"key", options->notification}}));
     launchOptions = svc::NotificationScheduler::launchOptionsFor(n);
   }
-  app.launch(launchOptions);
+  session.launch(launchOptions);
   // A launch URL reaches the application before its first display pass, as
   // on the device.
   if (!options->url.empty()) app.openURL(options->url);
   if (!directionsURL.empty()) app.openURL(directionsURL, "maps");
-  auto device = std::make_unique<UiDevice>();
+  auto device = std::make_unique<UiDevice>(&session);
   if (!device->screenView()) {
     std::fprintf(stderr, "VeloraTransit: the application shows no window\n");
     return 1;
   }
   base::RunLoop::main().drain();
   int code = options->headless ? runHeadless(*options, scriptText, *device) : runWindow(*options, scriptText, *device);
-  app.setDelegate(nullptr);
+  device.reset();
+  session.terminate();
   return code;
 }
 

@@ -10,20 +10,21 @@
 #include <memory>
 #include <string>
 
+#include "Sim/AppSession.h"
 #include "Sim/Device.h"
 #include "Sim/Options.h"
 #include "UI/Application.h"
 
 namespace sim {
 
-using DelegateFactory = std::function<std::shared_ptr<ui::ApplicationDelegate>()>;
-
 // Installs the pango text metrics and PNG images for the whole process.
 void installRenderer();
 
 // Runs the simulator; answers the process exit code.
-// `makeDemo`, when given, is what --demo shows instead.
-int runSimulator(int argc, char** argv, const DelegateFactory& makeDelegate, const DelegateFactory& makeDemo = {});
+// `makeDemo`, when given, is what --demo shows instead. `resetProcess` drops
+// the application's in-memory singletons when a banner tap relaunches it.
+int runSimulator(int argc, char** argv, const DelegateFactory& makeDelegate, const DelegateFactory& makeDemo = {},
+                 const std::function<void()>& resetProcess = {});
 
 // The URL under which the device's maps application hands a directions
 // request to an application: "maps-directions://route?from=A&to=B", each end

@@ -1,6 +1,9 @@
 #include "Sim/UiDevice.h"
 
+#include "Base/Date.h"
 #include "Base/Log.h"
+#include "Base/RunLoop.h"
+#include "Services/LocalNotification.h"
 #include "Services/Motion.h"
 #include "UI/Application.h"
 #include "UI/EventDriver.h"
@@ -9,12 +12,26 @@
 
 namespace sim {
 
+using Scheduler = svc::NotificationScheduler;
+
+UiDevice::UiDevice(AppSession* session, std::string appName) : session_(session), home_(std::move(appName)) {
+  Scheduler::sharedManager().setBannerPresenter([this](const svc::LocalNotification& n) { home_.showBanner(n); });
+}
+
+UiDevice::~UiDevice() { Scheduler::sharedManager().setBannerPresenter({}); }
+
 ui::Window* UiDevice::keyWindow() const { return ui::Application::shared().keyWindow(); }
 
-ui::View* UiDevice::screenView() { return keyWindow(); }
+ui::View* UiDevice::screenView() {
+  if (isInBackground()) return home_.view(Scheduler::sharedManager().applicationIconBadgeNumber());
+  return keyWindow();
+}
 
 void UiDevice::touchBegan(ui::Point p) {
-  if (isInBackground()) return;
+  if (isInBackground()) {
+    homeTouch_ = p;
+    return;
+  }
   if (touchWindow_) touchWindow_->sendTouch(ui::TouchPhase::Cancelled, p);
   touchWindow_ = keyWindow();
   if (touchWindow_) touchWindow_->sendTouch(ui::TouchPhase::Began, p);
@@ -25,6 +42,13 @@ void UiDevice::touchMoved(ui::Point p) {
 }
 
 void UiDevice::touchEnded(ui::Point p) {
+  if (homeTouch_) {
+    // A tap on the home screen: only the banner answers one.
+    const bool onBanner = home_.bannerFrame().contains(*homeTouch_) && home_.bannerFrame().contains(p);
+    homeTouch_.reset();
+    if (onBanner && isInBackground()) tapBanner();
+    return;
+  }
   ui::Window* w = touchWindow_;
   touchWindow_ = nullptr;
   if (w && w == keyWindow()) w->sendTouch(ui::TouchPhase::Ended, p);
@@ -68,10 +92,43 @@ void UiDevice::enterBackground() {
     touchWindow_ = nullptr;
   }
   ui::Application::shared().enterBackground();
+  Scheduler::sharedManager().setApplicationState(Scheduler::ApplicationState::Background);
 }
 
 void UiDevice::enterForeground() {
-  if (isInBackground()) ui::Application::shared().enterForeground();
+  if (!isInBackground()) return;
+  home_.dismissBanner();
+  homeTouch_.reset();
+  Scheduler::sharedManager().setApplicationState(Scheduler::ApplicationState::Active);
+  ui::Application::shared().enterForeground();
+}
+
+bool UiDevice::hasBanner() const { return isInBackground() && home_.banner().has_value(); }
+
+bool UiDevice::tapBanner() {
+  if (!hasBanner()) return false;
+  const svc::LocalNotification n = *home_.banner();
+  home_.dismissBanner();
+  homeTouch_.reset();
+  base::Log::write("simulator: banner tapped: " + n.alertBody());
+  const base::Value options = Scheduler::launchOptionsFor(n);
+  if (session_) {
+    session_->relaunch(options);
+  } else {
+    // Without a session to relaunch, the running app comes back and hears
+    // of the notification as a running app does.
+    enterForeground();
+    ui::Application::shared().receiveLocalNotification(n.toValue());
+  }
+  return true;
+}
+
+void UiDevice::scheduleNotification(double seconds, const std::string& body, const std::string& key) {
+  svc::LocalNotification n;
+  n.setFireDate(base::Date::now().addingSeconds(seconds));
+  n.setAlertBody(body);
+  if (!key.empty()) n.setUserInfo(base::Value::dictionary({{"key", key}}));
+  Scheduler::sharedManager().scheduleLocalNotification(n);
 }
 
 void UiDevice::openURL(const std::string& url) {

@@ -3,11 +3,18 @@
 // typing through the keyboard to the focused text input, a shake to the
 // first responder, rotation to the motion feed, background/foreground and
 // URL launches to the application object.
+//
+// In the background the screen is the home screen; notifications that come
+// due meanwhile show there as banners, and a tap on one relaunches the app
+// (through the session) with the notification in its launch options.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "Sim/AppSession.h"
 #include "Sim/Device.h"
+#include "Sim/HomeScreen.h"
 
 namespace ui {
 class Window;
@@ -17,7 +24,10 @@ namespace sim {
 
 class UiDevice : public Device {
  public:
-  UiDevice() = default;
+  // `session`, when given, is what a banner tap relaunches; the device
+  // presents the scheduler's banners from now on.
+  explicit UiDevice(AppSession* session = nullptr, std::string appName = "VeloraTransit");
+  ~UiDevice() override;
 
   ui::View* screenView() override;
   void touchBegan(ui::Point p) override;
@@ -34,12 +44,21 @@ class UiDevice : public Device {
   void enterForeground() override;
   bool isInBackground() const override;
   void openURL(const std::string& url) override;
+  bool hasBanner() const override;
+  bool tapBanner() override;
+  void scheduleNotification(double seconds, const std::string& body, const std::string& key) override;
+
+  HomeScreen& homeScreen() { return home_; }
 
  private:
   ui::Window* keyWindow() const;
+  AppSession* session_ = nullptr;
+  HomeScreen home_;
   Orientation orientation_ = Orientation::Portrait;
   // The window a touch sequence began in receives the whole sequence.
   ui::Window* touchWindow_ = nullptr;
+  // Where a touch on the home screen began.
+  std::optional<ui::Point> homeTouch_;
 };
 
 }  // namespace sim

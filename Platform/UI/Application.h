@@ -22,6 +22,8 @@ class ApplicationDelegate {
   virtual void applicationWillResignActive(Application& app) {}
   virtual void applicationDidEnterBackground(Application& app) {}
   virtual void applicationWillEnterForeground(Application& app) {}
+  // The app is about to end (the device ends a suspended app to relaunch it).
+  virtual void applicationWillTerminate(Application& app) {}
   virtual void didReceiveLocalNotification(Application& app, const base::Value& notification) {}
   // A URL that launches the app; answers whether it was handled.
   virtual bool openURL(Application& app, const std::string& url, const std::string& sourceApplication,

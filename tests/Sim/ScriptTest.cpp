@@ -49,6 +49,26 @@ TEST(ScriptParse, ReadsEveryCommandWithItsArguments) {
   EXPECT_EQ(c[11].text, "out/a.png");
 }
 
+TEST(ScriptParse, BannerTapAndNotification) {
+  sim::Script s = sim::parseScript(
+      "tap banner\n"
+      "tap \"banner\"\n"
+      "notify 90 \"乗換の時刻です\" TRANSIT_ALARM\n"
+      "notify 0 \"no key\"\n");
+  ASSERT_TRUE(s.ok()) << s.errors.front().message;
+  ASSERT_EQ(s.commands.size(), 4u);
+  const auto& c = s.commands;
+  EXPECT_EQ(c[0].kind, Command::Kind::TapBanner);
+  // Quoted, it is a tap on a view that shows the word.
+  EXPECT_EQ(c[1].kind, Command::Kind::TapText);
+  EXPECT_EQ(c[1].text, "banner");
+  EXPECT_EQ(c[2].kind, Command::Kind::Notify);
+  EXPECT_DOUBLE_EQ(c[2].seconds, 90);
+  EXPECT_EQ(c[2].text, "乗換の時刻です");
+  EXPECT_EQ(c[2].key, "TRANSIT_ALARM");
+  EXPECT_EQ(c[3].key, "");
+}
+
 TEST(ScriptParse, ReportsEachBadLineAndKeepsTheGoodOnes) {
   struct Case {
     const char* line;
@@ -67,6 +87,11 @@ TEST(ScriptParse, ReportsEachBadLineAndKeepsTheGoodOnes) {
       {"type \"open", "unclosed quote"},
       {"screenshot", "expected PATH.png"},
       {"fly 1 2", "unknown command"},
+      {"notify 5", "expected SECONDS"},
+      {"notify soon \"x\"", "not a number"},
+      {"notify -1 \"x\"", "negative"},
+      {"notify 5 \"\"", "empty body"},
+      {"notify 5 \"x\" KEY extra", "expected SECONDS"},
   };
   for (const Case& c : cases) {
     sim::Script s = sim::parseScript(std::string("wait 1\n") + c.line + "\nshake");

@@ -1,0 +1,50 @@
+#include "Sim/AppSession.h"
+
+#include "Base/RunLoop.h"
+#include "Services/LocalNotification.h"
+
+namespace sim {
+
+AppSession::AppSession(DelegateFactory makeDelegate, std::function<void()> resetProcess)
+    : makeDelegate_(std::move(makeDelegate)), resetProcess_(std::move(resetProcess)) {}
+
+AppSession::~AppSession() {
+  if (ui::Application::shared().delegate() == delegate_.get()) ui::Application::shared().setDelegate(nullptr);
+}
+
+bool AppSession::launch(const base::Value& options) {
+  delegate_ = makeDelegate_ ? makeDelegate_() : nullptr;
+  ui::Application& app = ui::Application::shared();
+  app.setDelegate(delegate_.get());
+  auto& scheduler = svc::NotificationScheduler::sharedManager();
+  scheduler.setApplicationState(svc::NotificationScheduler::ApplicationState::Active);
+  scheduler.setDeliveryHandler(
+      [](const svc::LocalNotification& n) { ui::Application::shared().receiveLocalNotification(n.toValue()); });
+  ++launches_;
+  return app.launch(options);
+}
+
+void AppSession::terminate() {
+  ui::Application& app = ui::Application::shared();
+  if (delegate_) delegate_->applicationWillTerminate(app);
+  app.setDelegate(nullptr);
+  // What the old instance posted runs before its objects go, as a process
+  // finishes its last turn of the run loop before it exits.
+  base::RunLoop::main().drain();
+  delegate_.reset();
+}
+
+void AppSession::relaunch(const base::Value& options) {
+  terminate();
+  if (resetProcess_) resetProcess_();
+  // Notifications firing between the two instances have no app to reach.
+  svc::NotificationScheduler::sharedManager().setDeliveryHandler({});
+  const std::string systemVersion = ui::Application::shared().systemVersion();
+  ui::Application::shared().reset();
+  // The device's system version is the device's, not the process's.
+  ui::Application::shared().setSystemVersion(systemVersion);
+  launch(options);
+  base::RunLoop::main().drain();
+}
+
+}  // namespace sim

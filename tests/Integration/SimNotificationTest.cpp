@@ -1,0 +1,142 @@
+// The application under the simulator with notifications: a transfer alarm
+// that comes due in the background shows as a banner on the home screen, a
+// tap on it relaunches the app into the alarm's route, one that comes due
+// while the app is in front goes to the app without a banner, and the icon
+// badge shows on the home screen. The two pictures go to $VT_SCREENSHOT_DIR
+// when set (docs/screenshots), else a temporary folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "Application/VTMotionManager.h"
+#include "Model/VTAccountVeloraManager.h"
+#include "Model/VTCoreDataManager.h"
+#include "Render/Renderer.h"
+#include "ShellSupport.h"
+#include "Sim/AppSession.h"
+#include "Sim/ScriptRunner.h"
+#include "Sim/Simulator.h"
+#include "Sim/UiDevice.h"
+#include "UI/Label.h"
+#include "View/ScreenImage.h"
+
+namespace {
+
+using Scheduler = svc::NotificationScheduler;
+
+class SimNotification : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    sim::installRenderer();
+    ScreenImage::setSnapshotter([](ui::View& v, double s) { return render::Renderer::snapshot(v, s); });
+    const char* dir = std::getenv("VT_SCREENSHOT_DIR");
+    folder = dir && *dir ? dir : base::Paths::join(base::Paths::tmp(), "shots");
+    ui::Application::shared().reset();
+    session.launch();
+    base::RunLoop::main().drain();
+    device = std::make_unique<sim::UiDevice>(&session);
+  }
+  void TearDown() override {
+    device.reset();
+    session.terminate();
+    ShellTest::TearDown();
+  }
+
+  VTAppDelegate& current() { return *static_cast<VTAppDelegate*>(session.delegate()); }
+  bool run(const std::string& script, std::string* error = nullptr) {
+    sim::ScriptRunner runner(
+        *device,
+        [](double seconds) {
+          base::RunLoop::main().drain();
+          if (seconds > 0) base::RunLoop::main().advance(seconds);
+          base::RunLoop::main().drain();
+        },
+        [this](const std::string& path) { return sim::writeScreenshot(*device, path); });
+    return runner.run(sim::parseScript(script), error);
+  }
+  std::string shot(const std::string& name) { return base::Paths::join(folder, name); }
+  // The texts of the labels on screen.
+  std::vector<std::string> visibleTexts() {
+    std::vector<std::string> out;
+    std::function<void(ui::View&)> walk = [&](ui::View& v) {
+      if (v.isHidden()) return;
+      if (auto* l = dynamic_cast<ui::Label*>(&v)) out.push_back(l->text());
+      for (const auto& s : v.subviews()) walk(*s);
+    };
+    walk(*device->screenView());
+    return out;
+  }
+  bool shows(const std::string& text) {
+    auto texts = visibleTexts();
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+  }
+
+  std::string folder;
+  sim::AppSession session{[] { return std::make_shared<VTAppDelegate>(); },
+                          [] {
+                            VTSQLiteManager::resetShared();
+                            VTCoreDataManager::resetShared();
+                            VTAccountVeloraManager::resetShared();
+                            VTMotionManager::resetShared();
+                          }};
+  std::unique_ptr<sim::UiDevice> device;
+};
+
+TEST_F(SimNotification, AlarmBannerTapRelaunchesIntoTheAlarmRoute) {
+  writeArchive(VTTransitViewController::kAlarmResultFile, "alarm");
+  current().TopAndSelect(2);
+  std::string error;
+  ASSERT_TRUE(run("notify 120 \"乗換の時刻です（新宿駅）\" TRANSIT_ALARM\nbackground\nwait 119", &error)) << error;
+  EXPECT_FALSE(device->hasBanner());
+  ASSERT_TRUE(run("wait 2\nscreenshot " + shot("notification-banner.png"), &error)) << error;
+  ASSERT_TRUE(device->hasBanner());
+  EXPECT_TRUE(shows("乗換の時刻です（新宿駅）"));
+  EXPECT_TRUE(shows("VeloraTransit"));
+  EXPECT_EQ(current().transitViewController()->alarmResultCount(), 0);
+
+  ASSERT_TRUE(run("tap banner\nwait 0.5\nscreenshot " + shot("notification-launch.png"), &error)) << error;
+  EXPECT_EQ(session.launchCount(), 2);
+  EXPECT_FALSE(device->isInBackground());
+  EXPECT_EQ(ui::Application::shared().applicationState(), ui::ApplicationState::Active);
+  // The fresh instance was launched by the notification: no resume, the
+  // alarm's route in the first tab, once.
+  VTAppDelegate& d = current();
+  EXPECT_FALSE(d.shouldResumeAtLaunch());
+  EXPECT_EQ(d.tabViewController()->selectedIndex(), 0);
+  EXPECT_EQ(d.transitViewController()->alarmResultCount(), 1);
+  EXPECT_EQ(d.transitViewController()->shownResult()["result"]["tag"].string(), "alarm");
+  EXPECT_EQ(device->screenView(), d.window());
+}
+
+TEST_F(SimNotification, AlarmWhileInFrontGoesToTheAppWithoutBanner) {
+  writeArchive(VTTransitViewController::kAlarmResultFile, "alarm");
+  std::string error;
+  ASSERT_TRUE(run("notify 5 \"乗換の時刻です\" TRANSIT_ALARM\nwait 6", &error)) << error;
+  EXPECT_EQ(current().transitViewController()->alarmResultCount(), 1);
+  EXPECT_FALSE(device->hasBanner());
+  EXPECT_EQ(session.launchCount(), 1);
+  // Nothing to tap: the command fails and says why.
+  EXPECT_FALSE(run("tap banner", &error));
+  EXPECT_NE(error.find("no notification banner"), std::string::npos) << error;
+}
+
+TEST_F(SimNotification, BadgeOfAFiredNotificationShowsOnTheHomeScreen) {
+  std::string error;
+  ASSERT_TRUE(run("background", &error)) << error;
+  EXPECT_FALSE(shows("3"));
+  svc::LocalNotification n;
+  n.setFireDate(base::Date::now().addingSeconds(10));
+  n.setAlertBody("乗換の時刻です");
+  n.setApplicationIconBadgeNumber(3);
+  Scheduler::sharedManager().scheduleLocalNotification(n);
+  ASSERT_TRUE(run("wait 11", &error)) << error;
+  EXPECT_TRUE(shows("3"));
+  // Cleared by the app, it leaves the icon.
+  Scheduler::sharedManager().setApplicationIconBadgeNumber(0);
+  EXPECT_FALSE(shows("0"));
+  EXPECT_FALSE(shows("3"));
+}
+
+}  // namespace
