@@ -311,7 +311,9 @@ bool Simulator::writeFrame(const std::string& path) {
 void Simulator::redrawIfNeeded(bool force) {
   double now = realSeconds();
   std::uint64_t change = ui::View::changeCount();
-  bool changed = force || overlayDirty_ || change != drawnChange_ || ui::runningAnimationCount() > 0;
+  // The home screen's clock moves without any view changing.
+  const bool clockDue = device_.isInBackground() && now - lastDraw_ >= 1;
+  bool changed = force || overlayDirty_ || clockDue || change != drawnChange_ || ui::runningAnimationCount() > 0;
   if (!changed || (!force && now - lastDraw_ < kFrameSeconds)) return;
   lastDraw_ = now;
   drawnChange_ = change;
