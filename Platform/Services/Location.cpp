@@ -1,5 +1,7 @@
 #include "Services/Location.h"
 
+#include "Base/Geo.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -10,8 +12,6 @@
 namespace svc {
 
 namespace {
-constexpr double kEarthRadiusMetres = 6371008.8;
-constexpr double kPi = 3.14159265358979323846;
 
 Error locationError(int code) {
   const char* text = code == kLocationErrorDenied ? "location access denied" : "location unknown";
@@ -25,13 +25,7 @@ Location::Location(double latitude, double longitude)
     : coordinate_{latitude, longitude}, timestamp_(base::Date::now()) {}
 
 double greatCircleDistance(LocationCoordinate2D a, LocationCoordinate2D b) {
-  const double rad = kPi / 180.0;
-  double dLat = (b.latitude - a.latitude) * rad;
-  double dLon = (b.longitude - a.longitude) * rad;
-  double s = std::sin(dLat / 2) * std::sin(dLat / 2) +
-             std::cos(a.latitude * rad) * std::cos(b.latitude * rad) * std::sin(dLon / 2) * std::sin(dLon / 2);
-  s = std::clamp(s, 0.0, 1.0);
-  return 2 * kEarthRadiusMetres * std::asin(std::sqrt(s));
+  return base::geo::greatCircleDistance(a.latitude, a.longitude, b.latitude, b.longitude);
 }
 
 double Location::distanceFromLocation(const Location& other) const {

@@ -37,21 +37,9 @@ bool isFormBody(std::string_view contentType) {
 
 }  // namespace
 
-std::string percentEncode(std::string_view s) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : s) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-        c == '_' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
+// RFC 3986 unreserved characters stay; everything else is %XX in upper case,
+// which is exactly the strict component escaping of the base layer.
+std::string percentEncode(std::string_view s) { return base::url::escapeComponent(s); }
 
 std::string normalizeParameters(const Params& params) {
   std::vector<std::pair<std::string, std::string>> encoded;

@@ -1,5 +1,7 @@
 #include "UI/MapView.h"
 
+#include "Base/Geo.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,7 +13,6 @@ namespace ui {
 
 namespace {
 constexpr double kMetersPerDegree = 111319.49079327357;  // along a meridian, and the equator
-constexpr double kEarthRadius = 6371008.8;
 constexpr double kMaxLatitude = 85.05112878;
 constexpr double kRegionAnimation = 0.3;
 constexpr double kFrame = 1.0 / 60;
@@ -53,10 +54,7 @@ CoordinateRegion coordinateRegionMakeWithDistance(LocationCoordinate2D center, d
 }
 
 double distanceBetweenCoordinates(LocationCoordinate2D a, LocationCoordinate2D b) {
-  double dLat = radians(b.latitude - a.latitude), dLon = radians(b.longitude - a.longitude);
-  double h = std::sin(dLat / 2) * std::sin(dLat / 2) +
-             std::cos(radians(a.latitude)) * std::cos(radians(b.latitude)) * std::sin(dLon / 2) * std::sin(dLon / 2);
-  return 2 * kEarthRadius * std::asin(std::min(1.0, std::sqrt(h)));
+  return base::geo::greatCircleDistance(a.latitude, a.longitude, b.latitude, b.longitude);
 }
 
 CoordinateRegion regionFittingCoordinates(LocationCoordinate2D from, LocationCoordinate2D to, double margin) {
