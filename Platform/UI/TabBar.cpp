@@ -39,7 +39,10 @@ Rect TabBarButton::badgeRect() const {
   Font f = Font::systemFont(13);
   double w = std::max(18.0, textMetrics().lineWidth(text, f) + 10);
   Rect img = imageRect();
-  return Rect(img.midX() + 6, 2, w, 18);
+  // Beside the icon's right half, but never past the item's own right edge
+  // (the last tab would lose the badge's end at the screen edge).
+  double x = std::min(img.midX() + 6, bounds().width() - w - 2);
+  return Rect(std::max(0.0, x), 2, w, 18);
 }
 
 void TabBarButton::touchesEnded(const TouchSet& touches, const Event&) {

@@ -156,6 +156,8 @@ TEST_F(ControllerTest, TabBarSelectsByTapAsksTheDelegateAndShowsBadges) {
   TabBarButton* slot = tabs->tabBar().buttonForItem(&screens[4]->tabBarItem());
   ASSERT_NE(slot, nullptr);
   EXPECT_FALSE(slot->badgeRect().isEmpty());
+  // The last tab keeps its badge whole, inside its own bounds (not past the screen edge).
+  EXPECT_LE(slot->badgeRect().maxX(), slot->bounds().width());
   RecordingGraphicsContext ctx;
   slot->drawRect(ctx, slot->bounds());
   EXPECT_EQ(ctx.texts().back().text, "NEW");
