@@ -1,7 +1,9 @@
 #include "Model/VTManagedObject.h"
 
+#include "Base/Archive.h"
 #include "Model/VTCoreDataManager.h"
 #include "Model/VTResultDataObject.h"
+#include "View/KeyValueString.h"
 
 void VTManagedObject::didChangeValueForKey(const std::string& key) {
   // Reordering a list or stamping the time is no change of the entry itself.
@@ -38,4 +40,28 @@ base::Value VTManagedObject::dictionaryFromParams(const std::string& params) {
     start = end + 1;
   }
   return out;
+}
+
+base::Value VTManagedObject::archivedDictionary(const base::Value& data) {
+  base::Value v = base::archive::decodeData(data);
+  return v.isDictionary() ? v : base::Value::dictionary();
+}
+
+void VTManagedObject::storeParams(const base::Value& request) { setValue("params", keyValueString(request)); }
+
+base::Value VTManagedObject::storedParams() const { return dictionaryFromParams(valueForKey("params").string()); }
+
+void VTManagedObject::storeResultDocument(const base::Value& document) {
+  if (auto r = result()) r->setData(base::archive::encode(document));
+}
+
+base::Value VTManagedObject::storedResultDocument() const {
+  auto r = result();
+  return r ? archivedDictionary(r->data()) : base::Value::dictionary();
+}
+
+bool VTManagedObject::hasSameParamsAndResult(const VTManagedObject& other) const {
+  auto a = result(), b = other.result();
+  return valueForKey("params") == other.valueForKey("params") &&
+         (a ? a->data() : base::Value()) == (b ? b->data() : base::Value());
 }

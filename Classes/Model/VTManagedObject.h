@@ -23,8 +23,19 @@ class VTManagedObject : public VTStoredObject {
   // Splits "k=v&k2=v2" back into a dictionary (at the first "=" of each
   // piece; a piece without "=" gives an empty value).
   static base::Value dictionaryFromParams(const std::string& params);
+  // A stored archive read back as a dictionary (empty when missing or unreadable).
+  static base::Value archivedDictionary(const base::Value& data);
 
  protected:
+  // The request parameters as the "k=v&..." text of the `params` attribute.
+  void storeParams(const base::Value& request);
+  base::Value storedParams() const;
+  // The reply document, archived in the result data object.
+  void storeResultDocument(const base::Value& document);
+  base::Value storedResultDocument() const;
+  // Same request text and the same archived reply.
+  bool hasSameParamsAndResult(const VTManagedObject& other) const;
+
   void didChangeValueForKey(const std::string& key) override;
 
  private:

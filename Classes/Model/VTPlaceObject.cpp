@@ -26,14 +26,12 @@ base::Value VTPlaceObject::placeDictionary() const {
 }
 
 base::Value VTPlaceObject::stationArray() const {
-  const auto& b = valueForKey("stations").bytes();
-  base::Value v = base::archive::decode(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
+  base::Value v = base::archive::decodeData(valueForKey("stations"));
   return v.isArray() ? v : base::Value::array();
 }
 
 void VTPlaceObject::setStationArray(const base::Value& stations) {
-  std::string archive = base::archive::encode(stations.isArray() ? stations : base::Value::array());
-  setValue("stations", base::Value::data(archive.data(), archive.size()));
+  setValue("stations", base::archive::encodeToData(stations.isArray() ? stations : base::Value::array()));
 }
 
 void VTPlaceObject::addStationObject(const base::Value& station) {

@@ -3,17 +3,12 @@
 #include "Base/Archive.h"
 
 void VTTransitConditionObject::setDataDictonary(const base::Value& condition) {
-  std::string archive = base::archive::encode(condition);
-  setValue("data", base::Value::data(archive.data(), archive.size()));
+  setValue("data", base::archive::encodeToData(condition));
   setValue("title", stringTitleForDictionary(condition));
   setValue("subtitle", stringSubTitleForDictionary(condition));
 }
 
-base::Value VTTransitConditionObject::dataDictionary() const {
-  const auto& b = data().bytes();
-  base::Value v = base::archive::decode(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
-  return v.isDictionary() ? v : base::Value::dictionary();
-}
+base::Value VTTransitConditionObject::dataDictionary() const { return archivedDictionary(data()); }
 
 bool VTTransitConditionObject::isEqualCondition(const VTTransitConditionObject& other) const {
   return data().bytes() == other.data().bytes();

@@ -3,42 +3,25 @@
 #include <cstdio>
 
 #include "Base/Archive.h"
-#include "Model/VTResultDataObject.h"
 #include "Model/VTRouteDocument.h"
-#include "View/KeyValueString.h"
 
-namespace {
 
-base::Value decodeDictionary(const base::Value& bytes) {
-  const auto& b = bytes.bytes();
-  base::Value v = base::archive::decode(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
-  return v.isDictionary() ? v : base::Value::dictionary();
-}
+void VTTransitResultObject::setParamsDictionary(const base::Value& request) { storeParams(request); }
 
-}  // namespace
-
-void VTTransitResultObject::setParamsDictionary(const base::Value& request) {
-  setValue("params", keyValueString(request));
-}
-
-base::Value VTTransitResultObject::paramsDictionary() const { return dictionaryFromParams(params()); }
+base::Value VTTransitResultObject::paramsDictionary() const { return storedParams(); }
 
 void VTTransitResultObject::setResultDictionary(const base::Value& document, const base::Value& request) {
-  if (auto r = result()) r->setData(base::archive::encode(document));
+  storeResultDocument(document);
   setTitleAndSubTitleWithResult(document, request);
 }
 
-base::Value VTTransitResultObject::resultDictionary() const {
-  auto r = result();
-  return r ? decodeDictionary(r->data()) : base::Value::dictionary();
-}
+base::Value VTTransitResultObject::resultDictionary() const { return storedResultDocument(); }
 
 void VTTransitResultObject::setConditionDictionary(const base::Value& condition) {
-  std::string archive = base::archive::encode(condition);
-  setValue("condition", base::Value::data(archive.data(), archive.size()));
+  setValue("condition", base::archive::encodeToData(condition));
 }
 
-base::Value VTTransitResultObject::conditionDictionary() const { return decodeDictionary(valueForKey("condition")); }
+base::Value VTTransitResultObject::conditionDictionary() const { return archivedDictionary(valueForKey("condition")); }
 
 void VTTransitResultObject::setTitleAndSubTitleWithResult(const base::Value& document, const base::Value& request) {
   setValue("title", titleForResult(document));
@@ -46,9 +29,7 @@ void VTTransitResultObject::setTitleAndSubTitleWithResult(const base::Value& doc
 }
 
 bool VTTransitResultObject::isEqualTransit(const VTTransitResultObject& other) const {
-  auto a = result(), b = other.result();
-  return params() == other.params() && valueForKey("condition") == other.valueForKey("condition") &&
-         (a ? a->data() : base::Value()) == (b ? b->data() : base::Value());
+  return valueForKey("condition") == other.valueForKey("condition") && hasSameParamsAndResult(other);
 }
 
 std::string VTTransitResultObject::titleForResult(const base::Value& document) {

@@ -281,4 +281,15 @@ Value readFile(const std::string& path) {
   return decode(*bytes);
 }
 
+Value encodeToData(const Value& v) {
+  std::string bytes = encode(v);
+  return Value::data(bytes.data(), bytes.size());
+}
+
+Value decodeData(const Value& data) {
+  if (!data.isData()) return Value();
+  const Bytes& b = data.bytes();
+  return decode(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
+}
+
 }  // namespace base::archive

@@ -14,6 +14,11 @@ std::string encode(const Value& v);
 // A truncated or corrupt archive decodes as absent.
 Value decode(std::string_view bytes);
 
+// Archives stored as a data value (records keep their dictionaries so).
+Value encodeToData(const Value& v);
+// Absent when the value is not data or not a valid archive.
+Value decodeData(const Value& data);
+
 // Atomic write (temporary file in the same folder, flush, rename): a failed
 // write keeps the old file. Answers success.
 bool writeFile(const std::string& path, const Value& v);

@@ -167,3 +167,11 @@ TEST(Archive, FilesRoundTripAndBadFilesAreAbsent) {
   EXPECT_TRUE(archive::readFile(path).isAbsent());
   EXPECT_TRUE(archive::readFile(base::Paths::documents()).isAbsent());  // a folder
 }
+
+TEST(Archive, DataValuesRoundTripAndOthersAreAbsent) {
+  base::Value data = archive::encodeToData(sampleTree());
+  ASSERT_TRUE(data.isData());
+  EXPECT_EQ(archive::decodeData(data), sampleTree());
+  EXPECT_TRUE(archive::decodeData(base::Value("text")).isAbsent());
+  EXPECT_TRUE(archive::decodeData(base::Value::data("VTKA", 4)).isAbsent());  // truncated
+}
