@@ -11,7 +11,7 @@
 #include "BuildSettings.h"
 #include "Model/VTDailyCheck.h"
 #include "Model/VTSQLiteManager.h"
-#include "Service/VTNetworkRequestQueue.h"
+#include "Network/VTNetworkRequestQueue.h"
 
 namespace {
 

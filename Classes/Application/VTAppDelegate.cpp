@@ -7,6 +7,7 @@
 #include "Base/Log.h"
 #include "Base/Url.h"
 #include "Base/UserDefaults.h"
+#include "Common/VTSystemVersion.h"
 #include "Model/VTMyDataManager.h"
 #include "Model/VTSQLiteManager.h"
 #include "Personal/VTGuideFunction.h"
@@ -20,7 +21,6 @@
 #include "Traffic/VTTrafficViewController.h"
 #include "UI/Image.h"
 #include "View/ScreenImage.h"
-#include "View/VTSystemVersion.h"
 #include "View/VTToast.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <mutex>
 
 #include "BuildSettings.h"
+#include "Common/KeyValueString.h"
 #include "Services/URLOpener.h"
 #include "UI/Application.h"
 #include "UI/Window.h"
-#include "View/KeyValueString.h"
 
 VTAppLaunchManager& VTAppLaunchManager::sharedManager() {
   static std::mutex lock;

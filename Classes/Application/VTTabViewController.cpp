@@ -5,11 +5,11 @@
 #include "Application/VTTabRootViewController.h"
 #include "Base/RunLoop.h"
 #include "Base/Url.h"
+#include "Common/VTSystemVersion.h"
 #include "RouteSearch/VTTransitViewController.h"
 #include "UI/Application.h"
 #include "UI/Window.h"
 #include "View/ScreenImage.h"
-#include "View/VTSystemVersion.h"
 
 VTTabViewController::VTTabViewController() { initialize(); }
 

@@ -1,9 +1,9 @@
 #include "Model/VTManagedObject.h"
 
 #include "Base/Archive.h"
+#include "Common/KeyValueString.h"
 #include "Model/VTCoreDataManager.h"
 #include "Model/VTResultDataObject.h"
-#include "View/KeyValueString.h"
 
 void VTManagedObject::didChangeValueForKey(const std::string& key) {
   // Reordering a list or stamping the time is no change of the entry itself.

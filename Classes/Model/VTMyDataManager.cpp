@@ -6,13 +6,13 @@
 
 #include "Base/Archive.h"
 #include "Base/UserDefaults.h"
+#include "Common/KeyValueString.h"
 #include "Model/VTBusTimetableResultObject.h"
 #include "Model/VTResultDataObject.h"
 #include "Model/VTSQLiteManager.h"
 #include "Model/VTTimetableResultObject.h"
 #include "Model/VTTransitConditionObject.h"
 #include "Model/VTTransitResultObject.h"
-#include "View/KeyValueString.h"
 
 namespace {
 

@@ -13,13 +13,14 @@
 #include "Base/DateFormatter.h"
 #include "Base/Files.h"
 #include "Base/Sqlite.h"
+#include "Base/SystemInfo.h"
 #include "Base/Url.h"
 #include "BuildSettings.h"
 #include "Model/VTAccountVeloraManager.h"
 #include "Model/VTDailyCheck.h"
 #include "Model/VTDatabaseArchive.h"
-#include "Service/VTAuthApiRequestQueue.h"
-#include "Service/VTNetworkManager.h"
+#include "Network/VTAuthApiRequestQueue.h"
+#include "Network/VTNetworkManager.h"
 #include "Services/Location.h"
 
 namespace {
@@ -30,11 +31,6 @@ std::mutex gSharedLock;
 std::shared_ptr<VTSQLiteManager>& sharedSlot() {
   static std::shared_ptr<VTSQLiteManager> slot;
   return slot;
-}
-
-std::string& systemVersionOverride() {
-  static std::string version;
-  return version;
 }
 
 // The main reading: the text before the first ";".
@@ -100,13 +96,6 @@ std::shared_ptr<VTSQLiteManager> VTSQLiteManager::create(const std::string& data
   return manager;
 }
 
-std::string VTSQLiteManager::systemVersion() {
-  const std::string& v = systemVersionOverride();
-  return v.empty() ? std::string(build::kSystemVersion) : v;
-}
-
-void VTSQLiteManager::setSystemVersion(const std::string& version) { systemVersionOverride() = version; }
-
 bool VTSQLiteManager::addSkipBackupAttributeToItemAtURL(const std::string& path) {
   return base::files::setExcludedFromBackup(path, true);
 }
@@ -125,7 +114,7 @@ std::optional<std::string> VTSQLiteManager::getApplicationSupportDirectory() {
     base::Paths::ensureContainer();
     if (!base::files::createDirectory(path)) return std::nullopt;
   }
-  const std::string version = systemVersion();
+  const std::string version = base::system::version();
   bool marked = true;
   if (version == "5.0.1") {
     marked = addSkipBackupAttributeToItemAtURLOldVer(path);

@@ -18,7 +18,7 @@
 
 #include "Base/Date.h"
 #include "Base/Value.h"
-#include "Service/VTNetworkManagerDelegate.h"
+#include "Network/VTNetworkManagerDelegate.h"
 #include "UI/Color.h"
 
 namespace base::sql {
@@ -61,12 +61,6 @@ class VTSQLiteManager : public VTNetworkManagerDelegate, public std::enable_shar
   static std::optional<std::string> getApplicationSupportDirectory();
   static bool addSkipBackupAttributeToItemAtURL(const std::string& path);
   static bool addSkipBackupAttributeToItemAtURLOldVer(const std::string& path);
-  // The system version that picks the backup-exclusion method. Comes from the
-  // build settings until the application object reports it; tests override
-  // it ("" restores the default).
-  static std::string systemVersion();
-  static void setSystemVersion(const std::string& version);
-
   // Opens the database read-only (never creates a file); false when it cannot.
   bool openSQL();
   void closeSQL();

@@ -2,7 +2,7 @@
 
 #include "Base/RunLoop.h"
 #include "UI/TextMetrics.h"
-#include "View/Money.h"
+#include "View/TextMeasure.h"
 
 namespace {
 double gSlideOffset = 0;
@@ -24,7 +24,7 @@ void VTLabel::setTextAlignment(ui::TextAlignment a) {
 void VTLabel::setText(const std::string& text) {
   ui::Label::setText(text);
   const double width = bounds().width() - contentEdgeInsets_.left - contentEdgeInsets_.right;
-  const int lines = Money::numberOfLinesWithFont(text, font(), width, lineBreakMode());
+  const int lines = TextMeasure::numberOfLinesWithFont(text, font(), width, lineBreakMode());
   // The base setter: choosing the alignment for this text keeps the default.
   if (lines > 1 && isMultiLineWithAlignmentLeft_) {
     ui::Label::setTextAlignment(ui::TextAlignment::Left);

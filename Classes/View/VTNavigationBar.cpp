@@ -1,7 +1,7 @@
 #include "View/VTNavigationBar.h"
 
+#include "Common/VTSystemVersion.h"
 #include "View/ScreenImage.h"
-#include "View/VTSystemVersion.h"
 #include "View/border.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "View/VTTableViewCell.h"
 
+#include "Common/VTSystemVersion.h"
 #include "UI/Font.h"
 #include "UI/Label.h"
 #include "View/Custom.h"
-#include "View/VTSystemVersion.h"
 #include "View/border.h"
 
 VTTableViewCell::VTTableViewCell(ui::TableViewCellStyle style, std::string reuseIdentifier)

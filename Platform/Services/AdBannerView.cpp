@@ -8,12 +8,13 @@
 #include "Base/RunLoop.h"
 #include "Base/Url.h"
 #include "BuildSettings.h"
+#include "Services/AdBannerControl.h"
 #include "UI/Image.h"
 
 namespace svc {
 
 namespace {
-std::atomic<AdBannerView::Mode> gMode{AdBannerView::Mode::Network};
+std::atomic<AdBannerControl::Mode> gMode{AdBannerControl::Mode::Network};
 std::mutex gBaseMutex;
 std::string gBaseURL;
 
@@ -39,15 +40,15 @@ AdBannerView::AdBannerView(AdSize size, ui::Point origin)
 
 AdBannerView::~AdBannerView() { *alive_ = false; }
 
-void AdBannerView::setMode(Mode m) { gMode = m; }
-AdBannerView::Mode AdBannerView::mode() { return gMode; }
+void AdBannerControl::setMode(Mode m) { gMode = m; }
+AdBannerControl::Mode AdBannerControl::mode() { return gMode; }
 
-void AdBannerView::setBaseURL(std::string url) {
+void AdBannerControl::setBaseURL(std::string url) {
   std::lock_guard<std::mutex> lock(gBaseMutex);
   gBaseURL = std::move(url);
 }
 
-std::string AdBannerView::baseURL() {
+std::string AdBannerControl::baseURL() {
   std::lock_guard<std::mutex> lock(gBaseMutex);
   return gBaseURL.empty() ? std::string(build::kAdBaseURL) : gBaseURL;
 }
@@ -80,20 +81,20 @@ void AdBannerView::loadRequest(const AdRequest& request) {
     });
     return;
   }
-  lastURL_ = bannerURL(baseURL(), adUnitID_, adSize_, request.customTargeting());
-  switch (mode()) {
-    case Mode::Succeed:
+  lastURL_ = bannerURL(AdBannerControl::baseURL(), adUnitID_, adSize_, request.customTargeting());
+  switch (AdBannerControl::mode()) {
+    case AdBannerControl::Mode::Succeed:
       base::RunLoop::main().post([this, alive, generation] {
         if (auto a = alive.lock(); a && *a) deliver(generation, placeholderCreative(), std::nullopt);
       });
       return;
-    case Mode::Fail:
+    case AdBannerControl::Mode::Fail:
       base::RunLoop::main().post([this, alive, generation] {
         if (auto a = alive.lock(); a && *a)
           deliver(generation, std::nullopt, Error{kAdErrorDomain, kAdErrorNoFill, "no ad to show"});
       });
       return;
-    case Mode::Network:
+    case AdBannerControl::Mode::Network:
       break;
   }
   base::http::Request r;

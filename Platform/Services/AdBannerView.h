@@ -82,13 +82,6 @@ class AdBannerView : public ui::View {
   // The ad's page hands over to the browser: the app goes to the background.
   void leaveApplication();
 
-  // The double: answer every load with success or failure, no network.
-  enum class Mode { Network, Succeed, Fail };
-  static void setMode(Mode m);
-  static Mode mode();
-  // The ad host ("" = the build setting); tests point it at a loopback server.
-  static void setBaseURL(std::string url);
-  static std::string baseURL();
   // The address of the last banner request (tests, debugging).
   const std::string& lastRequestURL() const { return lastURL_; }
   int loadCount() const { return loads_; }

@@ -7,6 +7,7 @@
 
 #include "Base/Files.h"
 #include "Base/RunLoop.h"
+#include "Services/GeocoderControl.h"
 
 namespace svc {
 
@@ -256,7 +257,7 @@ std::shared_ptr<GeocoderBackend> Geocoder::backend() {
   return gBackend;
 }
 
-void Geocoder::setBackend(std::shared_ptr<GeocoderBackend> b) {
+void GeocoderControl::setBackend(std::shared_ptr<GeocoderBackend> b) {
   std::lock_guard<std::mutex> lock(gBackendMutex);
   gBackend = std::move(b);
 }

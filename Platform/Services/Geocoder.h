@@ -4,7 +4,6 @@
 // scripted backend.
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -78,25 +77,6 @@ class Gazetteer final : public GeocoderBackend {
   std::vector<Entry> entries_;
 };
 
-// The test double: answers queued results in order, then a default answer.
-class ScriptedGeocoder final : public GeocoderBackend {
- public:
-  void pushAnswer(std::vector<Placemark> placemarks);
-  void pushError(int code);
-  void setDefault(GeocodeResult r) { default_ = std::move(r); }
-  GeocodeResult reverse(const Location& location) override;
-  GeocodeResult forward(const std::string& address) override;
-  const std::vector<std::string>& forwardQueries() const { return forwardQueries_; }
-  const std::vector<Location>& reverseQueries() const { return reverseQueries_; }
-
- private:
-  GeocodeResult next();
-  std::deque<GeocodeResult> queue_;
-  GeocodeResult default_{{}, Error{kLocationErrorDomain, kGeocodeErrorFoundNoResult, "no result"}};
-  std::vector<std::string> forwardQueries_;
-  std::vector<Location> reverseQueries_;
-};
-
 // One geocoder per request; requests are never cancelled. The answer
 // arrives on the main run loop, also when the geocoder is gone by then.
 class Geocoder {
@@ -104,9 +84,9 @@ class Geocoder {
   void reverseGeocodeLocation(const Location& location, GeocodeCompletionHandler handler);
   void geocodeAddressString(const std::string& address, GeocodeCompletionHandler handler);
 
-  // The backend of every geocoder: the bundle gazetteer unless replaced.
+  // The backend of every geocoder: the bundle gazetteer unless replaced
+  // (GeocoderControl::setBackend).
   static std::shared_ptr<GeocoderBackend> backend();
-  static void setBackend(std::shared_ptr<GeocoderBackend> b);
 };
 
 }  // namespace svc

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Base/RunLoop.h"
+#include "Services/LocationControl.h"
 
 namespace svc {
 

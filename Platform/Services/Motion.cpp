@@ -1,9 +1,11 @@
 #include "Services/Motion.h"
 
 #include <algorithm>
+#include <deque>
 #include <map>
 
 #include "Base/RunLoop.h"
+#include "Services/MotionControl.h"
 #include "UI/Device.h"
 
 namespace svc {

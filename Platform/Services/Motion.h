@@ -1,10 +1,9 @@
 // Motion: the accelerometer and the device orientation. Samples and
 // orientation changes arrive on the main run loop; the simulator's rotate
-// keys and the tests drive them through the feed operations.
+// keys and the tests drive them through Services/MotionControl.h.
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -77,23 +76,6 @@ class Device {
   // generated, with the new orientation.
   static ObserverId addOrientationObserver(std::function<void(DeviceOrientation)> fn);
   static void removeOrientationObserver(ObserverId id);
-};
-
-// The feed: where the device's motion comes from.
-class Motion {
- public:
-  // Turns the device: the orientation changes (observers here and those of
-  // ui::Device are told) and the accelerometer reads the matching gravity
-  // from now on.
-  static void feedOrientation(DeviceOrientation o);
-  static void setOrientation(DeviceOrientation o) { feedOrientation(o); }
-  // Queues one raw sample; each tick of a running accelerometer takes the
-  // next queued sample, or repeats the last one when the queue is empty.
-  static void pushSample(double x, double y, double z);
-  // Makes the accelerometer unavailable (a device without one).
-  static void setAccelerometerAvailable(bool available);
-  // Back to portrait, available, nothing queued, no observers.
-  static void reset();
 };
 
 }  // namespace svc

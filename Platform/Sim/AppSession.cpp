@@ -39,10 +39,8 @@ void AppSession::relaunch(const base::Value& options) {
   if (resetProcess_) resetProcess_();
   // Notifications firing between the two instances have no app to reach.
   svc::NotificationScheduler::sharedManager().setDeliveryHandler({});
-  const std::string systemVersion = ui::Application::shared().systemVersion();
+  // The device's facts (base::system) are the device's and stay.
   ui::Application::shared().reset();
-  // The device's system version is the device's, not the process's.
-  ui::Application::shared().setSystemVersion(systemVersion);
   launch(options);
   base::RunLoop::main().drain();
 }

@@ -11,9 +11,9 @@
 #include "Render/PangoTextMetrics.h"
 #include "Render/PngImageProvider.h"
 #include "Render/Renderer.h"
-#include "Sim/ScriptRunner.h"
 #include "Services/LocalNotification.h"
-#include "Services/Location.h"
+#include "Services/LocationControl.h"
+#include "Sim/ScriptRunner.h"
 #include "Sim/UiDevice.h"
 #include "UI/View.h"
 

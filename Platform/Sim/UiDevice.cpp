@@ -4,7 +4,7 @@
 #include "Base/Log.h"
 #include "Base/RunLoop.h"
 #include "Services/LocalNotification.h"
-#include "Services/Motion.h"
+#include "Services/MotionControl.h"
 #include "UI/Application.h"
 #include "UI/EventDriver.h"
 #include "UI/Keyboard.h"

@@ -1,10 +1,8 @@
 #include "UI/Application.h"
 
 #include <algorithm>
-#include <sstream>
 #include <vector>
 
-#include "BuildSettings.h"
 #include "UI/Device.h"
 #include "UI/Window.h"
 
@@ -23,9 +21,6 @@ Application& Application::shared() {
 void Application::reset() {
   delegate_ = nullptr;
   state_ = ApplicationState::Inactive;
-  systemVersion_ = build::kSystemVersion;
-  modelIdentifier_ = build::kModelIdentifier;
-  bundleVersion_ = build::kBundleVersion;
   badge_ = 0;
   statusBarStyle_ = StatusBarStyle::Default;
   statusBarHidden_ = false;
@@ -65,32 +60,6 @@ void Application::receiveLocalNotification(const base::Value& notification) {
 
 bool Application::openURL(const std::string& url, const std::string& sourceApplication, const base::Value& annotation) {
   return delegate_ && delegate_->openURL(*this, url, sourceApplication, annotation);
-}
-
-int compareVersions(const std::string& a, const std::string& b) {
-  auto parts = [](const std::string& s) {
-    std::vector<long> out;
-    std::stringstream ss(s);
-    std::string p;
-    while (std::getline(ss, p, '.')) {
-      long v = 0;
-      for (char c : p) {
-        if (c < '0' || c > '9') break;
-        v = v * 10 + (c - '0');
-        if (v > 1'000'000) break;
-      }
-      out.push_back(v);
-    }
-    return out;
-  };
-  auto x = parts(a), y = parts(b);
-  std::size_t n = std::max(x.size(), y.size());
-  x.resize(n, 0);
-  y.resize(n, 0);
-  for (std::size_t i = 0; i < n; ++i) {
-    if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
-  }
-  return 0;
 }
 
 // --- Device ---

@@ -58,15 +58,6 @@ class Application {
                const base::Value& annotation = base::Value());
   ApplicationState applicationState() const { return state_; }
 
-  // --- System facts ---
-  // "9.0" unless set (build setting).
-  const std::string& systemVersion() const { return systemVersion_; }
-  void setSystemVersion(const std::string& v) { systemVersion_ = v; }
-  const std::string& modelIdentifier() const { return modelIdentifier_; }
-  void setModelIdentifier(const std::string& m) { modelIdentifier_ = m; }
-  const std::string& bundleVersion() const { return bundleVersion_; }
-  void setBundleVersion(const std::string& v) { bundleVersion_ = v; }
-
   // --- Indicators ---
   int applicationIconBadgeNumber() const { return badge_; }
   void setApplicationIconBadgeNumber(int n) { badge_ = n < 0 ? 0 : n; }
@@ -85,14 +76,10 @@ class Application {
   Application();
   ApplicationDelegate* delegate_ = nullptr;
   ApplicationState state_ = ApplicationState::Inactive;
-  std::string systemVersion_, modelIdentifier_, bundleVersion_;
   int badge_ = 0;
   StatusBarStyle statusBarStyle_ = StatusBarStyle::Default;
   bool statusBarHidden_ = false;
   bool networkActivity_ = false;
 };
-
-// Numeric comparison of dotted versions ("7.0" < "7.0.4" < "8.1"; "7" == "7.0").
-int compareVersions(const std::string& a, const std::string& b);
 
 }  // namespace ui

@@ -19,7 +19,7 @@
 #include "LocalGateway.h"
 #include "Model/VTAccountVeloraManager.h"
 #include "Model/VTSQLiteManager.h"
-#include "Service/VTGatewayRequest.h"
+#include "Network/VTGatewayRequest.h"
 
 namespace {
 

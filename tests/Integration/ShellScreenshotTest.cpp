@@ -7,8 +7,9 @@
 
 #include "Application/VTAppLaunchManager.h"
 #include "Render/Renderer.h"
-#include "ShellSupport.h"
+#include "Services/LocationControl.h"
 #include "Services/URLOpener.h"
+#include "ShellSupport.h"
 #include "Sim/ScriptRunner.h"
 #include "Sim/Simulator.h"
 #include "Sim/UiDevice.h"

@@ -13,14 +13,15 @@
 #include "Base/Archive.h"
 #include "Base/Files.h"
 #include "Base/RunLoop.h"
+#include "Base/SystemInfo.h"
 #include "LocalGateway.h"
 #include "Model/VTSQLiteManager.h"
+#include "Network/VTGatewayRequest.h"
 #include "Personal/VTSettingsViewController.h"
 #include "RouteSearch/VTTransitViewController.h"
-#include "Service/VTGatewayRequest.h"
 #include "Services/Geocoder.h"
 #include "Services/LocalNotification.h"
-#include "Services/Location.h"
+#include "Services/LocationControl.h"
 #include "Timetable/VTBusTimetableViewController.h"
 #include "Timetable/VTTimetableViewController.h"
 #include "Traffic/VTTrafficViewController.h"
@@ -51,7 +52,7 @@ class ShellTest : public ::testing::Test {
     ui::Application::shared().setDelegate(nullptr);
     app.reset();
     ui::Application::shared().reset();
-    ui::Application::shared().setSystemVersion(systemVersion);
+    base::system::setVersion(systemVersion);
     app = std::make_shared<VTAppDelegate>();
     ui::Application::shared().setDelegate(app.get());
     ui::Application::shared().launch(options);

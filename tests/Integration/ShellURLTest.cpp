@@ -1,6 +1,7 @@
 // Launches by URL and by a directions request of the maps application.
 #include <gtest/gtest.h>
 
+#include "Services/GeocoderControl.h"
 #include "ShellSupport.h"
 #include "View/VTToast.h"
 
@@ -72,10 +73,10 @@ class DirectionsTest : public ShellTest {
   void SetUp() override {
     ShellTest::SetUp();
     geocoder = std::make_shared<svc::ScriptedGeocoder>();
-    svc::Geocoder::setBackend(geocoder);
+    svc::GeocoderControl::setBackend(geocoder);
   }
   void TearDown() override {
-    svc::Geocoder::setBackend(nullptr);
+    svc::GeocoderControl::setBackend(nullptr);
     ShellTest::TearDown();
   }
   VTAppDelegate& launchDirections(const std::string& url) {
@@ -135,7 +136,7 @@ TEST_F(DirectionsTest, EachFailureShowsItsToastOnceBothEndsAnswered) {
       svc::LocationProvider::shared().pushError(svc::kLocationErrorLocationUnknown);
     }
     geocoder = std::make_shared<svc::ScriptedGeocoder>();
-    svc::Geocoder::setBackend(geocoder);
+    svc::GeocoderControl::setBackend(geocoder);
     if (c.pointFound) {
       geocoder->pushAnswer({placemark("東京都", "新宿区", "")});
     } else {

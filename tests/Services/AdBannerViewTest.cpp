@@ -3,11 +3,13 @@
 #include <memory>
 
 #include "Base/RunLoop.h"
+#include "Services/AdBannerControl.h"
 #include "Services/AdBannerView.h"
 #include "Support/LoopbackServer.h"
 
 namespace {
 
+using svc::AdBannerControl;
 using svc::AdBannerView;
 
 struct Screen : svc::AdBannerViewDelegate {
@@ -26,25 +28,25 @@ struct Screen : svc::AdBannerViewDelegate {
 class AdBannerViewTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    AdBannerView::setMode(AdBannerView::Mode::Network);
-    AdBannerView::setBaseURL("");
+    AdBannerControl::setMode(AdBannerControl::Mode::Network);
+    AdBannerControl::setBaseURL("");
     base::RunLoop::main().reset();
   }
 };
 
 TEST_F(AdBannerViewTest, DoubleSucceedsOrFailsOnCommandAlwaysLater) {
   struct Case {
-    AdBannerView::Mode mode;
+    AdBannerControl::Mode mode;
     std::string unit;
     std::vector<std::string> calls;
     bool hasAd;
   } cases[] = {
-      {AdBannerView::Mode::Succeed, "/1234/velora/transit_top", {"receive"}, true},
-      {AdBannerView::Mode::Fail, "/1234/velora/transit_top", {"fail"}, false},
-      {AdBannerView::Mode::Succeed, "", {"fail"}, false},  // no unit: an invalid request
+      {AdBannerControl::Mode::Succeed, "/1234/velora/transit_top", {"receive"}, true},
+      {AdBannerControl::Mode::Fail, "/1234/velora/transit_top", {"fail"}, false},
+      {AdBannerControl::Mode::Succeed, "", {"fail"}, false},  // no unit: an invalid request
   };
   for (const auto& c : cases) {
-    AdBannerView::setMode(c.mode);
+    AdBannerControl::setMode(c.mode);
     auto view = std::make_shared<AdBannerView>(svc::kAdSizeMediumRectangle, ui::Point{10, 20});
     EXPECT_EQ(view->frame().size.height, 250);
     Screen screen;
@@ -59,7 +61,7 @@ TEST_F(AdBannerViewTest, DoubleSucceedsOrFailsOnCommandAlwaysLater) {
 }
 
 TEST_F(AdBannerViewTest, FullScreenPageAndLeavingTheApp) {
-  AdBannerView::setMode(AdBannerView::Mode::Succeed);
+  AdBannerControl::setMode(AdBannerControl::Mode::Succeed);
   AdBannerView view;
   Screen screen;
   view.setDelegate(&screen);
@@ -76,7 +78,7 @@ TEST_F(AdBannerViewTest, FullScreenPageAndLeavingTheApp) {
 }
 
 TEST_F(AdBannerViewTest, GoneViewOrNewerLoadGetsNoStaleAnswer) {
-  AdBannerView::setMode(AdBannerView::Mode::Fail);
+  AdBannerControl::setMode(AdBannerControl::Mode::Fail);
   Screen screen;
   {
     AdBannerView gone;
@@ -91,7 +93,7 @@ TEST_F(AdBannerViewTest, GoneViewOrNewerLoadGetsNoStaleAnswer) {
   view.setDelegate(&screen);
   view.setAdUnitID("/1/x");
   view.loadRequest(svc::AdRequest::request());
-  AdBannerView::setMode(AdBannerView::Mode::Succeed);
+  AdBannerControl::setMode(AdBannerControl::Mode::Succeed);
   view.loadRequest(svc::AdRequest::request());
   base::RunLoop::main().drain();
   EXPECT_EQ(screen.calls, std::vector<std::string>{"receive"});
@@ -117,7 +119,7 @@ TEST_F(AdBannerViewTest, LoadsTheCreativeWithItsTargetingFromTheAdHost) {
     res.set_content(std::string("\x89PNG\r\n\x1a\n", 8) + "rest", "image/png");
   });
   ASSERT_TRUE(server.start());
-  AdBannerView::setBaseURL(server.baseURL());
+  AdBannerControl::setBaseURL(server.baseURL());
   struct Case {
     const char* unit;
     std::vector<std::string> calls;

@@ -6,6 +6,7 @@
 #include "Base/Http.h"
 #include "Base/RunLoop.h"
 #include "LocalGateway.h"
+#include "Services/AdBannerControl.h"
 #include "Services/AdBannerView.h"
 
 namespace {
@@ -42,7 +43,7 @@ TEST(GatewayAdRoutesTest, ServesBannerPngsOfTheSlotSizes) {
   }
 
   // The banner view loads it end to end.
-  svc::AdBannerView::setBaseURL(gw.baseURL());
+  svc::AdBannerControl::setBaseURL(gw.baseURL());
   struct Screen : svc::AdBannerViewDelegate {
     int received = 0;
     void adViewDidReceiveAd(svc::AdBannerView&) override { ++received; }
@@ -54,7 +55,7 @@ TEST(GatewayAdRoutesTest, ServesBannerPngsOfTheSlotSizes) {
   base::RunLoop::main().runUntil([&] { return screen.received > 0; }, 5);
   EXPECT_EQ(screen.received, 1);
   EXPECT_EQ(view.creativeBytes(), gateway::bannerPng(320, 50));
-  svc::AdBannerView::setBaseURL("");
+  svc::AdBannerControl::setBaseURL("");
 }
 
 TEST(GatewayRequestTest, RoutesSeeHeadersRawQueryAndBody) {

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "Base/RunLoop.h"
-#include "Services/Geocoder.h"
+#include "Services/GeocoderControl.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ std::string address(const Placemark& p) {
 
 class GeocoderTest : public ::testing::Test {
  protected:
-  void SetUp() override { Geocoder::setBackend(Gazetteer::loadDefault()); }
+  void SetUp() override { svc::GeocoderControl::setBackend(Gazetteer::loadDefault()); }
   void TearDown() override { base::RunLoop::main().reset(); }
 };
 
@@ -146,7 +146,7 @@ TEST_F(GeocoderTest, ScriptedDoubleAnswersInOrderThenFails) {
   p.locality = "港区";
   scripted->pushAnswer({p});
   scripted->pushError(svc::kLocationErrorNetwork);
-  Geocoder::setBackend(scripted);
+  svc::GeocoderControl::setBackend(scripted);
   Answer first, second, third;
   Geocoder().geocodeAddressString("港区", first.handler());
   Geocoder().reverseGeocodeLocation(svc::Location(35, 139), second.handler());

@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "Base/RunLoop.h"
-#include "Services/Location.h"
+#include "Services/LocationControl.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Base/RunLoop.h"
-#include "Services/Motion.h"
+#include "Services/MotionControl.h"
 #include "UI/Device.h"
 
 namespace {

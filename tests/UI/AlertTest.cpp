@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Base/SystemInfo.h"
 #include "UI/AlertView.h"
 #include "UI/Application.h"
 #include "UI/Device.h"
@@ -131,7 +132,6 @@ TEST_F(AlertTest, ApplicationDeliversStateChangesInOrder) {
   EXPECT_EQ(log.calls, (std::vector<std::string>{"launch velora://x", "active", "resign", "background", "foreground",
                                                  "active", "open velora://route from jp.example.line"}));
   EXPECT_EQ(app.keyWindow(), window.get());
-  EXPECT_EQ(app.systemVersion(), "9.0");
   app.setApplicationIconBadgeNumber(-3);
   EXPECT_EQ(app.applicationIconBadgeNumber(), 0);
   app.reset();
@@ -143,7 +143,7 @@ TEST_F(AlertTest, VersionsCompareNumerically) {
     const char* b;
     int expected;
   } cases[] = {{"7.0", "7.0", 0}, {"7", "7.0", 0}, {"6.1.3", "7.0", -1}, {"7.0.4", "7.0", 1}, {"8.1", "10.0", -1}};
-  for (const auto& c : cases) EXPECT_EQ(compareVersions(c.a, c.b), c.expected) << c.a << " vs " << c.b;
+  for (const auto& c : cases) EXPECT_EQ(base::system::compareVersions(c.a, c.b), c.expected) << c.a << " vs " << c.b;
 }
 
 TEST_F(AlertTest, DeviceOrientationObserversHearRealChanges) {

@@ -9,6 +9,7 @@
 #include "Application/VTTabRootViewController.h"
 #include "Application/VTTabViewController.h"
 #include "Base/RunLoop.h"
+#include "Services/AdBannerControl.h"
 #include "Services/URLOpener.h"
 #include "UI/Application.h"
 #include "UI/TextMetrics.h"
@@ -89,7 +90,7 @@ TEST_F(ShellServices, BannerSlotForwardsToItsScreenWhileItHasOne) {
   EXPECT_EQ(slot->frame(), ui::Rect(0, 0, 320, 50));
   EXPECT_EQ(slot->adUnitID(), "/velora/top");
 
-  svc::AdBannerView::setMode(svc::AdBannerView::Mode::Succeed);
+  svc::AdBannerControl::setMode(svc::AdBannerControl::Mode::Succeed);
   auto screen = std::make_shared<AdScreen>();
   slot->loadAdvertising(screen, base::Value::dictionary({{"SF", "22828"}}));
   base::RunLoop::main().advance(0.1);
@@ -110,7 +111,7 @@ TEST_F(ShellServices, BannerSlotForwardsToItsScreenWhileItHasOne) {
 }
 
 TEST_F(ShellServices, BannerFailureIsToldOnlyToScreensThatAnswerIt) {
-  svc::AdBannerView::setMode(svc::AdBannerView::Mode::Fail);
+  svc::AdBannerControl::setMode(svc::AdBannerControl::Mode::Fail);
   for (bool answers : {false, true}) {
     SCOPED_TRACE(answers);
     auto slot = std::make_shared<VTDfpAdView>();

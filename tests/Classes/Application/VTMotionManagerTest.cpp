@@ -6,6 +6,7 @@
 
 #include "Application/VTMotionManager.h"
 #include "Base/RunLoop.h"
+#include "Services/MotionControl.h"
 
 namespace {
 

@@ -10,12 +10,13 @@
 #include "Base/Files.h"
 #include "Base/RunLoop.h"
 #include "Base/Sqlite.h"
+#include "Base/SystemInfo.h"
 #include "Base/UserDefaults.h"
 #include "BuildSettings.h"
 #include "Model/VTAccountVeloraManager.h"
 #include "Model/VTSQLiteManager.h"
-#include "Service/VTGatewayRequest.h"
-#include "Service/VTNetworkRequestQueue.h"
+#include "Network/VTGatewayRequest.h"
+#include "Network/VTNetworkRequestQueue.h"
 
 namespace {
 
@@ -265,7 +266,7 @@ TEST(VTSQLiteManagerInstall, ApplicationSupportIsExcludedFromBackupExceptOnSyste
     SCOPED_TRACE(c.version);
     VTSQLiteManager::resetShared();
     base::files::removeAll(base::Paths::applicationSupport());
-    VTSQLiteManager::setSystemVersion(c.version);
+    base::system::setVersion(c.version);
     auto dir = VTSQLiteManager::getApplicationSupportDirectory();
     ASSERT_TRUE(dir);
     EXPECT_TRUE(base::files::isDirectory(*dir));
@@ -273,5 +274,5 @@ TEST(VTSQLiteManagerInstall, ApplicationSupportIsExcludedFromBackupExceptOnSyste
     // Found on the next call, whatever its marking.
     EXPECT_EQ(VTSQLiteManager::getApplicationSupportDirectory(), dir);
   }
-  VTSQLiteManager::setSystemVersion("");
+  base::system::reset();
 }

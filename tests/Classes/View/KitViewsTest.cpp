@@ -2,6 +2,7 @@
 // button's look and the system-version switch of the navigation bar.
 #include <gtest/gtest.h>
 
+#include "Base/SystemInfo.h"
 #include "KitTestSupport.h"
 #include "UI/Application.h"
 #include "View/Custom.h"
@@ -98,7 +99,7 @@ TEST_F(KitTest, NavigationBarLookDependsOnTheSystemVersion) {
   } cases[] = {{"6.1.3", true}, {"7.0", true}, {"7.0.3", false}, {"9.0", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.version);
-    ui::Application::shared().setSystemVersion(c.version);
+    base::system::setVersion(c.version);
     VTNavigationBar bar;
     EXPECT_EQ(bar.backgroundImage() != nullptr, c.flatLookMissing);
     EXPECT_EQ(bar.clipsToBounds(), c.flatLookMissing);

@@ -1,4 +1,4 @@
-// Numeric comparison of the application object's system version with the
+// Numeric comparison of the device's system version with the
 // versions at which the look and the launch steps change ("7.0", "8.0").
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "Service/VTNetworkManager.h"
+#include "Network/VTNetworkManager.h"
 
 #include <algorithm>
 #include <cctype>

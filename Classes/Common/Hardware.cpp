@@ -1,16 +1,11 @@
-#include "View/Hardware.h"
+#include "Common/Hardware.h"
 
 #include <cstring>
 #include <utility>
 
-#include "BuildSettings.h"
+#include "Base/SystemInfo.h"
 
 namespace {
-
-std::string& identifierOverride() {
-  static std::string value;
-  return value;
-}
 
 struct ModelName {
   const char* identifier;
@@ -33,11 +28,7 @@ bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 
 }  // namespace
 
-std::string Hardware::machineIdentifier() {
-  return identifierOverride().empty() ? std::string(build::kModelIdentifier) : identifierOverride();
-}
-
-void Hardware::setMachineIdentifier(const std::string& identifier) { identifierOverride() = identifier; }
+std::string Hardware::machineIdentifier() { return base::system::modelIdentifier(); }
 
 std::string Hardware::genericModelName(const std::string& identifier) {
   if (startsWith(identifier, "iPod")) return "iPod touch";

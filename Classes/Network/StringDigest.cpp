@@ -1,4 +1,4 @@
-#include "Service/StringDigest.h"
+#include "Network/StringDigest.h"
 
 #include "Base/Digest.h"
 

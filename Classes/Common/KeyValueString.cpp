@@ -1,4 +1,4 @@
-#include "View/KeyValueString.h"
+#include "Common/KeyValueString.h"
 
 #include <algorithm>
 

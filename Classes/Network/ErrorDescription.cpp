@@ -1,4 +1,4 @@
-#include "Service/ErrorDescription.h"
+#include "Network/ErrorDescription.h"
 
 std::string errorDescription(const base::http::Error& error) {
   // Fields the transport does not know print as "(null)", as an empty

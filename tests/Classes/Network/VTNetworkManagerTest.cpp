@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Base/RunLoop.h"
-#include "Service/VTNetworkManager.h"
+#include "Network/VTNetworkManager.h"
 #include "Support/LoopbackServer.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "Service/VTAuthApiRequestQueue.h"
+#include "Network/VTAuthApiRequestQueue.h"
 
 #include <utility>
 
 #include "Base/Url.h"
-#include "Service/VTGatewayRequest.h"
-#include "View/KeyValueString.h"
+#include "Common/KeyValueString.h"
+#include "Network/VTGatewayRequest.h"
 
 namespace {
 

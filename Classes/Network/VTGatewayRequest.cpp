@@ -1,13 +1,14 @@
-#include "Service/VTGatewayRequest.h"
+#include "Network/VTGatewayRequest.h"
 
 #include <cstdlib>
 
 #include "Base/DateFormatter.h"
 #include "Base/Digest.h"
+#include "Base/SystemInfo.h"
 #include "Base/Text.h"
 #include "BuildSettings.h"
+#include "Common/Hardware.h"
 #include "Model/VTAccountVeloraManager.h"
-#include "View/Hardware.h"
 
 namespace {
 
@@ -47,9 +48,9 @@ std::string VTGatewayRequest::modelParameter() { return base::text::replaceAll(H
 std::vector<std::pair<std::string, std::string>> VTGatewayRequest::frame(base::Date now) {
   return {
       {"LKEY", checkValue(now)},
-      {"APPVER", build::kBundleVersion},
+      {"APPVER", base::system::bundleVersion()},
       {"MODEL", modelParameter()},
-      {"OSVERSION", build::kSystemVersion},
+      {"OSVERSION", base::system::version()},
       {"TERMID", VTAccountVeloraManager::sharedManager().getTermId(true)},
   };
 }

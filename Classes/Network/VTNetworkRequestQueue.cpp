@@ -1,4 +1,4 @@
-#include "Service/VTNetworkRequestQueue.h"
+#include "Network/VTNetworkRequestQueue.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "View/AddFormatter.h"
+#include "Common/AddFormatter.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "View/Hardware.h"
-#include "View/KeyValueString.h"
+#include "Common/Hardware.h"
+#include "Common/KeyValueString.h"
 
 namespace {
 

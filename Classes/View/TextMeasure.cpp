@@ -1,14 +1,9 @@
-#include "View/Money.h"
+#include "View/TextMeasure.h"
 
 #include "Base/Text.h"
-#include "Base/Value.h"
 
-std::string Money::moneyValue(const std::string& text) {
-  return base::text::formatGrouped(base::leadingInteger(text), "ja_JP");
-}
-
-int Money::numberOfLinesWithFont(const std::string& text, const ui::Font& font, double width,
-                                 ui::LineBreakMode lineBraekMode) {
+int TextMeasure::numberOfLinesWithFont(const std::string& text, const ui::Font& font, double width,
+                                       ui::LineBreakMode lineBraekMode) {
   const auto& metrics = ui::textMetrics();
   double lineHeight = metrics.lineHeight(font);
   if (lineHeight <= 0) return 0;
@@ -16,8 +11,8 @@ int Money::numberOfLinesWithFont(const std::string& text, const ui::Font& font, 
   return static_cast<int>(size.height / lineHeight);
 }
 
-std::optional<std::vector<std::string>> Money::stringsDevidedByWidth(const std::string& text, double width,
-                                                                     const ui::Font& font) {
+std::optional<std::vector<std::string>> TextMeasure::stringsDevidedByWidth(const std::string& text, double width,
+                                                                           const ui::Font& font) {
   const auto& metrics = ui::textMetrics();
   std::vector<std::string> pieces;
   std::string rest = text;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Base/Value.h"
-#include "Service/VTNetworkRequestQueue.h"
+#include "Network/VTNetworkRequestQueue.h"
 
 class VTAuthApiRequestQueue : public VTNetworkRequestQueue {
  public:

@@ -8,15 +8,16 @@
 #include "Base/Calendar.h"
 #include "Base/Digest.h"
 #include "Base/RunLoop.h"
+#include "Base/SystemInfo.h"
 #include "Base/Url.h"
 #include "BuildSettings.h"
+#include "Common/Hardware.h"
 #include "Model/VTAccountVeloraManager.h"
-#include "Service/ErrorDescription.h"
-#include "Service/StringDigest.h"
-#include "Service/VTAuthApiRequestQueue.h"
-#include "Service/VTFunctionCodeTable.h"
-#include "Service/VTGatewayRequest.h"
-#include "View/Hardware.h"
+#include "Network/ErrorDescription.h"
+#include "Network/StringDigest.h"
+#include "Network/VTAuthApiRequestQueue.h"
+#include "Network/VTFunctionCodeTable.h"
+#include "Network/VTGatewayRequest.h"
 
 namespace {
 
@@ -41,12 +42,12 @@ class GatewayFrame : public ::testing::Test {
   void SetUp() override {
     clock_ = &base::useVirtualClock(base::calendar::dateFrom(2016, 2, 10, 13, 45));
     VTGatewayRequest::setBaseURL("http://gateway.test");
-    Hardware::setMachineIdentifier("iPhone5,2");
+    base::system::setModelIdentifier("iPhone5,2");
     unsetenv("VELORA_CHECK_WORD");
   }
   void TearDown() override {
     VTGatewayRequest::setBaseURL("");
-    Hardware::setMachineIdentifier("");
+    base::system::reset();
   }
   base::VirtualClock* clock_ = nullptr;
 };
@@ -86,7 +87,7 @@ TEST_F(GatewayFrame, GetCarriesFrameThenParametersInOrder) {
   EXPECT_EQ(pairs[0].second.size(), 64u);
 
   // Unknown device: generic name, "+", identifier in parentheses.
-  Hardware::setMachineIdentifier("iPhone9,9");
+  base::system::setModelIdentifier("iPhone9,9");
   auto unknown = VTAuthApiRequestQueue::getRequestQueueWithDictionary(params, nullptr, "2000");
   EXPECT_NE(unknown->url.find("&MODEL=iPhone+(iPhone9,9)&"), std::string::npos) << unknown->url;
 }

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "Base/Http.h"
-#include "Service/VTNetworkManagerDelegate.h"
-#include "Service/VTNetworkRequestQueue.h"
+#include "Network/VTNetworkManagerDelegate.h"
+#include "Network/VTNetworkRequestQueue.h"
 
 class VTNetworkManager : public std::enable_shared_from_this<VTNetworkManager> {
  public:

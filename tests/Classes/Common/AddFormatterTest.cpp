@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Base/Calendar.h"
-#include "View/AddFormatter.h"
+#include "Common/AddFormatter.h"
 
 namespace {
 

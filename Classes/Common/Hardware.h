@@ -4,9 +4,8 @@
 #include <string>
 
 struct Hardware {
-  // The machine identifier ("iPhone5,2"): the build setting unless a test set another.
+  // The device's machine identifier ("iPhone5,2", base::system::modelIdentifier).
   static std::string machineIdentifier();
-  static void setMachineIdentifier(const std::string& identifier);  // "" restores the build setting
   // The generic model name of the kind of device ("iPhone", "iPod touch", "iPad").
   static std::string genericModelName(const std::string& identifier);
   // The model name of the table, or "<generic> (<identifier>)" for an unknown one.

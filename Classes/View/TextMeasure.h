@@ -1,5 +1,5 @@
-// Text helpers: yen amounts with thousands separators, and measuring text
-// (lines taken at a width, pieces that each fit a width).
+// Measuring text in a font: lines taken at a width, pieces that each fit a
+// width (long station names are drawn piece by piece).
 #pragma once
 
 #include <optional>
@@ -9,9 +9,7 @@
 #include "UI/Font.h"
 #include "UI/TextMetrics.h"
 
-struct Money {
-  // The text's leading integer with the locale's grouping ("1234567" -> "1,234,567").
-  static std::string moneyValue(const std::string& text);
+struct TextMeasure {
   // Lines the text takes in the font at the width (height limit 99999).
   static int numberOfLinesWithFont(const std::string& text, const ui::Font& font, double width,
                                    ui::LineBreakMode lineBraekMode);
