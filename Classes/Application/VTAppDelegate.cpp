@@ -251,7 +251,8 @@ svc::LocationManager& VTAppDelegate::locationManager() {
 }
 
 void VTAppDelegate::sendTransitDirectionsRequest(const VTDirectionsRequest& request) {
-  ++directionsGeneration_;
+  directionsWeakFactory_.invalidateWeakPtrs();
+  directionsRequested_ = true;
   departurePlace_ = base::Value();
   arrivalPlace_ = base::Value();
   departureDone_ = false;
@@ -285,7 +286,7 @@ bool VTAppDelegate::isAllowedToStartUpdates(svc::AuthorizationStatus status) {
 void VTAppDelegate::didChangeAuthorizationStatus(svc::LocationManager& manager, svc::AuthorizationStatus status) {
   // Only a directions request waiting for the device location starts updates.
   if (isAllowedToStartUpdates(status) && !manager.isUpdatingLocation() && !(departureDone_ && arrivalDone_) &&
-      directionsGeneration_ > 0 && !directionsHandedOver_) {
+      directionsRequested_ && !directionsHandedOver_) {
     const bool waiting = (locationIsDeparture_ && !departureDone_) || (!locationIsDeparture_ && !arrivalDone_);
     if (waiting) manager.startUpdatingLocation();
   }
@@ -303,14 +304,12 @@ void VTAppDelegate::didFailWithError(svc::LocationManager& manager, const svc::E
 }
 
 void VTAppDelegate::reversGeocodingCoordinate(svc::LocationCoordinate2D coordinate, bool isDeparture) {
-  const std::uint64_t generation = directionsGeneration_;
   svc::Geocoder geocoder;
   geocoder.reverseGeocodeLocation(
       svc::Location(coordinate, base::Date::now()),
-      [this, generation, coordinate, isDeparture](const std::vector<svc::Placemark>& placemarks,
-                                                  const std::optional<svc::Error>&) {
-        // An answer for an earlier request changes nothing.
-        if (generation != directionsGeneration_) return;
+      base::bindWeak(directionsWeakFactory_.weakPtr(), [this, coordinate, isDeparture](
+                                                           const std::vector<svc::Placemark>& placemarks,
+                                                           const std::optional<svc::Error>&) {
         for (const svc::Placemark& p : placemarks) {
           if (directionsHandedOver_) break;
           std::string address;
@@ -334,7 +333,7 @@ void VTAppDelegate::reversGeocodingCoordinate(svc::LocationCoordinate2D coordina
           }
         }
         finishDirectionsEnd(isDeparture);
-      });
+      }));
 }
 
 void VTAppDelegate::finishDirectionsEnd(bool isDeparture) {

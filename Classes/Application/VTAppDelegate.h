@@ -13,6 +13,7 @@
 #include "Application/VTDirectionsRequest.h"
 #include "Application/VTTabViewController.h"
 #include "Base/Date.h"
+#include "Base/WeakPtr.h"
 #include "Base/Value.h"
 #include "Services/Location.h"
 #include "UI/Application.h"
@@ -124,5 +125,8 @@ class VTAppDelegate : public ui::ApplicationDelegate,
   bool arrivalDone_ = false;
   bool locationIsDeparture_ = false;
   bool directionsHandedOver_ = false;
-  std::uint64_t directionsGeneration_ = 0;
+  bool directionsRequested_ = false;
+  // Answers of the geocoder for the request under way; a new request
+  // invalidates those of the older one, and a delegate that is gone gets none.
+  base::WeakPtrFactory<VTAppDelegate> directionsWeakFactory_{this};
 };

@@ -164,12 +164,9 @@ void VTTabViewController::setNeedsLayoutPass() {
   view()->setNeedsLayout();
   if (layoutPassPosted_) return;
   layoutPassPosted_ = true;
-  std::weak_ptr<ui::ViewController> weak = weak_from_this();
-  base::RunLoop::main().post([weak] {
-    auto self = std::static_pointer_cast<VTTabViewController>(weak.lock());
-    if (!self) return;
-    self->layoutPassPosted_ = false;
-    self->view()->layoutIfNeeded();
+  base::post(weakFactory_.weakPtr(), [this] {
+    layoutPassPosted_ = false;
+    view()->layoutIfNeeded();
   });
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Base/Value.h"
+#include "Base/WeakPtr.h"
 #include "UI/TabBar.h"
 #include "UI/ViewController.h"
 
@@ -84,4 +85,5 @@ class VTTabViewController : public ui::ViewController, public ui::TabBarDelegate
   std::shared_ptr<ui::View> tabView_;
   std::shared_ptr<ui::View> contentView_;
   std::shared_ptr<ui::TabBar> tabBar_;
+  base::WeakPtrFactory<VTTabViewController> weakFactory_{this};
 };

@@ -1,5 +1,6 @@
 #include "View/VTActionSheet.h"
 
+#include "Base/Check.h"
 #include "UI/Application.h"
 #include "UI/ImageView.h"
 #include "UI/Window.h"
@@ -78,12 +79,8 @@ void VTActionSheet::show() {
   contentView_->addSubview(background);
   contentView_->addSubview(titleLabel_);
 
-  std::weak_ptr<ui::View> weakSelf = weak_from_this();
-  auto onPush = [weakSelf](ui::Control& sender) {
-    if (auto self = std::static_pointer_cast<VTActionSheet>(weakSelf.lock())) {
-      self->pushButton(static_cast<ui::Button&>(sender));
-    }
-  };
+  auto onPush = base::bindWeak(weakFactory_.weakPtr(),
+                               [this](ui::Control& sender) { pushButton(base::downcast<ui::Button>(sender)); });
   const auto rowNormal = imageOr("btn_a_35_1", [] {
     return ui::Image::roundedRect(ui::Size(20, 20), 6, ui::Color::white(0.97))->stretchableImage(9, 9);
   });
@@ -138,14 +135,12 @@ void VTActionSheet::show() {
   addSubview(contentView_);
 
   const double sheetHeight = bounds().height();
-  std::weak_ptr<ui::View> weakPanel = contentView_;
-  ui::View::animate(kSlideDuration, [weakSelf, weakPanel, sheetHeight, height] {
-    if (auto self = weakSelf.lock()) self->setBackgroundColor(ui::Color::black().withAlpha(0.5));
-    if (auto panel = weakPanel.lock()) {
-      ui::Rect f = panel->frame();
-      f.origin.y = sheetHeight - height;
-      panel->setFrame(f);
-    }
+  // The animations run at once, inside this call.
+  ui::View::animate(kSlideDuration, [this, sheetHeight, height] {
+    setBackgroundColor(ui::Color::black().withAlpha(0.5));
+    ui::Rect f = contentView_->frame();
+    f.origin.y = sheetHeight - height;
+    contentView_->setFrame(f);
   });
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Base/Value.h"
+#include "Base/WeakPtr.h"
 #include "UI/Button.h"
 #include "UI/Label.h"
 #include "UI/View.h"
@@ -58,4 +59,5 @@ class VTActionSheet : public ui::View {
   int selectIndex_ = 0;
   std::shared_ptr<ui::Label> titleLabel_;
   std::shared_ptr<ui::View> contentView_;
+  base::WeakPtrFactory<VTActionSheet> weakFactory_{this};
 };

@@ -57,21 +57,14 @@ void VTDfpAdView::adViewDidDismissScreen(svc::AdBannerView&) {
 
 void VTDfpAdView::fadeInBanner() {
   if (isShowBanner_) return;
-  std::weak_ptr<ui::View> weak = weak_from_this();
-  ui::View::animate(
-      kFadeDuration, [weak] { if (auto v = weak.lock()) v->setAlpha(1); },
-      [weak](bool) {
-        if (auto v = std::static_pointer_cast<VTDfpAdView>(weak.lock())) v->setIsShowBanner(true);
-      });
+  ui::View::animate(kFadeDuration, [this] { setAlpha(1); },
+                    base::bindWeak(weakFactory_.weakPtr(), [this](bool) { setIsShowBanner(true); }));
 }
 
 void VTDfpAdView::fadeOutBanner(std::function<void()> then) {
   if (!isShowBanner_) return;
-  std::weak_ptr<ui::View> weak = weak_from_this();
-  ui::View::animate(
-      kFadeDuration, [weak] { if (auto v = weak.lock()) v->setAlpha(0); },
-      [weak, then](bool) {
-        if (auto v = std::static_pointer_cast<VTDfpAdView>(weak.lock())) v->setIsShowBanner(false);
-        if (then) then();
-      });
+  ui::View::animate(kFadeDuration, [this] { setAlpha(0); }, [weak = weakFactory_.weakPtr(), then](bool) {
+    if (VTDfpAdView* view = weak.get()) view->setIsShowBanner(false);
+    if (then) then();
+  });
 }

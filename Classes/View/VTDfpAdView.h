@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Base/Value.h"
+#include "Base/WeakPtr.h"
 #include "Services/AdBannerView.h"
 #include "UI/ViewController.h"
 
@@ -64,4 +65,5 @@ class VTDfpAdView : public svc::AdBannerView, public svc::AdBannerViewDelegate {
   void load(const std::shared_ptr<ui::ViewController>& screen, const std::map<std::string, std::string>& targeting);
   std::weak_ptr<VTDfpAdViewDelegate> vtDelegate_;
   bool isShowBanner_ = false;
+  base::WeakPtrFactory<VTDfpAdView> weakFactory_{this};
 };

@@ -68,10 +68,7 @@ void VTLabel::drawRect(ui::GraphicsContext& ctx, const ui::Rect& rect) {
   ctx.drawText(text(), ui::Rect(gSlideOffset, (bounds().height() - textSize.height) / 2, textSize.width, textSize.height),
                style);
   if (textSize.width > bounds().width()) {
-    std::weak_ptr<ui::View> weak = weak_from_this();
-    base::RunLoop::main().callAfter(kSlideInterval, [weak] {
-      if (auto self = std::static_pointer_cast<VTLabel>(weak.lock())) self->slide();
-    });
+    base::callAfter(weakFactory_.weakPtr(), kSlideInterval, [this] { slide(); });
   }
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "Base/WeakPtr.h"
 #include "UI/Label.h"
 
 class VTLabel : public ui::Label {
@@ -43,4 +44,5 @@ class VTLabel : public ui::Label {
   bool isMultiLineWithAlignmentLeft_ = false;
   bool isAnimation_ = false;
   ui::TextAlignment defaultAlignment_ = ui::TextAlignment::Left;
+  base::WeakPtrFactory<VTLabel> weakFactory_{this};
 };

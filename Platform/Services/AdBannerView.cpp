@@ -31,14 +31,12 @@ std::string sizeText(AdSize s) {
 }  // namespace
 
 AdBannerView::AdBannerView(AdSize size, ui::Point origin)
-    : ui::View(ui::Rect(origin.x, origin.y, size.width, size.height)),
-      adSize_(size),
-      alive_(std::make_shared<bool>(true)) {
+    : ui::View(ui::Rect(origin.x, origin.y, size.width, size.height)), adSize_(size) {
   imageView_ = std::make_shared<ui::ImageView>(ui::Rect(0, 0, size.width, size.height));
   addSubview(imageView_);
 }
 
-AdBannerView::~AdBannerView() { *alive_ = false; }
+AdBannerView::~AdBannerView() = default;
 
 void AdBannerControl::setMode(Mode m) { gMode = m; }
 AdBannerControl::Mode AdBannerControl::mode() { return gMode; }
@@ -72,27 +70,19 @@ std::string AdBannerView::bannerURL(const std::string& base, const std::string& 
 
 void AdBannerView::loadRequest(const AdRequest& request) {
   ++loads_;
-  auto generation = ++generation_;
-  std::weak_ptr<bool> alive = alive_;
+  weakFactory_.invalidateWeakPtrs();  // a load still on its way is superseded
+  auto weak = weakFactory_.weakPtr();
   if (adUnitID_.empty()) {
-    base::RunLoop::main().post([this, alive, generation] {
-      if (auto a = alive.lock(); a && *a)
-        deliver(generation, std::nullopt, Error{kAdErrorDomain, kAdErrorInvalidRequest, "no ad unit"});
-    });
+    base::post(weak, [this] { deliver(std::nullopt, Error{kAdErrorDomain, kAdErrorInvalidRequest, "no ad unit"}); });
     return;
   }
   lastURL_ = bannerURL(AdBannerControl::baseURL(), adUnitID_, adSize_, request.customTargeting());
   switch (AdBannerControl::mode()) {
     case AdBannerControl::Mode::Succeed:
-      base::RunLoop::main().post([this, alive, generation] {
-        if (auto a = alive.lock(); a && *a) deliver(generation, placeholderCreative(), std::nullopt);
-      });
+      base::post(weak, [this] { deliver(placeholderCreative(), std::nullopt); });
       return;
     case AdBannerControl::Mode::Fail:
-      base::RunLoop::main().post([this, alive, generation] {
-        if (auto a = alive.lock(); a && *a)
-          deliver(generation, std::nullopt, Error{kAdErrorDomain, kAdErrorNoFill, "no ad to show"});
-      });
+      base::post(weak, [this] { deliver(std::nullopt, Error{kAdErrorDomain, kAdErrorNoFill, "no ad to show"}); });
       return;
     case AdBannerControl::Mode::Network:
       break;
@@ -101,27 +91,22 @@ void AdBannerView::loadRequest(const AdRequest& request) {
   r.url = lastURL_;
   r.timeoutSeconds = 15;
   base::http::Callbacks cb;
-  cb.onComplete = [this, alive, generation](base::http::Response resp) {
-    auto a = alive.lock();
-    if (!a || !*a) return;
+  cb.onComplete = base::bindWeak(weak, [this](base::http::Response resp) {
     if (resp.status == 204 || resp.status == 404) {
-      deliver(generation, std::nullopt, Error{kAdErrorDomain, kAdErrorNoFill, "no ad to show"});
+      deliver(std::nullopt, Error{kAdErrorDomain, kAdErrorNoFill, "no ad to show"});
     } else if (resp.status != 200 || resp.body.compare(0, kPngSignature.size(), kPngSignature) != 0) {
-      deliver(generation, std::nullopt, Error{kAdErrorDomain, kAdErrorServer, "bad ad response"});
+      deliver(std::nullopt, Error{kAdErrorDomain, kAdErrorServer, "bad ad response"});
     } else {
-      deliver(generation, std::move(resp.body), std::nullopt);
+      deliver(std::move(resp.body), std::nullopt);
     }
-  };
-  cb.onError = [this, alive, generation](base::http::Error e) {
-    auto a = alive.lock();
-    if (!a || !*a) return;
-    deliver(generation, std::nullopt, Error{kAdErrorDomain, kAdErrorNetwork, e.message});
-  };
+  });
+  cb.onError = base::bindWeak(weak, [this](base::http::Error e) {
+    deliver(std::nullopt, Error{kAdErrorDomain, kAdErrorNetwork, e.message});
+  });
   base::http::send(std::move(r), std::move(cb));
 }
 
-void AdBannerView::deliver(std::uint64_t generation, std::optional<std::string> creative, std::optional<Error> error) {
-  if (generation != generation_) return;  // superseded by a newer load
+void AdBannerView::deliver(std::optional<std::string> creative, std::optional<Error> error) {
   if (creative) {
     creative_ = std::move(*creative);
     imageView_->setImage(ui::Image::imageWithData(std::vector<std::uint8_t>(creative_.begin(), creative_.end())));

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "Base/WeakPtr.h"
 #include "Services/Error.h"
 #include "UI/ImageView.h"
 #include "UI/View.h"
@@ -91,7 +92,7 @@ class AdBannerView : public ui::View {
                                const std::map<std::string, std::string>& targeting);
 
  private:
-  void deliver(std::uint64_t generation, std::optional<std::string> creative, std::optional<Error> error);
+  void deliver(std::optional<std::string> creative, std::optional<Error> error);
 
   std::string adUnitID_;
   AdSize adSize_;
@@ -101,9 +102,9 @@ class AdBannerView : public ui::View {
   std::string creative_;
   std::string lastURL_;
   int loads_ = 0;
-  std::uint64_t generation_ = 0;
   bool screenOpen_ = false;
-  std::shared_ptr<bool> alive_;
+  // A newer load invalidates the older loads' weak pointers: their answers are dropped.
+  base::WeakPtrFactory<AdBannerView> weakFactory_{this};
 };
 
 }  // namespace svc

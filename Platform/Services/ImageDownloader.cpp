@@ -24,10 +24,9 @@ ImageDownloader& ImageDownloader::sharedManager() {
   return *d;
 }
 
-ImageDownloader::ImageDownloader() : alive_(std::make_shared<bool>(true)) {}
+ImageDownloader::ImageDownloader() = default;
 
 ImageDownloader::~ImageDownloader() {
-  *alive_ = false;
   for (auto& [url, id] : requests_) base::http::cancel(id);
 }
 
@@ -59,26 +58,19 @@ void ImageDownloader::download(const std::string& url, Completion completion) {
   auto id = std::make_shared<base::http::RequestId>(0);
   auto cap = maxBytes_;
   base::http::Callbacks cb;
-  std::weak_ptr<bool> alive = alive_;
-  auto live = [alive] {
-    auto a = alive.lock();
-    return a && *a;
-  };
+  auto weak = weakFactory_.weakPtr();
   auto overCap = [this, url, id] {
     tooLarge_[url] = true;
     base::http::cancel(*id);
   };
-  cb.onResponse = [this, url, cap, overCap, live](int, const base::http::Headers& headers) {
-    if (!live()) return;
+  cb.onResponse = base::bindWeak(weak, [this, url, cap, overCap](int, const base::http::Headers& headers) {
     for (const auto& [k, v] : headers)
       if (lower(k) == "content-length" && std::strtoull(v.c_str(), nullptr, 10) > cap && !tooLarge_[url]) overCap();
-  };
-  cb.onProgress = [this, url, cap, overCap, live](std::uint64_t received, std::uint64_t) {
-    if (!live()) return;
+  });
+  cb.onProgress = base::bindWeak(weak, [this, url, cap, overCap](std::uint64_t received, std::uint64_t) {
     if (received > cap && !tooLarge_[url]) overCap();
-  };
-  cb.onComplete = [this, url, cap, live](base::http::Response r) {
-    if (!live()) return;
+  });
+  cb.onComplete = base::bindWeak(weak, [this, url, cap](base::http::Response r) {
     if (tooLarge_[url] || r.body.size() > cap) {
       finish(url, std::nullopt, error(kImageDownloadTooLarge, "image too large"));
     } else if (r.status != 200) {
@@ -86,15 +78,14 @@ void ImageDownloader::download(const std::string& url, Completion completion) {
     } else {
       finish(url, r.body, std::nullopt);
     }
-  };
-  cb.onError = [this, url, live](base::http::Error e) {
-    if (!live()) return;
+  });
+  cb.onError = base::bindWeak(weak, [this, url](base::http::Error e) {
     if (tooLarge_[url]) {
       finish(url, std::nullopt, error(kImageDownloadTooLarge, "image too large"));
     } else {
       finish(url, std::nullopt, Error{kImageDownloadErrorDomain, e.code, e.message});
     }
-  };
+  });
   *id = base::http::send(std::move(request), std::move(cb));
   requests_[url] = *id;
 }

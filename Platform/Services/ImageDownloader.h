@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Base/WeakPtr.h"
 #include "Services/Error.h"
 
 namespace svc {
@@ -52,7 +53,7 @@ class ImageDownloader {
   std::map<std::string, std::vector<Completion>> waiting_;
   std::map<std::string, bool> tooLarge_;
   std::map<std::string, std::uint64_t> requests_;
-  std::shared_ptr<bool> alive_;
+  base::WeakPtrFactory<ImageDownloader> weakFactory_{this};
 };
 
 }  // namespace svc

@@ -42,12 +42,11 @@ void LocationManagerDelegate::didUpdateLocations(LocationManager& manager, const
 
 // ---- LocationManager ------------------------------------------------------
 
-LocationManager::LocationManager() : alive_(std::make_shared<bool>(true)) {
+LocationManager::LocationManager() {
   LocationProvider::shared().attach(this);
 }
 
 LocationManager::~LocationManager() {
-  *alive_ = false;
   LocationProvider::shared().detach(this);
 }
 
@@ -80,10 +79,8 @@ void LocationManager::stopUpdatingLocation() { updating_ = false; }
 // Each delivery is posted: the delegate never runs inside the call that
 // caused it, and a manager destroyed meanwhile is skipped.
 void LocationManager::deliverFix(const Location& fix) {
-  std::weak_ptr<bool> alive = alive_;
-  base::RunLoop::main().post([this, alive, fix] {
-    auto a = alive.lock();
-    if (!a || !*a || !updating_) return;
+  base::post(weakFactory_.weakPtr(), [this, fix] {
+    if (!updating_) return;
     previous_ = last_;
     last_ = fix;
     if (delegate_) delegate_->didUpdateLocations(*this, {fix});
@@ -91,19 +88,14 @@ void LocationManager::deliverFix(const Location& fix) {
 }
 
 void LocationManager::deliverError(const Error& e) {
-  std::weak_ptr<bool> alive = alive_;
-  base::RunLoop::main().post([this, alive, e] {
-    auto a = alive.lock();
-    if (!a || !*a || !updating_) return;
+  base::post(weakFactory_.weakPtr(), [this, e] {
+    if (!updating_) return;
     if (delegate_) delegate_->didFailWithError(*this, e);
   });
 }
 
 void LocationManager::deliverAuthorization(AuthorizationStatus s) {
-  std::weak_ptr<bool> alive = alive_;
-  base::RunLoop::main().post([this, alive, s] {
-    auto a = alive.lock();
-    if (!a || !*a) return;
+  base::post(weakFactory_.weakPtr(), [this, s] {
     if (delegate_) delegate_->didChangeAuthorizationStatus(*this, s);
   });
 }

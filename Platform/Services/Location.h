@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Base/Date.h"
+#include "Base/WeakPtr.h"
 #include "Services/Error.h"
 
 namespace svc {
@@ -128,7 +129,7 @@ class LocationManager {
   bool updating_ = false;
   std::optional<Location> last_;
   std::optional<Location> previous_;
-  std::shared_ptr<bool> alive_;
+  base::WeakPtrFactory<LocationManager> weakFactory_{this};
 };
 
 }  // namespace svc

@@ -230,7 +230,6 @@ MapView::MapView(const Rect& frame) : View(frame) {
 }
 
 MapView::~MapView() {
-  *alive_ = false;
   // Screens may hold on to annotation views after the map is gone.
   for (auto& [a, v] : views_) v->map_ = nullptr;
   for (auto& [id, list] : pool_) {
@@ -651,9 +650,7 @@ void MapView::setLoadingFailsForTesting(bool fails) { loadingFails() = fails; }
 void MapView::didMoveToWindow() {
   if (!window() || loaded_ || loadScheduled_) return;
   loadScheduled_ = true;
-  std::weak_ptr<bool> alive = alive_;
-  base::RunLoop::main().post([this, alive] {
-    if (alive.expired()) return;
+  base::post(weakFactory_.weakPtr(), [this] {
     loadScheduled_ = false;
     if (loadingFails()) {
       if (delegate_) delegate_->mapViewDidFailLoadingMap(*this, MapError{-1, "The map could not be loaded."});

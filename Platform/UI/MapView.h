@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Base/RunLoop.h"
+#include "Base/WeakPtr.h"
 #include "UI/Button.h"
 #include "UI/GestureRecognizer.h"
 #include "UI/Image.h"
@@ -400,7 +401,7 @@ class MapView : public View, private GestureRecognizerDelegate {
   double animStart_ = 0;
   bool loaded_ = false;
   bool loadScheduled_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  base::WeakPtrFactory<MapView> weakFactory_{this};
 };
 
 // A bar button that switches the map between following the user and not.

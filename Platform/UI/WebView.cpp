@@ -262,7 +262,6 @@ WebView::WebView(const Rect& frame) : View(frame) {
 }
 
 WebView::~WebView() {
-  *alive_ = false;
   if (requestId_) base::http::cancel(requestId_);
 }
 
@@ -322,13 +321,11 @@ void WebView::start(const HistoryEntry& entry, WebViewNavigationType type, bool 
     index_ = static_cast<int>(history_.size()) - 1;
   }
   if (delegate_) delegate_->webViewDidStartLoad(*this);
-  std::weak_ptr<bool> alive = alive_;
   if (entry.html) {
     // Documents from text still finish on a later turn of the run loop, as loads do.
     pendingLocal_ = true;
     std::string html = *entry.html;
-    base::RunLoop::main().post([this, alive, html] {
-      if (alive.expired()) return;
+    base::post(weakFactory_.weakPtr(), [this, html] {
       pendingLocal_ = false;
       status_ = 0;
       show(html);
@@ -337,18 +334,16 @@ void WebView::start(const HistoryEntry& entry, WebViewNavigationType type, bool 
     return;
   }
   base::http::Callbacks cb;
-  cb.onComplete = [this, alive](base::http::Response response) {
-    if (alive.expired()) return;
+  cb.onComplete = base::bindWeak(weakFactory_.weakPtr(), [this](base::http::Response response) {
     requestId_ = 0;
     status_ = response.status;
     show(response.body);
     if (delegate_) delegate_->webViewDidFinishLoad(*this);
-  };
-  cb.onError = [this, alive](base::http::Error error) {
-    if (alive.expired()) return;
+  });
+  cb.onError = base::bindWeak(weakFactory_.weakPtr(), [this](base::http::Error error) {
     requestId_ = 0;
     if (delegate_) delegate_->webViewDidFailLoadWithError(*this, error);
-  };
+  });
   requestId_ = base::http::send(entry.request, std::move(cb));
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Base/Http.h"
+#include "Base/WeakPtr.h"
 #include "UI/Label.h"
 #include "UI/ScrollView.h"
 
@@ -119,7 +120,7 @@ class WebView : public View {
   bool scalesPageToFit_ = false;
   WebPageText page_;
   int status_ = 0;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  base::WeakPtrFactory<WebView> weakFactory_{this};
 };
 
 }  // namespace ui
