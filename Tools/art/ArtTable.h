@@ -5,6 +5,7 @@
 // library of their own.
 #pragma once
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -59,7 +60,7 @@ inline std::optional<double> number(const std::string& s, bool allowZero) {
   if (s.empty()) return std::nullopt;
   char* end = nullptr;
   double v = std::strtod(s.c_str(), &end);
-  if (end != s.c_str() + s.size() || v < 0 || (!allowZero && v == 0)) return std::nullopt;
+  if (end != s.c_str() + s.size() || !std::isfinite(v) || v < 0 || (!allowZero && v == 0)) return std::nullopt;
   return v;
 }
 

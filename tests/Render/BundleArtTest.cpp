@@ -115,6 +115,7 @@ TEST(ArtTable, RejectsMalformedRowsWithTheirLine) {
   const Case cases[] = {
       {"a\t10\t10\ticon\t-\t-\tx\na\t10\t10\ticon\t-\t-\ty\n", "line 3: duplicate name a"},
       {"a\t0\t10\ticon\t-\t-\tx\n", "line 2: a: bad size"},
+      {"a\tinf\t10\ticon\t-\t-\tx\n", "line 2: a: bad size"},
       {"a\t10\t10\tsticker\t-\t-\tx\n", "line 2: a: unknown kind sticker"},
       {"a\t10\t10\tbutton\tstretch 4\t-\tx\n", "line 2: a: bad caps \"stretch 4\""},
       {"a\t10\t10\tbutton\tinsets 1 2 3 x\t-\tx\n", "line 2: a: bad caps \"insets 1 2 3 x\""},
