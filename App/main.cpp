@@ -4,10 +4,6 @@
 #include <memory>
 
 #include "Application/VTAppDelegate.h"
-#include "Application/VTMotionManager.h"
-#include "Model/VTAccountVeloraManager.h"
-#include "Model/VTCoreDataManager.h"
-#include "Model/VTSQLiteManager.h"
 #include "Render/Renderer.h"
 #include "Sim/DemoScreen.h"
 #include "Sim/Simulator.h"
@@ -17,11 +13,5 @@ int main(int argc, char** argv) {
   ScreenImage::setSnapshotter([](ui::View& view, double scale) { return render::Renderer::snapshot(view, scale); });
   return sim::runSimulator(
       argc, argv, [] { return std::shared_ptr<ui::ApplicationDelegate>(std::make_shared<VTAppDelegate>()); },
-      sim::makeDemoDelegate, [] {
-        // A relaunched app starts without the old process's managers.
-        VTSQLiteManager::resetShared();
-        VTCoreDataManager::resetShared();
-        VTAccountVeloraManager::resetShared();
-        VTMotionManager::resetShared();
-      });
+      sim::makeDemoDelegate);
 }

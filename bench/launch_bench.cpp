@@ -11,6 +11,7 @@
 #include "Application/VTAppDelegate.h"
 #include "Base/Files.h"
 #include "Base/RunLoop.h"
+#include "Base/SharedManager.h"
 #include "Base/UserDefaults.h"
 #include "Model/VTMyDataManager.h"
 #include "Model/VTSQLiteManager.h"
@@ -31,8 +32,7 @@ void BM_ColdLaunchToFirstFrame(benchmark::State& state) {
     std::error_code ec;
     std::filesystem::remove_all(home, ec);
     base::UserDefaults::resetStandard();
-    VTSQLiteManager::resetShared();
-    VTMyDataManager::resetShared();
+    base::SharedManagers::resetAll();
     ui::Application::shared().setDelegate(nullptr);
     ui::Application::shared().reset();
     base::RunLoop::main().reset();

@@ -1,7 +1,6 @@
 #include "Application/VTAppLaunchManager.h"
 
-#include <mutex>
-
+#include "Base/SharedManager.h"
 #include "BuildSettings.h"
 #include "Common/KeyValueString.h"
 #include "Services/URLOpener.h"
@@ -9,10 +8,7 @@
 #include "UI/Window.h"
 
 VTAppLaunchManager& VTAppLaunchManager::sharedManager() {
-  static std::mutex lock;
-  std::lock_guard<std::mutex> guard(lock);
-  static VTAppLaunchManager* manager = new VTAppLaunchManager();
-  return *manager;
+  return base::sharedManager<VTAppLaunchManager>([] { return new VTAppLaunchManager(); });
 }
 
 std::string VTAppLaunchManager::storeURL() { return build::kNaviStoreURL; }

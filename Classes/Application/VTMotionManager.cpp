@@ -1,31 +1,14 @@
 #include "Application/VTMotionManager.h"
 
 #include <algorithm>
-#include <mutex>
 
-namespace {
-std::unique_ptr<VTMotionManager>& instance() {
-  static std::unique_ptr<VTMotionManager> m;
-  return m;
-}
-std::mutex& instanceLock() {
-  static std::mutex m;
-  return m;
-}
-}  // namespace
+#include "Base/SharedManager.h"
 
 VTMotionManager& VTMotionManager::sharedManager() {
-  std::lock_guard<std::mutex> guard(instanceLock());
-  auto& m = instance();
-  if (!m) m.reset(new VTMotionManager());
-  return *m;
+  return base::sharedManager<VTMotionManager>([] { return new VTMotionManager(); });
 }
 
-void VTMotionManager::resetShared() {
-  std::lock_guard<std::mutex> guard(instanceLock());
-  if (instance()) instance()->stopOrientationNotification();
-  instance().reset();
-}
+VTMotionManager::~VTMotionManager() { stopOrientationNotification(); }
 
 void VTMotionManager::addDelegate(VTMotionManagerDelegate* listener) { delgateList_.push_back(listener); }
 

@@ -25,6 +25,7 @@ class VTMotionManager {
   static constexpr int kStableReadings = 3;
 
   static VTMotionManager& sharedManager();
+  ~VTMotionManager();
 
   bool isIgnoreLockOrientation() const { return isIgnoreLockOrientation_; }
   // Takes effect at the next start.
@@ -48,9 +49,6 @@ class VTMotionManager {
   bool isAccelerometerRunning() const { return motionManager_ && motionManager_->isAccelerometerActive(); }
   bool isObservingDevice() const { return observer_.has_value(); }
   const std::vector<VTMotionManagerDelegate*>& delgateList() const { return delgateList_; }
-
-  // Tests: a fresh source.
-  static void resetShared();
 
  private:
   VTMotionManager() = default;

@@ -1,31 +1,13 @@
 #include "Model/VTAccountVeloraManager.h"
 
 #include <memory>
-#include <mutex>
 
+#include "Base/SharedManager.h"
 #include "Base/UserDefaults.h"
 #include "Model/VTTerminalId.h"
 
-namespace {
-
-std::mutex gSharedLock;
-std::unique_ptr<VTAccountVeloraManager>& sharedSlot() {
-  static std::unique_ptr<VTAccountVeloraManager> slot;
-  return slot;
-}
-
-}  // namespace
-
 VTAccountVeloraManager& VTAccountVeloraManager::sharedManager() {
-  std::lock_guard<std::mutex> guard(gSharedLock);
-  auto& slot = sharedSlot();
-  if (!slot) slot.reset(new VTAccountVeloraManager());
-  return *slot;
-}
-
-void VTAccountVeloraManager::resetShared() {
-  std::lock_guard<std::mutex> guard(gSharedLock);
-  sharedSlot().reset();
+  return base::sharedManager<VTAccountVeloraManager>([] { return new VTAccountVeloraManager(); });
 }
 
 VTAccountVeloraManager::VTAccountVeloraManager() {

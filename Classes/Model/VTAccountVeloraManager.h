@@ -15,8 +15,6 @@ class VTAccountVeloraManager {
   static constexpr const char* kIsMessageReadKey = "IS_MESSAGE_READ";
 
   static VTAccountVeloraManager& sharedManager();
-  // Tests: drop the shared instance so the next sharedManager() loads anew.
-  static void resetShared();
 
   // The terminal id (made and stored on first use); with false, followed by "-iPhone".
   std::string getTermId(bool plain);

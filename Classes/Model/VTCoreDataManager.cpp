@@ -1,10 +1,10 @@
 #include "Model/VTCoreDataManager.h"
 
 #include <algorithm>
-#include <mutex>
 
 #include "Base/Files.h"
 #include "Base/Log.h"
+#include "Base/SharedManager.h"
 #include "Model/VTBusTimetableResultObject.h"
 #include "Model/VTManagedObject.h"
 #include "Model/VTMyDataManager.h"
@@ -101,12 +101,6 @@ std::string createSql(const EntitySpec& s) {
 std::string gModelName = "VeloraTransit";
 std::function<void()> gFailureHandler;
 bool gPendingAlert = false;
-std::mutex gSharedLock;
-
-std::unique_ptr<VTCoreDataManager>& baseShared() {
-  static std::unique_ptr<VTCoreDataManager> slot;
-  return slot;
-}
 
 int compareValues(const base::Value& a, const base::Value& b) {
   if (a.isString() || b.isString()) return a.text().compare(b.text());
@@ -129,9 +123,7 @@ void VTCoreDataManager::setModelName(const std::string& name) { gModelName = nam
 const std::string& VTCoreDataManager::modelName() { return gModelName; }
 
 VTCoreDataManager& VTCoreDataManager::sharedManager() {
-  std::lock_guard<std::mutex> guard(gSharedLock);
-  if (!baseShared()) baseShared().reset(new VTCoreDataManager());
-  return *baseShared();
+  return base::sharedManager<VTCoreDataManager>([] { return new VTCoreDataManager(); });
 }
 
 void VTCoreDataManager::setStoreFailureHandler(std::function<void()> handler) {
@@ -140,13 +132,6 @@ void VTCoreDataManager::setStoreFailureHandler(std::function<void()> handler) {
     gPendingAlert = false;
     gFailureHandler();
   }
-}
-void VTCoreDataManager::resetShared() {
-  {
-    std::lock_guard<std::mutex> guard(gSharedLock);
-    baseShared().reset();
-  }
-  VTMyDataManager::resetShared();
 }
 
 bool VTCoreDataManager::hasPendingStoreAlert() { return gPendingAlert; }

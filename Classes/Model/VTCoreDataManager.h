@@ -51,8 +51,6 @@ class VTCoreDataManager {
   static void setModelName(const std::string& name);
   static const std::string& modelName();
   static VTCoreDataManager& sharedManager();
-  // Tests: close the shared stores so the next use opens the file anew.
-  static void resetShared();
 
   // Called once when the store cannot be opened (the shell shows VTStoreAlert).
   static void setStoreFailureHandler(std::function<void()> handler);

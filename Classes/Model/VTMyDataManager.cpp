@@ -2,9 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 
 #include "Base/Archive.h"
+#include "Base/SharedManager.h"
 #include "Base/UserDefaults.h"
 #include "Common/KeyValueString.h"
 #include "Model/VTBusTimetableResultObject.h"
@@ -15,12 +15,6 @@
 #include "Model/VTTransitResultObject.h"
 
 namespace {
-
-std::mutex gLock;
-std::unique_ptr<VTMyDataManager>& sharedSlot() {
-  static std::unique_ptr<VTMyDataManager> slot;
-  return slot;
-}
 
 std::function<base::Value(std::int64_t)>& stationLookup() {
   static std::function<base::Value(std::int64_t)> lookup;
@@ -100,14 +94,7 @@ void setSwitch(const char* key, bool on) {
 }  // namespace
 
 VTMyDataManager& VTMyDataManager::sharedManager() {
-  std::lock_guard<std::mutex> guard(gLock);
-  if (!sharedSlot()) sharedSlot().reset(new VTMyDataManager());
-  return *sharedSlot();
-}
-
-void VTMyDataManager::resetShared() {
-  std::lock_guard<std::mutex> guard(gLock);
-  sharedSlot().reset();
+  return base::sharedManager<VTMyDataManager>([] { return new VTMyDataManager(); });
 }
 
 // ---- Object-store lists ------------------------------------------------------------

@@ -25,7 +25,6 @@ class VTMyDataManager : public VTCoreDataManager {
   static constexpr int kTrafficLimit = 10;
 
   static VTMyDataManager& sharedManager();
-  static void resetShared();
 
   // ---- Object-store lists ----------------------------------------------------------
   ObjectArray transitConditionHistoryArray();   // newest first

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <mutex>
 #include <numbers>
 #include <string_view>
 #include <unordered_set>
@@ -12,6 +11,7 @@
 #include "Base/Calendar.h"
 #include "Base/DateFormatter.h"
 #include "Base/Files.h"
+#include "Base/SharedManager.h"
 #include "Base/Sqlite.h"
 #include "Base/SystemInfo.h"
 #include "Base/Url.h"
@@ -26,12 +26,6 @@
 namespace {
 
 constexpr double kDaySeconds = 86400.0;
-
-std::mutex gSharedLock;
-std::shared_ptr<VTSQLiteManager>& sharedSlot() {
-  static std::shared_ptr<VTSQLiteManager> slot;
-  return slot;
-}
 
 // The main reading: the text before the first ";".
 std::string mainReading(const std::string& ruby) { return ruby.substr(0, ruby.find(';')); }
@@ -69,25 +63,13 @@ VTSQLiteManager::VTSQLiteManager(std::string databasePath) : databasePath_(std::
 
 VTSQLiteManager::~VTSQLiteManager() { closeSQL(); }
 
-std::shared_ptr<VTSQLiteManager> VTSQLiteManager::sharedPointer() {
-  std::lock_guard<std::mutex> guard(gSharedLock);
-  auto& slot = sharedSlot();
-  if (!slot) {
+VTSQLiteManager& VTSQLiteManager::sharedManager() {
+  return base::sharedManager<VTSQLiteManager>([] {
     auto dir = getApplicationSupportDirectory().value_or(base::Paths::applicationSupport());
-    slot.reset(new VTSQLiteManager(base::Paths::join(dir, kDatabaseFileName)));
-    slot->openSQL();
-  }
-  return slot;
-}
-
-VTSQLiteManager& VTSQLiteManager::sharedManager() { return *sharedPointer(); }
-
-void VTSQLiteManager::resetShared() {
-  std::shared_ptr<VTSQLiteManager> old;
-  {
-    std::lock_guard<std::mutex> guard(gSharedLock);
-    old.swap(sharedSlot());
-  }
+    auto* manager = new VTSQLiteManager(base::Paths::join(dir, kDatabaseFileName));
+    manager->openSQL();
+    return manager;
+  });
 }
 
 std::shared_ptr<VTSQLiteManager> VTSQLiteManager::create(const std::string& databasePath) {
@@ -535,11 +517,7 @@ void VTSQLiteManager::formatDataBase() {
   auto dir = getApplicationSupportDirectory();
   if (!dir) return;
   const std::string installed = base::Paths::join(*dir, kDatabaseFileName);
-  std::shared_ptr<VTSQLiteManager> shared;
-  {
-    std::lock_guard<std::mutex> guard(gSharedLock);
-    shared = sharedSlot();
-  }
+  std::shared_ptr<VTSQLiteManager> shared = base::existingSharedManager<VTSQLiteManager>();
   // A connection open on the old file would keep reading it after the swap.
   if (shared) shared->closeSQL();
   formatDataBase(installed, base::Paths::resource(kDatabaseFileName));

@@ -46,9 +46,6 @@ class VTSQLiteManager : public VTNetworkManagerDelegate, public std::enable_shar
 
   // The single instance on the installed database; opens it on first use.
   static VTSQLiteManager& sharedManager();
-  static std::shared_ptr<VTSQLiteManager> sharedPointer();
-  // Tests: drop the shared instance (its connection closes).
-  static void resetShared();
   // A manager on another database file (tests, tools, benchmarks); opened.
   static std::shared_ptr<VTSQLiteManager> create(const std::string& databasePath);
 

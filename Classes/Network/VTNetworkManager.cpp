@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Base/Log.h"
+#include "Base/SharedManager.h"
 #include "Base/Url.h"
 #include "Base/Value.h"
 
@@ -29,9 +30,8 @@ std::uint64_t headerLength(const base::http::Headers& headers, const char* name)
 }  // namespace
 
 VTNetworkManager& VTNetworkManager::sharedManager() {
-  // Never destroyed: requests may still answer while the process exits.
-  static std::shared_ptr<VTNetworkManager>* shared = new std::shared_ptr<VTNetworkManager>(create());
-  return **shared;
+  // A reset lets go of it; a request under way keeps it alive until it answers.
+  return base::sharedManager<VTNetworkManager>([] { return new VTNetworkManager(); });
 }
 
 std::shared_ptr<VTNetworkManager> VTNetworkManager::create() {

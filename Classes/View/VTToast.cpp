@@ -1,8 +1,7 @@
 #include "View/VTToast.h"
 
-#include <mutex>
-
 #include "Base/RunLoop.h"
+#include "Base/SharedManager.h"
 #include "UI/Application.h"
 #include "UI/TextMetrics.h"
 #include "UI/Window.h"
@@ -40,10 +39,7 @@ void VTToastLabel::drawTextInRect(ui::GraphicsContext& ctx, const ui::Rect& rect
 }
 
 VTToast& VTToast::sharedManager() {
-  static std::mutex lock;
-  std::lock_guard<std::mutex> guard(lock);
-  static VTToast* toast = new VTToast();
-  return *toast;
+  return base::sharedManager<VTToast>([] { return new VTToast(); });
 }
 
 ui::Window* VTToast::targetWindow() {
@@ -67,16 +63,15 @@ void VTToast::showToast(const std::string& message, double duration) {
       [weak] {
         if (auto label = weak.lock()) label->setAlpha(1);
       },
-      [](bool) { VTToast::sharedManager().cancelInterval(); });
+      base::bindWeak(weakFactory_.weakPtr(), [this](bool) { cancelInterval(); }));
 }
 
 void VTToast::cancelInterval() {
   base::RunLoop& loop = base::RunLoop::main();
   if (showTimer_) loop.cancel(showTimer_);
-  showTimer_ = loop.callAfter(duration_, [] {
-    VTToast& toast = VTToast::sharedManager();
-    toast.showTimer_ = 0;
-    toast.cancel();
+  showTimer_ = base::callAfter(weakFactory_.weakPtr(), duration_, [this] {
+    showTimer_ = 0;
+    cancel();
   });
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "Base/WeakPtr.h"
 #include "UI/Label.h"
 
 namespace ui {
@@ -52,4 +53,5 @@ class VTToast {
   std::shared_ptr<VTToastLabel> defaultLabel_;
   double duration_ = 0;
   std::uint64_t showTimer_ = 0;
+  base::WeakPtrFactory<VTToast> weakFactory_{this};
 };

@@ -1,12 +1,12 @@
 #include "Sim/AppSession.h"
 
 #include "Base/RunLoop.h"
+#include "Base/SharedManager.h"
 #include "Services/LocalNotification.h"
 
 namespace sim {
 
-AppSession::AppSession(DelegateFactory makeDelegate, std::function<void()> resetProcess)
-    : makeDelegate_(std::move(makeDelegate)), resetProcess_(std::move(resetProcess)) {}
+AppSession::AppSession(DelegateFactory makeDelegate) : makeDelegate_(std::move(makeDelegate)) {}
 
 AppSession::~AppSession() {
   if (ui::Application::shared().delegate() == delegate_.get()) ui::Application::shared().setDelegate(nullptr);
@@ -36,7 +36,7 @@ void AppSession::terminate() {
 
 void AppSession::relaunch(const base::Value& options) {
   terminate();
-  if (resetProcess_) resetProcess_();
+  base::SharedManagers::resetAll();
   // Notifications firing between the two instances have no app to reach.
   svc::NotificationScheduler::sharedManager().setDeliveryHandler({});
   // The device's facts (base::system) are the device's and stay.

@@ -6,7 +6,7 @@
 // launch: the process state a relaunch keeps (files, user defaults, the
 // device's scheduled notifications and badge) stays; what lives only in the
 // old process (the delegate, its window and screens, the application object's
-// state, the singletons the app lets us reset) goes.
+// state, the app's shared managers: base::SharedManagers) goes.
 #pragma once
 
 #include <functional>
@@ -21,9 +21,7 @@ using DelegateFactory = std::function<std::shared_ptr<ui::ApplicationDelegate>()
 
 class AppSession {
  public:
-  // `resetProcess` drops the in-memory state of the old process before a
-  // relaunch (may be empty).
-  AppSession(DelegateFactory makeDelegate, std::function<void()> resetProcess = {});
+  explicit AppSession(DelegateFactory makeDelegate);
   ~AppSession();
   AppSession(const AppSession&) = delete;
   AppSession& operator=(const AppSession&) = delete;
@@ -42,7 +40,6 @@ class AppSession {
 
  private:
   DelegateFactory makeDelegate_;
-  std::function<void()> resetProcess_;
   std::shared_ptr<ui::ApplicationDelegate> delegate_;
   int launches_ = 0;
 };

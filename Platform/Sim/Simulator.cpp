@@ -65,8 +65,7 @@ std::string directionsRequestURL(const std::string& fromColonTo) {
   return "maps-directions://route?from=" + fromColonTo.substr(0, colon) + "&to=" + fromColonTo.substr(colon + 1);
 }
 
-int runSimulator(int argc, char** argv, const DelegateFactory& makeDelegate, const DelegateFactory& makeDemo,
-                 const std::function<void()>& resetProcess) {
+int runSimulator(int argc, char** argv, const DelegateFactory& makeDelegate, const DelegateFactory& makeDemo) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto options = parseOptions(args, &error);
@@ -114,7 +113,7 @@ int runSimulator(int argc, char** argv, const DelegateFactory& makeDelegate, con
       return 2;
     }
   }
-  AppSession session(options->demo && makeDemo ? makeDemo : makeDelegate, resetProcess);
+  AppSession session(options->demo && makeDemo ? makeDemo : makeDelegate);
   ui::Application& app = ui::Application::shared();
   base::Value launchOptions = base::Value::dictionary();
   if (!options->notification.empty()) {

@@ -21,10 +21,8 @@ namespace sim {
 void installRenderer();
 
 // Runs the simulator; answers the process exit code.
-// `makeDemo`, when given, is what --demo shows instead. `resetProcess` drops
-// the application's in-memory singletons when a banner tap relaunches it.
-int runSimulator(int argc, char** argv, const DelegateFactory& makeDelegate, const DelegateFactory& makeDemo = {},
-                 const std::function<void()>& resetProcess = {});
+// `makeDemo`, when given, is what --demo shows instead.
+int runSimulator(int argc, char** argv, const DelegateFactory& makeDelegate, const DelegateFactory& makeDemo = {});
 
 // The URL under which the device's maps application hands a directions
 // request to an application: "maps-directions://route?from=A&to=B", each end

@@ -12,6 +12,7 @@
 #include "Base/Http.h"
 #include "Base/Json.h"
 #include "Base/RunLoop.h"
+#include "Base/SharedManager.h"
 #include "Base/Sqlite.h"
 #include "Base/UserDefaults.h"
 #include "Base/Zip.h"
@@ -62,14 +63,14 @@ class DailyCheck : public ::testing::Test {
   }
   void TearDown() override {
     VTSQLiteManager::settingsBadgeHandler = nullptr;
-    VTSQLiteManager::resetShared();
+    base::SharedManagers::resetAll();
     VTGatewayRequest::setBaseURL("");
     gateway.stop();
   }
 
   // A process that has just launched: the shipped database installed, no check yet.
   void installFresh() {
-    VTSQLiteManager::resetShared();
+    base::SharedManagers::resetAll();
     base::files::remove(installedPath());
     base::files::remove(archivePath());
     VTSQLiteManager::formatDataBase();
@@ -193,7 +194,7 @@ TEST_F(DailyCheck, DownloadAddressOutsideTheAllowListIsNotFetched) {
 }
 
 TEST_F(DailyCheck, NewerNoticeDateSetsTheNewBadge) {
-  VTAccountVeloraManager::resetShared();
+  base::SharedManagers::resetAll();
   auto& account = VTAccountVeloraManager::sharedManager();
   account.setMessageDate(base::Value(20251101));
   account.setIsMessageRead(true);

@@ -170,6 +170,7 @@ TEST_F(ShellTest, DatabaseIsReplacedWhenTheGatewayNamesANewRevision) {
   const std::string newDb = base::Paths::join(base::Paths::tmp(), "new-localdata.db");
   base::Paths::ensureContainer();
   base::files::createDirectories(base::Paths::tmp());
+  base::files::remove(newDb);  // another test of this process may have left one
   ASSERT_TRUE(base::files::copy(std::string(build::kBuildResourceDir) + "/localdata.db", newDb));
   {
     auto db = base::sql::Database::open(newDb, base::sql::Database::Mode::ReadWrite);

@@ -9,9 +9,6 @@
 #include <cstdlib>
 #include <functional>
 
-#include "Application/VTMotionManager.h"
-#include "Model/VTAccountVeloraManager.h"
-#include "Model/VTCoreDataManager.h"
 #include "Render/Renderer.h"
 #include "ShellSupport.h"
 #include "Sim/AppSession.h"
@@ -74,13 +71,7 @@ class SimNotification : public ShellTest {
   }
 
   std::string folder;
-  sim::AppSession session{[] { return std::make_shared<VTAppDelegate>(); },
-                          [] {
-                            VTSQLiteManager::resetShared();
-                            VTCoreDataManager::resetShared();
-                            VTAccountVeloraManager::resetShared();
-                            VTMotionManager::resetShared();
-                          }};
+  sim::AppSession session{[] { return std::make_shared<VTAppDelegate>(); }};
   std::unique_ptr<sim::UiDevice> device;
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Base/RunLoop.h"
+#include "Base/SharedManager.h"
 #include "Base/UserDefaults.h"
 #include "Services/LocalNotification.h"
 #include "Sim/AppSession.h"
@@ -17,6 +18,14 @@
 #include "UI/Window.h"
 
 namespace {
+
+// A shared manager of the app's process.
+struct ProcessState {
+  static ProcessState& sharedManager() {
+    return base::sharedManager<ProcessState>([] { return new ProcessState(); });
+  }
+  int value = 0;
+};
 
 using Scheduler = svc::NotificationScheduler;
 
@@ -68,9 +77,7 @@ class SessionFixture : public ::testing::Test {
 
   std::vector<std::string> log;
   int made = 0;
-  int resets = 0;
-  sim::AppSession session{[this] { return std::make_shared<RecordingDelegate>(++made, log); },
-                          [this] { ++resets; }};
+  sim::AppSession session{[this] { return std::make_shared<RecordingDelegate>(++made, log); }};
 };
 
 TEST_F(SessionFixture, BackgroundAndForegroundReachTheAppAndTheScheduler) {
@@ -95,6 +102,7 @@ TEST_F(SessionFixture, BannerTapRelaunchesWithTheNotificationAndKeepsStoredState
   base::UserDefaults::standard().set("kept", base::Value("stored"));
   EXPECT_FALSE(device.tapBanner());  // no banner in the foreground
 
+  ProcessState::sharedManager().value = 5;
   device.scheduleNotification(30, "乗換の時刻です", "TRANSIT_ALARM");
   device.enterBackground();
   wait(29);
@@ -108,7 +116,7 @@ TEST_F(SessionFixture, BannerTapRelaunchesWithTheNotificationAndKeepsStoredState
   EXPECT_EQ(log, (std::vector<std::string>{"1 terminate", "2 launch", "2 active"}));
   EXPECT_EQ(session.launchCount(), 2);
   EXPECT_EQ(made, 2);
-  EXPECT_EQ(resets, 1);
+  EXPECT_EQ(ProcessState::sharedManager().value, 0) << "the old process's shared managers are gone";
   auto n = Scheduler::notificationFromLaunchOptions(current().launchOptions);
   ASSERT_TRUE(n);
   EXPECT_EQ(n->alertBody(), "乗換の時刻です");

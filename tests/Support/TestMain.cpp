@@ -1,6 +1,7 @@
 // Shared main of every test program: the main run loop belongs to the test
-// thread, and the app container is a fresh temporary folder, so tests never
-// touch the user's own data.
+// thread, the app container is a fresh temporary folder, so tests never
+// touch the user's own data, and every test ends by dropping the app's shared
+// managers, so the next one starts as a fresh process would.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,10 +10,20 @@
 #include <unistd.h>
 
 #include "Base/RunLoop.h"
+#include "Base/SharedManager.h"
+
+namespace {
+
+class FreshProcessPerTest : public ::testing::EmptyTestEventListener {
+  void OnTestEnd(const ::testing::TestInfo&) override { base::SharedManagers::resetAll(); }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   base::RunLoop::main().bindToCurrentThread();
+  ::testing::UnitTest::GetInstance()->listeners().Append(new FreshProcessPerTest);
   if (!std::getenv("VT_KEEP_HOME")) {
     std::string tmpl = (std::filesystem::temp_directory_path() / "vt-test-XXXXXX").string();
     if (char* dir = mkdtemp(tmpl.data())) setenv("VELORA_HOME", dir, 1);

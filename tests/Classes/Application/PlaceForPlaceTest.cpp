@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "Application/VTAppDelegate.h"
+#include "Base/SharedManager.h"
 #include "Model/VTSQLiteManager.h"
 
 namespace {
 
 TEST(PlaceForPlace, NearestStationsWalkAtSixtyMetresAMinuteRoundedUp) {
   VTSQLiteManager::formatDataBase();
-  VTSQLiteManager::resetShared();
+  base::SharedManagers::resetAll();
   // Between Tokyo and Yurakucho stations.
   base::Value point = base::Value::dictionary(
       {{"address", "東京都千代田区丸の内"}, {"latitude", 35.6790}, {"longitude", 139.7650}});

@@ -6,6 +6,7 @@
 
 #include "Application/VTMotionManager.h"
 #include "Base/RunLoop.h"
+#include "Base/SharedManager.h"
 #include "Services/MotionControl.h"
 
 namespace {
@@ -20,10 +21,9 @@ class MotionTest : public ::testing::Test {
   void SetUp() override {
     base::useVirtualClock(base::Date(1'700'000'000));
     svc::Motion::reset();
-    VTMotionManager::resetShared();
   }
   void TearDown() override {
-    VTMotionManager::resetShared();
+    base::SharedManagers::resetAll();
     base::RunLoop::main().reset();
   }
   static void read(VTMotionManager& m, double x, double y, double z, int times = 1) {
@@ -51,7 +51,7 @@ TEST_F(MotionTest, ReadingsReportAfterThreeInARowOnce) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    VTMotionManager::resetShared();
+    base::SharedManagers::resetAll();
     VTMotionManager& m = VTMotionManager::sharedManager();
     Listener l;
     m.addDelegate(&l);

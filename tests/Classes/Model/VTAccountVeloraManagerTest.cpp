@@ -2,6 +2,7 @@
 
 #include "Base/Calendar.h"
 #include "Base/RunLoop.h"
+#include "Base/SharedManager.h"
 #include "Base/UserDefaults.h"
 #include "Model/VTAccountVeloraManager.h"
 #include "Model/VTTerminalId.h"
@@ -11,7 +12,7 @@ namespace {
 // A "restart": defaults reloaded from disk and the shared instance made anew.
 VTAccountVeloraManager& relaunch() {
   base::UserDefaults::resetStandard();
-  VTAccountVeloraManager::resetShared();
+  base::SharedManagers::resetAll();
   return VTAccountVeloraManager::sharedManager();
 }
 

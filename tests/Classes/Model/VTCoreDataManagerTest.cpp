@@ -7,6 +7,7 @@
 #include "Base/Calendar.h"
 #include "Base/Files.h"
 #include "Base/RunLoop.h"
+#include "Base/SharedManager.h"
 #include "Base/Sqlite.h"
 #include "Model/VTMyDataManager.h"
 #include "Model/VTResultDataObject.h"
@@ -42,9 +43,8 @@ class ObjectStore : public ::testing::Test {
   void SetUp() override {
     base::useVirtualClock(base::calendar::dateFrom(2015, 3, 7, 9, 5));
     VTCoreDataManager::setModelName("VeloraTransit");
-    VTCoreDataManager::resetShared();
     base::files::remove(VTMyDataManager::sharedManager().storePath());
-    VTCoreDataManager::resetShared();
+    base::SharedManagers::resetAll();
   }
   VTMyDataManager& store() { return VTMyDataManager::sharedManager(); }
   // Entries A, B, C ... at positions 0 .. n-1, saved.
@@ -59,7 +59,7 @@ class ObjectStore : public ::testing::Test {
     return store().arrayForEntityhNmae("TransitConditionBookmark", "position", true);
   }
   // A restart: a new context reads the file.
-  void reopen() { VTCoreDataManager::resetShared(); }
+  void reopen() { base::SharedManagers::resetAll(); }
 };
 
 TEST_F(ObjectStore, InsertTakesHighestPosition) {
@@ -200,10 +200,10 @@ TEST_F(ObjectStore, FailedSaveRollsBackAndNextSaveWorks) {
 }
 
 TEST_F(ObjectStore, UnreadableStoreRaisesAlertAndAnswersEmpty) {
-  VTCoreDataManager::resetShared();
+  base::SharedManagers::resetAll();
   base::Paths::ensureContainer();
   ASSERT_TRUE(base::files::writeAtomically(store().storePath(), std::string(4096, 'x')));
-  VTCoreDataManager::resetShared();
+  base::SharedManagers::resetAll();
   int shown = 0;
   VTCoreDataManager::setStoreFailureHandler([&] { ++shown; });
   EXPECT_EQ(store().countForEntityNmae("TransitConditionHistory"), 0);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Base/Files.h"
+#include "Base/SharedManager.h"
 #include "Base/UserDefaults.h"
 #include "Model/VTBusTimetableResultObject.h"
 #include "Model/VTMyDataManager.h"
@@ -26,9 +27,8 @@ std::vector<std::string> names(const base::Value& list) {
 class MyData : public ::testing::Test {
  protected:
   void SetUp() override {
-    VTCoreDataManager::resetShared();
     base::files::remove(VTMyDataManager::sharedManager().storePath());
-    VTCoreDataManager::resetShared();
+    base::SharedManagers::resetAll();
     VTMyDataManager::setStationLookup([](std::int64_t code) {
       if (code == 22828) return base::Value::dictionary({{"name", "渋谷"}});
       if (code == 23099) return base::Value::dictionary({{"name", "新宿"}});
@@ -168,7 +168,7 @@ TEST_F(MyData, DeletingSavedEntryDeletesItsDataAndSweepRemovesOrphans) {
   ASSERT_TRUE(my().saveContext());
   EXPECT_EQ(my().countForEntityNmae("ResultHistoryData"), 2);
   my().clearRelationShipData();
-  VTCoreDataManager::resetShared();
+  base::SharedManagers::resetAll();
   EXPECT_EQ(my().countForEntityNmae("ResultHistoryData"), 1);
   auto kept = std::dynamic_pointer_cast<VTTransitResultObject>(my().transitResultHistoryArray().at(0));
   ASSERT_TRUE(kept->result());

@@ -9,6 +9,7 @@
 
 #include "Base/Files.h"
 #include "Base/RunLoop.h"
+#include "Base/SharedManager.h"
 #include "Base/Sqlite.h"
 #include "Base/SystemInfo.h"
 #include "Base/UserDefaults.h"
@@ -75,7 +76,7 @@ void setAccount(const base::Value& held, bool read) {
     defaults.remove(VTAccountVeloraManager::kMessageDateKey);
   }
   defaults.set(VTAccountVeloraManager::kIsMessageReadKey, read);
-  VTAccountVeloraManager::resetShared();
+  base::SharedManagers::resetAll();
 }
 
 }  // namespace
@@ -248,13 +249,11 @@ TEST(VTSQLiteManagerInstall, OpeningNeverCreatesTheFileAndQueriesAnswerEmpty) {
 }
 
 TEST(VTSQLiteManagerInstall, LaunchInstallCopiesTheShippedDatabaseIntoApplicationSupport) {
-  VTSQLiteManager::resetShared();
   VTSQLiteManager::formatDataBase();
   auto& shared = VTSQLiteManager::sharedManager();
   EXPECT_EQ(shared.databasePath(), base::Paths::join(base::Paths::applicationSupport(), "localdata.db"));
   EXPECT_TRUE(shared.isOpen());
   EXPECT_EQ(shared.stationDataForName("東京")["ruby"].string(), "とうきょう");
-  VTSQLiteManager::resetShared();
 }
 
 TEST(VTSQLiteManagerInstall, ApplicationSupportIsExcludedFromBackupExceptOnSystem50) {
@@ -264,7 +263,7 @@ TEST(VTSQLiteManagerInstall, ApplicationSupportIsExcludedFromBackupExceptOnSyste
   } cases[] = {{"5.0", false}, {"5.0.1", true}, {"9.0", true}, {"", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.version);
-    VTSQLiteManager::resetShared();
+    base::SharedManagers::resetAll();
     base::files::removeAll(base::Paths::applicationSupport());
     base::system::setVersion(c.version);
     auto dir = VTSQLiteManager::getApplicationSupportDirectory();
