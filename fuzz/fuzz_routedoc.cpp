@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "Base/Json.h"
 #include "Model/VTRouteDocument.h"
@@ -17,16 +18,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)VTTrainDocManager::errorMessageForDocument(VTTrainDocManager::ErrorTable::OneBusTimetable, doc);
   (void)VTTrainDocManager::errorMessageForTransit(VTRouteDocument::status(doc).intValue());
 
-  base::Value corrected = VTTrainDocManager::correctsFarePosition(doc);
+  base::Value corrected = VTTrainDocManager::correctsFarePosition(doc.clone());
   // Twice: a corrected reply must stay readable and correctable.
-  corrected = VTTrainDocManager::correctsFarePosition(corrected);
+  corrected = VTTrainDocManager::correctsFarePosition(std::move(corrected));
   (void)VTTrainDocManager::checkEffective(corrected, false);
   (void)VTTrainDocManager::checkEffective(corrected, true);
 
-  VTTrainDocManager reader(corrected);
+  VTTrainDocManager reader(corrected.clone());
   for (int g = 0; g < reader.countOfMainRoute(); ++g) {
     for (int s = 0; s <= reader.countOfRouteIndex(static_cast<std::size_t>(g)); ++s) {
-      base::Value route = VTTrainDocManager::routeForResult(corrected, g, s);
+      const base::Value& route = VTTrainDocManager::routeForResult(corrected, g, s);
       const base::Value& lines = VTRouteDocument::lines(route);
       for (std::size_t i = 0; i <= lines.size(); ++i) {
         (void)VTTrainDoc::isPrevLineGroup(lines, i);

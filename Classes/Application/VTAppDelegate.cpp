@@ -149,7 +149,7 @@ void VTAppDelegate::applicationDidBecomeActive(ui::Application& app) {
   if (launchNotification_) {
     // Handled once: a later activation without a trip to the background
     // (after a system alert, say) must not reopen the alarm route again.
-    const base::Value notification = *launchNotification_;
+    const base::Value notification = std::move(*launchNotification_);
     launchNotification_.reset();
     if (VTTransitAlarmNotification::isTransitAlarm(notification)) {
       tabViewController_->setSelectedIndex(0);
@@ -215,13 +215,13 @@ bool VTAppDelegate::openURL(ui::Application&, const std::string& url, const std:
 }
 
 void VTAppDelegate::sendTransitFromStationCode(std::int64_t stationCode, std::optional<base::Date> departureDate) {
-  const base::Value station = VTSQLiteManager::sharedManager().stationDataForCode(stationCode);
+  base::Value station = VTSQLiteManager::sharedManager().stationDataForCode(stationCode);
   // A code the database does not know has no station to hand over.
   if (station.empty()) return;
-  base::Value condition = base::Value::dictionary({{"SF", station}});
+  base::Value condition = base::Value::dictionary({{"SF", std::move(station)}});
   if (departureDate) condition.set("DT", base::Value(*departureDate));
   tabViewController_->setSelectedIndex(0);
-  transitViewController_->sendTransitStationDictionary(condition);
+  transitViewController_->sendTransitStationDictionary(std::move(condition));
 }
 
 void VTAppDelegate::TopAndSelect(int index) {
@@ -324,12 +324,12 @@ void VTAppDelegate::reversGeocodingCoordinate(svc::LocationCoordinate2D coordina
           base::Value place = placeForPlace(base::Value::dictionary({{"address", compact},
                                                                     {"latitude", coordinateText(coordinate.latitude)},
                                                                     {"longitude", coordinateText(coordinate.longitude)}}));
-          (isDeparture ? departurePlace_ : arrivalPlace_) = place;
+          (isDeparture ? departurePlace_ : arrivalPlace_) = std::move(place);
           if (departurePlace_.isPresent() && arrivalPlace_.isPresent()) {
             directionsHandedOver_ = true;
-            base::Value condition = base::Value::dictionary({{"SF", departurePlace_}, {"ST", arrivalPlace_}});
+            base::Value condition = base::Value::dictionary({{"SF", departurePlace_.clone()}, {"ST", arrivalPlace_.clone()}});
             tabViewController_->setSelectedIndex(0);
-            transitViewController_->sendTransitStationDictionary(condition);
+            transitViewController_->sendTransitStationDictionary(std::move(condition));
           }
         }
         finishDirectionsEnd(isDeparture);
@@ -350,7 +350,7 @@ void VTAppDelegate::finishDirectionsEnd(bool isDeparture) {
 }
 
 base::Value VTAppDelegate::placeForPlace(const base::Value& place) {
-  base::Value out = place.deepCopy();
+  base::Value out = place.clone();
   if (!out.isDictionary()) out = base::Value::dictionary();
   if (!out.has("address") && !out.has("latitude") && !out.has("longitude")) return out;
   if (!out.has("name")) out.set("name", base::Value(deleteString(out["address"].string())));
@@ -368,7 +368,7 @@ base::Value VTAppDelegate::placeForPlace(const base::Value& place) {
     base::Value stations = base::Value::array();
     const base::Value found = VTSQLiteManager::sharedManager().getStationsRegion(region, 4000);
     for (std::size_t i = 0; i < found.size() && i < 5; ++i) {
-      base::Value s = found[i].deepCopy();
+      base::Value s = found[i].clone();
       if (!s.has("distance")) {
         s.set("distance", base::Value(svc::greatCircleDistance({lat, lon}, {s["latitude"].doubleValue(),
                                                                             s["longitude"].doubleValue()})));
@@ -376,9 +376,9 @@ base::Value VTAppDelegate::placeForPlace(const base::Value& place) {
       if (!s.has("moveName")) s.set("moveName", base::Value("徒歩"));
       s.set("moveTime", base::Value(std::to_string(walkingMinutes(s["distance"].doubleValue()))));
       if (!s.has("moveFare")) s.set("moveFare", base::Value("0"));
-      stations.append(s);
+      stations.append(std::move(s));
     }
-    out.set("stationList", stations);
+    out.set("stationList", std::move(stations));
   }
   return out;
 }

@@ -51,10 +51,10 @@ void VTAccountVeloraManager::updateAccountInfo() {
 }
 
 void VTAccountVeloraManager::setMessageDate(const base::Value& date) {
-  messageDate_ = date.deepCopy();
+  messageDate_ = date.clone();
   isMessageRead_ = false;
   auto& defaults = base::UserDefaults::standard();
-  defaults.set(kMessageDateKey, messageDate_);
+  defaults.set(kMessageDateKey, date.clone());
   defaults.set(kIsMessageReadKey, false);
   defaults.synchronize();
 }

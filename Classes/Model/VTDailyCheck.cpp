@@ -21,6 +21,6 @@ VTDailyCheck::Reply VTDailyCheck::parse(std::string_view body) {
   if (url.isString() && !url.string().empty()) reply.downloadURL = url.string();
 
   const base::Value& notice = doc[kNoticeDateKey];
-  if (notice.isInteger() || (notice.isString() && !notice.string().empty())) reply.noticeDate = notice;
+  if (notice.isInteger() || (notice.isString() && !notice.string().empty())) reply.noticeDate = notice.clone();
   return reply;
 }

@@ -44,7 +44,8 @@ base::Value VTManagedObject::dictionaryFromParams(const std::string& params) {
 
 base::Value VTManagedObject::archivedDictionary(const base::Value& data) {
   base::Value v = base::archive::decodeData(data);
-  return v.isDictionary() ? v : base::Value::dictionary();
+  if (!v.isDictionary()) return base::Value::dictionary();
+  return v;
 }
 
 void VTManagedObject::storeParams(const base::Value& request) { setValue("params", keyValueString(request)); }
@@ -63,5 +64,5 @@ base::Value VTManagedObject::storedResultDocument() const {
 bool VTManagedObject::hasSameParamsAndResult(const VTManagedObject& other) const {
   auto a = result(), b = other.result();
   return valueForKey("params") == other.valueForKey("params") &&
-         (a ? a->data() : base::Value()) == (b ? b->data() : base::Value());
+         (a ? a->data() : base::Value::absent()) == (b ? b->data() : base::Value::absent());
 }

@@ -26,11 +26,13 @@ base::UserDefaults& defaults() { return base::UserDefaults::standard(); }
 // Each answered list is a new array of its own.
 base::Value readList(const char* key) {
   base::Value stored = defaults().array(key);
-  return stored.isArray() ? stored.deepCopy() : base::Value::array();
+  if (!stored.isArray()) return base::Value::array();
+  return stored;
 }
 
-base::Value storeList(const char* key, const base::Value& list) {
-  defaults().set(key, list);
+// Stores the list and answers it.
+base::Value storeList(const char* key, base::Value list) {
+  defaults().set(key, list.clone());
   defaults().synchronize();
   return list;
 }
@@ -46,40 +48,40 @@ base::Value addToHistory(const char* key, const base::Value& record) {
   base::Value list = readList(key);
   VTMyDataManager::removeDictionary(list, record, "name");
   if (list.size() >= static_cast<std::size_t>(VTMyDataManager::kListLimit)) list.removeAt(list.size() - 1);
-  list.insert(0, record.deepCopy());
-  return storeList(key, list);
+  list.insert(0, record.clone());
+  return storeList(key, std::move(list));
 }
 
 base::Value addToSaved(const char* key, const base::Value& record, std::size_t limit = 0) {
   base::Value list = readList(key);
   if (containsRecord(list, record)) return list;
   if (limit && list.size() >= limit) return list;
-  list.append(record.deepCopy());
-  return storeList(key, list);
+  list.append(record.clone());
+  return storeList(key, std::move(list));
 }
 
 base::Value removeAt(const char* key, std::size_t index) {
   base::Value list = readList(key);
   if (index >= list.size()) return list;
   list.removeAt(index);
-  return storeList(key, list);
+  return storeList(key, std::move(list));
 }
 
 base::Value removeRecord(const char* key, const base::Value& record) {
   base::Value list = readList(key);
   base::Value kept = base::Value::array();
-  for (const auto& r : list.items()) {
-    if (!(r == record)) kept.append(r);
+  for (auto& r : list.mutableItems()) {
+    if (!(r == record)) kept.append(std::move(r));
   }
-  return storeList(key, kept);
+  return storeList(key, std::move(kept));
 }
 
 bool replaceRecord(const char* key, const base::Value& record, const base::Value& oldRecord) {
   base::Value list = readList(key);
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (list[i] == oldRecord) {
-      list.mutableItems()[i] = record.deepCopy();
-      storeList(key, list);
+      list.mutableItems()[i] = record.clone();
+      storeList(key, std::move(list));
       return true;
     }
   }
@@ -214,7 +216,7 @@ bool VTMyDataManager::recordTransitResultHistory(const base::Value& condition, c
 }
 
 base::Value VTMyDataManager::paramsWithoutDate(const base::Value& request) {
-  base::Value copy = request.deepCopy();
+  base::Value copy = request.clone();
   copy.remove("DT");
   return copy;
 }
@@ -280,7 +282,7 @@ void VTMyDataManager::removeDictionary(base::Value& list, const base::Value& rec
 base::Value VTMyDataManager::filterStationOnly(const base::Value& list) {
   base::Value out = base::Value::array();
   for (const auto& r : list.items()) {
-    if (r["code"].intValue() > 0) out.append(r);
+    if (r["code"].intValue() > 0) out.append(r.clone());
   }
   return out;
 }
@@ -290,15 +292,17 @@ using K = VTMyDataKeys;
 base::Value VTMyDataManager::getStationHistoryList() { return readList(K::kStationHistory); }
 base::Value VTMyDataManager::getStationHistoryListIsStationOnly(bool stationOnly) {
   base::Value list = getStationHistoryList();
-  return stationOnly ? filterStationOnly(list) : list;
+  if (stationOnly) return filterStationOnly(list);
+  return list;
 }
 base::Value VTMyDataManager::putStationHistory(const base::Value& record) { return addToHistory(K::kStationHistory, record); }
-base::Value VTMyDataManager::setStationHistoryList(const base::Value& list) { return storeList(K::kStationHistory, list); }
+base::Value VTMyDataManager::setStationHistoryList(const base::Value& list) { return storeList(K::kStationHistory, list.clone()); }
 void VTMyDataManager::removeStationHistoryAll() { defaults().remove(K::kStationHistory); }
 base::Value VTMyDataManager::removeStationHistoryIndex(std::size_t index) { return removeAt(K::kStationHistory, index); }
 base::Value VTMyDataManager::removeStationHistoryObject(const base::Value& record, bool stationOnly) {
   base::Value list = removeRecord(K::kStationHistory, record);
-  return stationOnly ? filterStationOnly(list) : list;
+  if (stationOnly) return filterStationOnly(list);
+  return list;
 }
 bool VTMyDataManager::hasHistoryObject(const base::Value& record) {
   return containsRecord(readList(K::kStationHistory), record);
@@ -311,19 +315,22 @@ bool VTMyDataManager::isAppendingStationHistory() { return readList(K::kStationH
 base::Value VTMyDataManager::getStationBookmarkList() { return readList(K::kStationBookmark); }
 base::Value VTMyDataManager::getStationBookmarkListIsStationOnly(bool stationOnly) {
   base::Value list = getStationBookmarkList();
-  return stationOnly ? filterStationOnly(list) : list;
+  if (stationOnly) return filterStationOnly(list);
+  return list;
 }
 base::Value VTMyDataManager::putStationBookmark(const base::Value& record) { return addToSaved(K::kStationBookmark, record); }
 base::Value VTMyDataManager::putStationBookmark(const base::Value& record, bool stationOnly) {
   base::Value list = putStationBookmark(record);
-  return stationOnly ? filterStationOnly(list) : list;
+  if (stationOnly) return filterStationOnly(list);
+  return list;
 }
-base::Value VTMyDataManager::setStationBookmarkList(const base::Value& list) { return storeList(K::kStationBookmark, list); }
+base::Value VTMyDataManager::setStationBookmarkList(const base::Value& list) { return storeList(K::kStationBookmark, list.clone()); }
 void VTMyDataManager::removeStationBookmarkAll() { defaults().remove(K::kStationBookmark); }
 base::Value VTMyDataManager::removeStationBookmarkIndex(std::size_t index) { return removeAt(K::kStationBookmark, index); }
 base::Value VTMyDataManager::removeStationBookmarkObject(const base::Value& record, bool stationOnly) {
   base::Value list = removeRecord(K::kStationBookmark, record);
-  return stationOnly ? filterStationOnly(list) : list;
+  if (stationOnly) return filterStationOnly(list);
+  return list;
 }
 bool VTMyDataManager::hasBookmarkObject(const base::Value& record) {
   return containsRecord(readList(K::kStationBookmark), record);
@@ -335,7 +342,7 @@ bool VTMyDataManager::isAppendingStationBookmark() { return readList(K::kStation
 
 base::Value VTMyDataManager::getBusstopHistoryList() { return readList(K::kBusstopHistory); }
 base::Value VTMyDataManager::putBusstopHistory(const base::Value& record) { return addToHistory(K::kBusstopHistory, record); }
-base::Value VTMyDataManager::setBusstopHistoryList(const base::Value& list) { return storeList(K::kBusstopHistory, list); }
+base::Value VTMyDataManager::setBusstopHistoryList(const base::Value& list) { return storeList(K::kBusstopHistory, list.clone()); }
 void VTMyDataManager::removeBusstopHistoryAll() { defaults().remove(K::kBusstopHistory); }
 base::Value VTMyDataManager::removeBusstopHistoryIndex(std::size_t index) { return removeAt(K::kBusstopHistory, index); }
 base::Value VTMyDataManager::removeBusstopHistoryObject(const base::Value& record) {
@@ -348,7 +355,7 @@ bool VTMyDataManager::isAppendingBusstopHistory() { return readList(K::kBusstopH
 
 base::Value VTMyDataManager::getBusstopBookmarkList() { return readList(K::kBusstopBookmark); }
 base::Value VTMyDataManager::putBusstopBookmark(const base::Value& record) { return addToSaved(K::kBusstopBookmark, record); }
-base::Value VTMyDataManager::setBusstopBookmarkList(const base::Value& list) { return storeList(K::kBusstopBookmark, list); }
+base::Value VTMyDataManager::setBusstopBookmarkList(const base::Value& list) { return storeList(K::kBusstopBookmark, list.clone()); }
 void VTMyDataManager::removeBusstopBookmarkAll() { defaults().remove(K::kBusstopBookmark); }
 base::Value VTMyDataManager::removeBusstopBookmarkIndex(std::size_t index) { return removeAt(K::kBusstopBookmark, index); }
 base::Value VTMyDataManager::removeBusstopBookmarkObject(const base::Value& record) {
@@ -363,7 +370,7 @@ base::Value VTMyDataManager::getTrafficBookmarkList() { return readList(K::kTraf
 base::Value VTMyDataManager::putTrafficBookmark(const base::Value& record) {
   return addToSaved(K::kTrafficBookmark, record, kTrafficLimit);
 }
-base::Value VTMyDataManager::setTrafficBookmarkList(const base::Value& list) { return storeList(K::kTrafficBookmark, list); }
+base::Value VTMyDataManager::setTrafficBookmarkList(const base::Value& list) { return storeList(K::kTrafficBookmark, list.clone()); }
 void VTMyDataManager::removeTrafficBookmarkAll() { defaults().remove(K::kTrafficBookmark); }
 base::Value VTMyDataManager::removeTrafficBookmarkIndex(std::size_t index) { return removeAt(K::kTrafficBookmark, index); }
 
@@ -371,7 +378,8 @@ base::Value VTMyDataManager::removeTrafficBookmarkIndex(std::size_t index) { ret
 
 base::Value VTMyDataManager::dictionaryForTransitParameters() {
   base::Value stored = defaults().dictionary(VTSettingTransitParameter::kKey);
-  return stored.isDictionary() ? stored.deepCopy() : base::Value::dictionary();
+  if (!stored.isDictionary()) return base::Value::dictionary();
+  return stored;
 }
 
 std::optional<std::string> VTMyDataManager::stringForTransitParameterKey(const std::string& code) {
@@ -388,7 +396,7 @@ void VTMyDataManager::setTransitParameterString(const std::string& text, const s
 }
 
 void VTMyDataManager::setTransitParameters(const base::Value& parameters) {
-  defaults().set(VTSettingTransitParameter::kKey, parameters);
+  defaults().set(VTSettingTransitParameter::kKey, parameters.clone());
   defaults().synchronize();
 }
 

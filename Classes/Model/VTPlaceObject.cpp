@@ -9,7 +9,7 @@ constexpr const char* kPlaceKeys[] = {"name",     "ruby",     "code",     "addre
 
 void VTPlaceObject::setPlaceDictionary(const base::Value& place) {
   for (const char* key : kPlaceKeys) {
-    if (place.has(key)) setValue(key, place[key].deepCopy());
+    if (place.has(key)) setValue(key, place[key].clone());
   }
   if (place["stations"].isArray()) setStationArray(place["stations"]);
 }
@@ -17,25 +17,27 @@ void VTPlaceObject::setPlaceDictionary(const base::Value& place) {
 base::Value VTPlaceObject::placeDictionary() const {
   base::Value out = base::Value::dictionary();
   for (const char* key : kPlaceKeys) {
-    if (valueForKey(key).isPresent()) out.set(key, valueForKey(key).deepCopy());
+    if (valueForKey(key).isPresent()) out.set(key, valueForKey(key).clone());
   }
   out.set("stations", stationArray());
-  if (valueForKey("update").isPresent()) out.set("update", valueForKey("update"));
+  if (valueForKey("update").isPresent()) out.set("update", valueForKey("update").clone());
   out.set("position", position());
   return out;
 }
 
 base::Value VTPlaceObject::stationArray() const {
   base::Value v = base::archive::decodeData(valueForKey("stations"));
-  return v.isArray() ? v : base::Value::array();
+  if (!v.isArray()) return base::Value::array();
+  return v;
 }
 
 void VTPlaceObject::setStationArray(const base::Value& stations) {
-  setValue("stations", base::archive::encodeToData(stations.isArray() ? stations : base::Value::array()));
+  static const base::Value kNoStations = base::Value::array();
+  setValue("stations", base::archive::encodeToData(stations.isArray() ? stations : kNoStations));
 }
 
 void VTPlaceObject::addStationObject(const base::Value& station) {
   base::Value stations = stationArray();
-  stations.append(station.deepCopy());
+  stations.append(station.clone());
   setStationArray(stations);
 }

@@ -144,9 +144,9 @@ base::Value VTSQLiteManager::stationDataForName(const std::string& name) {
 // their indexes; the tests after ";" and on other names can only scan, and
 // the repeated partial-index condition limits that scan to stations that
 // have other readings or names at all.
-std::vector<base::Value> VTSQLiteManager::nameSearch(const std::string& text, bool exactGroup, bool namesOnly,
+base::Array VTSQLiteManager::nameSearch(const std::string& text, bool exactGroup, bool namesOnly,
                                                      int limit) {
-  std::vector<base::Value> rows;
+  base::Array rows;
   if (!db_) return rows;
   static const char* kSearch =
       "SELECT name, ruby, code, latitude, longitude, 1, id FROM station WHERE ?4 AND name = ?1"
@@ -195,10 +195,10 @@ std::vector<base::Value> VTSQLiteManager::nameSearch(const std::string& text, bo
 }
 
 base::Value VTSQLiteManager::getStationNameList2(const std::string& text) {
-  std::vector<base::Value> rows = nameSearch(text, false, true, -1);
+  base::Array rows = nameSearch(text, false, true, -1);
   // Exact matches of the name or the main reading go to the front, each one
   // in front of those before it; the rest keep their order.
-  std::vector<base::Value> exact;
+  base::Array exact;
   base::Array result;
   result.reserve(rows.size());
   for (auto& row : rows) {

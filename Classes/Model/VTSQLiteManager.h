@@ -165,7 +165,7 @@ class VTSQLiteManager : public VTNetworkManagerDelegate, public std::enable_shar
   void send(std::shared_ptr<VTNetworkRequestQueue> request);
   void dailyCheckResponse(const std::string& body);
   void archiveResponse(const std::string& body);
-  std::vector<base::Value> nameSearch(const std::string& text, bool exactGroup, bool namesOnly, int limit);
+  base::Array nameSearch(const std::string& text, bool exactGroup, bool namesOnly, int limit);
 
   std::string databasePath_;
   std::unique_ptr<base::sql::Database> db_;

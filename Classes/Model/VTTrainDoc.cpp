@@ -49,7 +49,7 @@ bool sameGroup(const base::Value& a, const base::Value& b) {
 
 }  // namespace
 
-std::vector<base::Array> VTTrainDoc::routeLists(const base::Value& document) {
+std::vector<std::vector<const base::Value*>> VTTrainDoc::routeLists(const base::Value& document) {
   return VTTrainDocManager::routeListForResult(document);
 }
 

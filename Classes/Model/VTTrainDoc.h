@@ -12,7 +12,7 @@
 
 struct VTTrainDoc {
   // Main routes each followed by their alternatives (as the manager's grouping).
-  static std::vector<base::Array> routeLists(const base::Value& document);
+  static std::vector<std::vector<const base::Value*>> routeLists(const base::Value& document);
   // The date of a node with date {year, month, day} and time {hour, min}; nothing when it does not read.
   static std::optional<base::Date> dateFromDateAndTimeDictionary(const base::Value& node);
   // "yyyy/MM/dd HH:mm" of the calendar year, Japanese locale, device zone; nothing when the text is no date.

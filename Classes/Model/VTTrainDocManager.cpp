@@ -28,53 +28,57 @@ void forEachRoute(const base::Value& document, Fn fn) {
 }
 
 // One tracker per fare kind or charge list: the group of the current run
-// and the node of the run's first leg.
+// and the leg that heads the run. The head is found again by its leg's
+// position each time: adding a node to a leg moves that leg's nodes.
 struct Tracker {
+  const char* kind;
   std::int64_t group = -1;
-  base::Value head;
+  std::optional<std::size_t> headLine = std::nullopt;
 };
 
 std::int64_t groupOf(const base::Value& node) { return Doc::attr(node, "groupId").intValue(); }
 
+base::Value* headOf(base::Array& lines, const Tracker& t) {
+  if (!t.headLine) return nullptr;
+  base::Value& head = lines[*t.headLine].child(t.kind);
+  return head.isDictionary() ? &head : nullptr;
+}
+
 // The amount of a later leg of the run replaces the run head's amount.
-void fareRule(const base::Value& line, const char* kind, Tracker& t) {
-  const base::Value& n = line[kind];
+void fareRule(base::Array& lines, std::size_t index, Tracker& t) {
+  base::Value& n = lines[index].child(t.kind);
   std::int64_t g = groupOf(n);
   if (g == t.group) {
     if (n.isDictionary() && n.has(Doc::kText)) {
-      base::Value node = n;
-      if (t.head.isDictionary()) {
-        t.head.set(Doc::kText, node[Doc::kText].deepCopy());
-        node.remove(Doc::kText);
+      if (base::Value* head = headOf(lines, t)) {
+        head->set(Doc::kText, n.take(Doc::kText));
       } else {
         // The run began on a leg without this fare: moving the amount there
         // would drop it, so this leg heads the run instead.
-        t.head = n;
+        t.headLine = index;
       }
     }
   } else {
-    t.head = n;
+    t.headLine = index;
     t.group = g;
   }
 }
 
-void chargeRule(const base::Value& line, const char* kind, Tracker& t) {
-  const base::Value& n = line[kind];
+void chargeRule(base::Array& lines, std::size_t index, Tracker& t) {
+  base::Value& n = lines[index].child(t.kind);
   std::int64_t g = groupOf(n);
   if (g == t.group) {
     if (n.isDictionary() && n.has("chargeInfo")) {
-      if (t.head.isDictionary()) {
-        base::Value node = n;
+      if (base::Value* head = headOf(lines, t)) {
         // The same entries move, not a copy: the charge choice written later
         // into the head must be seen by whoever reads the list.
-        t.head.set("chargeInfo", node["chargeInfo"]);
-        node.remove("chargeInfo");
+        head->set("chargeInfo", n.take("chargeInfo"));
       } else {
-        t.head = n;
+        t.headLine = index;
       }
     }
   } else {
-    t.head = n;
+    t.headLine = index;
     t.group = g;
   }
 }
@@ -83,33 +87,43 @@ void chargeRule(const base::Value& line, const char* kind, Tracker& t) {
 // ticket twin, so that every leg carries both.
 void ensureIcNode(base::Value& line, const char* icKind, const char* ticketKind) {
   if (line.has(icKind)) return;
-  base::Value attributes = line[ticketKind][Doc::kAttributes];
+  const base::Value& attributes = line[ticketKind][Doc::kAttributes];
   base::Value node = base::Value::dictionary();
-  node.set(Doc::kAttributes, attributes.isDictionary() ? attributes.deepCopy() : base::Value::dictionary());
-  line.set(icKind, node);
+  node.set(Doc::kAttributes, attributes.isDictionary() ? attributes.clone() : base::Value::dictionary());
+  line.set(icKind, std::move(node));
 }
 
-void correctRoute(const base::Value& route) {
-  const base::Value& lines = Doc::lines(route);
-  if (!lines.isArray()) return;
+void correctRoute(base::Value& route) {
+  base::Value& linesValue = route.child("lineList").child("line");
+  if (!linesValue.isArray()) return;
+  base::Array& lines = linesValue.mutableItems();
+  std::array<Tracker, 10> t = {{{"fare"},
+                                {"basicFare"},
+                                {"exceptCommuterFare"},
+                                {"exceptCommuterBasicFare"},
+                                {"fareIc"},
+                                {"basicFareIc"},
+                                {"exceptCommuterFareIc"},
+                                {"exceptCommuterBasicFareIc"},
+                                {"chargeInfoList"},
+                                {"exceptChargeInfoList"}}};
   enum { kFare, kBasicFare, kExceptFare, kExceptBasicFare, kFareIc, kBasicFareIc, kExceptFareIc, kExceptBasicFareIc,
-         kCharge, kExceptCharge, kCount };
-  std::array<Tracker, kCount> t;
-  for (const auto& entry : lines.items()) {
-    if (!entry.isDictionary()) return;
-    base::Value line = entry;
-    fareRule(line, "fare", t[kFare]);
-    fareRule(line, "basicFare", t[kBasicFare]);
-    fareRule(line, "exceptCommuterFare", t[kExceptFare]);
+         kCharge, kExceptCharge };
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    base::Value& line = lines[i];
+    if (!line.isDictionary()) return;
+    fareRule(lines, i, t[kFare]);
+    fareRule(lines, i, t[kBasicFare]);
+    fareRule(lines, i, t[kExceptFare]);
     ensureIcNode(line, "exceptCommuterFareIc", "exceptCommuterFare");
-    fareRule(line, "exceptCommuterBasicFare", t[kExceptBasicFare]);
+    fareRule(lines, i, t[kExceptBasicFare]);
     ensureIcNode(line, "exceptCommuterBasicFareIc", "exceptCommuterBasicFare");
-    fareRule(line, "fareIc", t[kFareIc]);
-    fareRule(line, "basicFareIc", t[kBasicFareIc]);
-    fareRule(line, "exceptCommuterFareIc", t[kExceptFareIc]);
-    fareRule(line, "exceptCommuterBasicFareIc", t[kExceptBasicFareIc]);
-    chargeRule(line, "chargeInfoList", t[kCharge]);
-    chargeRule(line, "exceptChargeInfoList", t[kExceptCharge]);
+    fareRule(lines, i, t[kFareIc]);
+    fareRule(lines, i, t[kBasicFareIc]);
+    fareRule(lines, i, t[kExceptFareIc]);
+    fareRule(lines, i, t[kExceptBasicFareIc]);
+    chargeRule(lines, i, t[kCharge]);
+    chargeRule(lines, i, t[kExceptCharge]);
     // Charges are never carried across a move between stations.
     if (Doc::text(line["railKind"]) == "移動") {
       t[kCharge].group = -1;
@@ -167,30 +181,31 @@ VTTrainDocManager::RouteGroups VTTrainDocManager::routeListForResult(const base:
   RouteGroups groups;
   forEachRoute(document, [&](const base::Value& route) {
     if (isSub(route)) {
-      if (!groups.empty()) groups.back().push_back(route);
+      if (!groups.empty()) groups.back().push_back(&route);
     } else {
-      groups.push_back(base::Array{route});
+      groups.push_back(RouteGroup{&route});
     }
   });
   return groups;
 }
 
-base::Array VTTrainDocManager::routeListForResult(const base::Value& document, std::int64_t routeId) {
-  base::Array out;
+VTTrainDocManager::RouteGroup VTTrainDocManager::routeListForResult(const base::Value& document,
+                                                                   std::int64_t routeId) {
+  RouteGroup out;
   forEachRoute(document, [&](const base::Value& route) {
-    if (Doc::integer(route["suggestInfo"]["routeGroup"]) == routeId) out.push_back(route);
+    if (Doc::integer(route["suggestInfo"]["routeGroup"]) == routeId) out.push_back(&route);
   });
   return out;
 }
 
-base::Value VTTrainDocManager::routeForResult(const base::Value& document, std::int64_t routeId,
-                                              std::int64_t subRouteId) {
-  if (document.isAbsent() || routeId < 0 || subRouteId < 0) return base::Value();
+const base::Value& VTTrainDocManager::routeForResult(const base::Value& document, std::int64_t routeId,
+                                                     std::int64_t subRouteId) {
+  if (document.isAbsent() || routeId < 0 || subRouteId < 0) return base::Value::absent();
   RouteGroups groups = routeListForResult(document);
-  if (static_cast<std::size_t>(routeId) >= groups.size()) return base::Value();
-  const base::Array& group = groups[static_cast<std::size_t>(routeId)];
-  if (static_cast<std::size_t>(subRouteId) >= group.size()) return base::Value();
-  return group[static_cast<std::size_t>(subRouteId)];
+  if (static_cast<std::size_t>(routeId) >= groups.size()) return base::Value::absent();
+  const RouteGroup& group = groups[static_cast<std::size_t>(routeId)];
+  if (static_cast<std::size_t>(subRouteId) >= group.size()) return base::Value::absent();
+  return *group[static_cast<std::size_t>(subRouteId)];
 }
 
 int VTTrainDocManager::countOfMainRoute(const base::Value& document) {
@@ -201,17 +216,17 @@ int VTTrainDocManager::countOfMainRoute(const base::Value& document) {
   return count;
 }
 
-base::Value VTTrainDocManager::correctsFarePosition(const base::Value& document) {
+base::Value VTTrainDocManager::correctsFarePosition(base::Value document) {
   if (document.isAbsent()) return base::Value();
-  base::Value result = base::Value::dictionary();
-  for (const auto& [key, value] : document.dict().entries()) result.set(key, value);
-  const base::Value& routes = Doc::routes(document);
+  // Anything but an object is no reply: an empty one stands for it.
+  if (!document.isDictionary()) return base::Value::dictionary();
+  base::Value& routes = document.child("trainDoc").child("routeList").child("route");
   if (routes.isArray()) {
-    for (const auto& route : routes.items()) {
+    for (auto& route : routes.mutableItems()) {
       if (route.isDictionary()) correctRoute(route);
     }
   }
-  return result;
+  return document;
 }
 
 base::Value VTTrainDocManager::checkEffective(const base::Value& document, bool isCommuter) {
@@ -219,7 +234,7 @@ base::Value VTTrainDocManager::checkEffective(const base::Value& document, bool 
   std::int64_t minutes = -1, fare = -1, transfer = -1;
   std::optional<base::Date> arrival;
   for (const auto& group : routeListForResult(document)) {
-    const base::Value& route = group.front();
+    const base::Value& route = *group.front();
     keepSmaller(minutes, Doc::integer(route["time"]["hour"]) * 60 + Doc::integer(route["time"]["min"]));
     keepSmaller(fare, fareOf(route, isCommuter));
     keepSmaller(transfer, transfersOf(route));
@@ -341,28 +356,33 @@ std::optional<std::string> VTTrainDocManager::errorMessageForOneBusTimetable(std
 
 // ---- Reader object -----------------------------------------------------------
 
-VTTrainDocManager::VTTrainDocManager(const base::Value& document)
-    : trainDoc_(Doc::trainDoc(document)), routeLists_(routeListForResult(document)) {}
+VTTrainDocManager::VTTrainDocManager(base::Value document)
+    : document_(std::move(document)), routeLists_(routeListForResult(document_)) {}
+
+void VTTrainDocManager::setTrainDoc(base::Value trainDoc) {
+  document_.set("trainDoc", std::move(trainDoc));
+  routeLists_ = routeListForResult(document_);
+}
 
 int VTTrainDocManager::countOfRouteIndex(std::size_t group) const {
   return group < routeLists_.size() ? static_cast<int>(routeLists_[group].size()) : 0;
 }
 
-base::Array VTTrainDocManager::routeMainList() const {
-  base::Array mains;
+VTTrainDocManager::RouteGroup VTTrainDocManager::routeMainList() const {
+  RouteGroup mains;
   for (const auto& g : routeLists_) mains.push_back(g.front());
   return mains;
 }
 
-const base::Array& VTTrainDocManager::routeListAtId(std::size_t group) const {
-  static const base::Array empty;
+const VTTrainDocManager::RouteGroup& VTTrainDocManager::routeListAtId(std::size_t group) const {
+  static const RouteGroup empty;
   return group < routeLists_.size() ? routeLists_[group] : empty;
 }
 
 std::string VTTrainDocManager::stationFromNameForCondition() const {
-  return Doc::text(trainDoc_["condition"]["stationFrom"]["stationName"]);
+  return Doc::text(trainDoc()["condition"]["stationFrom"]["stationName"]);
 }
 
 std::string VTTrainDocManager::stationToNameForCondition() const {
-  return Doc::text(trainDoc_["condition"]["stationTo"]["stationName"]);
+  return Doc::text(trainDoc()["condition"]["stationTo"]["stationName"]);
 }

@@ -13,20 +13,26 @@
 
 class VTTrainDocManager {
  public:
-  using RouteGroups = std::vector<base::Array>;
+  // Groups are views of the document's own route nodes, so that what a
+  // screen writes into a route (a charge choice) is in the document. They
+  // stay valid while the document lives and its route list keeps its shape.
+  using RouteGroup = std::vector<const base::Value*>;
+  using RouteGroups = std::vector<RouteGroup>;
 
   // ---- Class operations over a whole document --------------------------
   // Groups: a main route followed by its alternatives ("sub"), in document order.
   static RouteGroups routeListForResult(const base::Value& document);
   // The routes whose suggestInfo.routeGroup equals the id, in document order.
-  static base::Array routeListForResult(const base::Value& document, std::int64_t routeId);
-  // Route subRouteId of group routeId; absent when either does not exist.
-  static base::Value routeForResult(const base::Value& document, std::int64_t routeId, std::int64_t subRouteId);
+  static RouteGroup routeListForResult(const base::Value& document, std::int64_t routeId);
+  // Route subRouteId of group routeId: the document's node; absent when
+  // either does not exist.
+  static const base::Value& routeForResult(const base::Value& document, std::int64_t routeId,
+                                           std::int64_t subRouteId);
   static int countOfMainRoute(const base::Value& document);
   // Moves every fare amount and charge list to the first leg of its group,
-  // editing the document's nodes in place; answers a new top-level object
-  // over them (absent for an absent document).
-  static base::Value correctsFarePosition(const base::Value& document);
+  // in the document's own nodes, and answers the document (a caller that
+  // keeps the uncorrected reply passes a clone()).
+  static base::Value correctsFarePosition(base::Value document);
   // A new VTEffectiveRouteValues dictionary; absent for an absent document.
   static base::Value checkEffective(const base::Value& document, bool isCommuter);
 
@@ -55,21 +61,26 @@ class VTTrainDocManager {
   static std::optional<std::string> errorMessageForDocument(ErrorTable table, const base::Value& document);
 
   // ---- Reader object ------------------------------------------------------
-  explicit VTTrainDocManager(const base::Value& document);  // initWithTrainDocDictionary
+  // The reader keeps the document; its groups are views of it.
+  explicit VTTrainDocManager(base::Value document);  // initWithTrainDocDictionary
+  VTTrainDocManager(const VTTrainDocManager&) = delete;
+  VTTrainDocManager& operator=(const VTTrainDocManager&) = delete;
   int countOfMainRoute() const { return static_cast<int>(routeLists_.size()); }
   int countOfRouteIndex(std::size_t group) const;
-  base::Array routeMainList() const;
+  RouteGroup routeMainList() const;
   // The group at a position below countOfMainRoute(); empty otherwise.
-  const base::Array& routeListAtId(std::size_t group) const;
+  const RouteGroup& routeListAtId(std::size_t group) const;
   std::string stationFromNameForCondition() const;
   std::string stationToNameForCondition() const;
   // The correction is the class operation; the reader's is kept for callers that send it.
   void correctsFarePosition() {}
-  const base::Value& trainDoc() const { return trainDoc_; }
-  void setTrainDoc(const base::Value& trainDoc) { trainDoc_ = trainDoc; }
+  const base::Value& document() const { return document_; }
+  const base::Value& trainDoc() const { return document_["trainDoc"]; }
+  // Replaces the document's trainDoc; the groups are read again from it.
+  void setTrainDoc(base::Value trainDoc);
   const RouteGroups& routeLists() const { return routeLists_; }
 
  private:
-  base::Value trainDoc_;
+  base::Value document_;
   RouteGroups routeLists_;
 };

@@ -8,24 +8,22 @@ VTTransitViewController::VTTransitViewController() : VTTabRootViewController("ä¹
 
 void VTTransitViewController::viewDidLoad() {
   if (keptResult_.isPresent()) {
-    base::Value kept = keptResult_;
-    keptResult_ = base::Value();
-    showTranstResult(kept);
+    showTranstResult(std::move(keptResult_));
   }
   refreshStatus();
 }
 
-void VTTransitViewController::sendTransitQuery(const base::Value& query) {
+void VTTransitViewController::sendTransitQuery(base::Value query) {
   ++queryCount_;
-  transitQuery_ = query.deepCopy();
-  stationDictionary_ = base::Value();
   searchRequested_ = query["SEARCH"].string() == "1";
+  transitQuery_ = std::move(query);
+  stationDictionary_ = base::Value();
   refreshStatus();
 }
 
-void VTTransitViewController::sendTransitStationDictionary(const base::Value& condition) {
+void VTTransitViewController::sendTransitStationDictionary(base::Value condition) {
   ++stationDictionaryCount_;
-  stationDictionary_ = condition.deepCopy();
+  stationDictionary_ = std::move(condition);
   transitQuery_ = base::Value();
   searchRequested_ = false;
   refreshStatus();
@@ -41,14 +39,14 @@ void VTTransitViewController::showLastResult() {
   showTranstResult(base::archive::readFile(base::Paths::join(base::Paths::documents(), kLastResultFile)));
 }
 
-void VTTransitViewController::showTranstResult(const base::Value& archive) {
+void VTTransitViewController::showTranstResult(base::Value archive) {
   if (!isViewLoaded()) {
-    keptResult_ = archive;
+    keptResult_ = std::move(archive);
     return;
   }
   if (archive.isAbsent()) return;
-  shownResult_ = archive;
-  stationDictionary_ = archive["condition"].deepCopy();
+  stationDictionary_ = archive["condition"].clone();
+  shownResult_ = std::move(archive);
   refreshStatus();
 }
 

@@ -18,13 +18,13 @@ class VTTransitViewController : public VTTabRootViewController {
   VTTransitViewController();
 
   // A URL query {SF, ST, ..., SEARCH}: fills the input, searches when SEARCH is "1".
-  void sendTransitQuery(const base::Value& query);
+  void sendTransitQuery(base::Value query);
   // A condition {SF, ST, optional SV and DT}: fills the input for the user to search.
-  void sendTransitStationDictionary(const base::Value& condition);
+  void sendTransitStationDictionary(base::Value condition);
   void showAlarmResult();
   void showLastResult() override;
   // The common path: an archive {result, params, condition, routeId, subRouteId} or absent.
-  void showTranstResult(const base::Value& archive);
+  void showTranstResult(base::Value archive);
   void popToRootViewControllerAnimated(bool animated) override;
   void viewDidLoad() override;
 

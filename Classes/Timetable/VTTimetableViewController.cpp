@@ -12,24 +12,23 @@ VTTimetableViewController::VTTimetableViewController(std::string title, std::str
 
 void VTTimetableViewController::showLastResult() {
   ++lastResultCount_;
-  const base::Value archive = base::archive::readFile(base::Paths::join(base::Paths::documents(), file_));
+  base::Value archive = base::archive::readFile(base::Paths::join(base::Paths::documents(), file_));
   if (archive.isAbsent()) return;
   if (!isViewLoaded()) {
-    keptResult_ = archive;
+    keptResult_ = std::move(archive);
     return;
   }
-  show(archive);
+  show(std::move(archive));
 }
 
 void VTTimetableViewController::viewDidLoad() {
   if (keptResult_.isPresent()) {
-    show(keptResult_);
-    keptResult_ = base::Value();
+    show(std::move(keptResult_));
   }
 }
 
-void VTTimetableViewController::show(const base::Value& archive) {
-  shownResult_ = archive;
+void VTTimetableViewController::show(base::Value archive) {
   const std::string name = archive["name"].text();
+  shownResult_ = std::move(archive);
   setStatusText(name.empty() ? "前回の時刻表" : "前回の時刻表: " + name);
 }

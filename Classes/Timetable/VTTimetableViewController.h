@@ -22,7 +22,7 @@ class VTTimetableViewController : public VTTabRootViewController {
   VTTimetableViewController(std::string title, std::string resumeValue, std::string file);
 
  private:
-  void show(const base::Value& archive);
+  void show(base::Value archive);
   std::string file_;
   base::Value keptResult_;
   base::Value shownResult_;

@@ -88,7 +88,7 @@ void VTActionSheet::show() {
     return ui::Image::roundedRect(ui::Size(20, 20), 6, ui::Color::fromRGB255(0, 122, 255))->stretchableImage(9, 9);
   });
   for (int i = 0; i < rowCount(); ++i) {
-    const base::Value row = buttonTitleArray_[static_cast<std::size_t>(i)];
+    const base::Value& row = buttonTitleArray_[static_cast<std::size_t>(i)];
     auto button = std::make_shared<ui::Button>(ui::Rect(21, 44 + kRowPitch * i, 278, 45));
     button->setBackgroundImage(rowNormal, ui::ControlStateNormal);
     button->setBackgroundImage(rowPressed, ui::ControlStateHighlighted);

@@ -24,8 +24,8 @@ namespace {
 
 constexpr char kMagic[4] = {'V', 'T', 'K', 'A'};
 constexpr std::uint8_t kVersion = 1;
-// Deeper trees are refused on reading (and cut on writing, which only a tree
-// that holds itself can reach).
+// Deeper trees are refused on reading and cut on writing, so that whatever is
+// written reads back.
 constexpr std::size_t kMaxDepth = 512;
 
 enum Tag : std::uint8_t {
@@ -187,7 +187,7 @@ class Reader {
   const char* end_;
 };
 
-bool decodeValue(Reader& r, std::size_t depth, Value& out) {
+bool decodeValue(DocumentBuilder& builder, Reader& r, std::size_t depth, Value& out) {
   std::uint8_t tag;
   if (!r.byte(tag)) return false;
   switch (tag) {
@@ -212,33 +212,32 @@ bool decodeValue(Reader& r, std::size_t depth, Value& out) {
       std::string_view s;
       if (!r.bytes(s)) return false;
       out = Value(s);
+      builder.placed(out);
       return true;
     }
     case kData: {
       std::string_view s;
       if (!r.bytes(s)) return false;
       out = Value::data(s.data(), s.size());
+      builder.placed(out);
       return true;
     }
     case kArray: {
       std::uint64_t count;
       // Every element takes at least one byte: a count beyond what is left is corrupt.
       if (depth >= kMaxDepth || !r.varint(count) || count > r.remaining()) return false;
-      Array items;
-      items.reserve(static_cast<std::size_t>(count));
+      Array& items = builder.makeArray(out, static_cast<std::size_t>(count));
       for (std::uint64_t i = 0; i < count; ++i) {
         items.emplace_back();
-        if (!decodeValue(r, depth + 1, items.back())) return false;
+        if (!decodeValue(builder, r, depth + 1, items.back())) return false;
       }
-      out = Value::array(std::move(items));
       return true;
     }
     case kDictionary: {
       std::uint64_t count;
       // Every entry takes at least two bytes (key length and a tag).
       if (depth >= kMaxDepth || !r.varint(count) || count > r.remaining() / 2) return false;
-      auto& entries = out.mutableDict().entries();
-      entries.reserve(static_cast<std::size_t>(count));
+      auto& entries = builder.makeDictionary(out, static_cast<std::size_t>(count)).entries();
       std::string_view previous;
       for (std::uint64_t i = 0; i < count; ++i) {
         std::string_view key;
@@ -246,7 +245,8 @@ bool decodeValue(Reader& r, std::size_t depth, Value& out) {
         if (i > 0 && !(previous < key)) return false;  // unsorted or repeated key
         previous = key;
         entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple());
-        if (!decodeValue(r, depth + 1, entries.back().second)) return false;
+        builder.placed(entries.back().first);
+        if (!decodeValue(builder, r, depth + 1, entries.back().second)) return false;
       }
       return true;
     }
@@ -268,9 +268,10 @@ Value decode(std::string_view bytes) {
       static_cast<std::uint8_t>(bytes[sizeof kMagic]) != kVersion)
     return {};
   Reader r(bytes.substr(sizeof kMagic + 1));
+  DocumentBuilder builder(bytes.size());
   Value out;
-  if (!decodeValue(r, 0, out) || !r.atEnd()) return {};
-  return out;
+  if (!decodeValue(builder, r, 0, out) || !r.atEnd()) return {};
+  return builder.finish(out);
 }
 
 bool writeFile(const std::string& path, const Value& v) { return files::writeAtomically(path, encode(v)); }

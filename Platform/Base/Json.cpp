@@ -21,10 +21,11 @@ constexpr std::size_t kMaxDepth = 512;
 // JSON allows a key twice; the later value wins and keeps the first key's
 // place, as Dictionary::set does. Small objects are checked pairwise; large
 // ones through a hash so that a hostile object cannot make this quadratic.
-void dropDuplicateKeys(Dictionary& d) {
+// Answers whether it dropped any (and so moved the entries).
+bool dropDuplicateKeys(Dictionary& d) {
   auto& entries = d.entries();
   const std::size_t n = entries.size();
-  if (n < 2) return;
+  if (n < 2) return false;
   bool duplicate = false;
   if (n <= 16) {
     for (std::size_t i = 1; i < n && !duplicate; ++i)
@@ -42,8 +43,9 @@ void dropDuplicateKeys(Dictionary& d) {
         break;
       }
   }
-  if (!duplicate) return;
-  std::vector<Dictionary::Entry> unique;
+  if (!duplicate) return false;
+  // Kept in the dictionary's own memory.
+  Dictionary::Entries unique(entries.get_allocator());
   unique.reserve(n);
   std::unordered_map<std::string, std::size_t> place;
   for (auto& e : entries) {
@@ -55,44 +57,47 @@ void dropDuplicateKeys(Dictionary& d) {
     }
   }
   entries = std::move(unique);
+  return true;
 }
 
-bool convert(simdjson::dom::element e, std::size_t depth, Value& out) {
+bool convert(DocumentBuilder& builder, simdjson::dom::element e, std::size_t depth, Value& out) {
   using simdjson::dom::element_type;
   switch (e.type()) {
     case element_type::OBJECT: {
       if (depth >= kMaxDepth) return false;
       simdjson::dom::object obj = e.get_object().value_unsafe();
-      Dictionary& d = out.mutableDict();
+      Dictionary& d = builder.makeDictionary(out, obj.size());
       auto& entries = d.entries();
-      entries.reserve(obj.size());
       for (auto field : obj) {
         // Built in place: no moves of keys or values through the tree.
         entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(field.key), std::forward_as_tuple());
-        if (!convert(field.value, depth + 1, entries.back().second)) return false;
+        builder.placed(entries.back().first);
+        if (!convert(builder, field.value, depth + 1, entries.back().second)) return false;
       }
-      dropDuplicateKeys(d);
+      // The size of a huge object is only a lower bound: its entries may have moved.
+      if (entries.capacity() != obj.size()) builder.moved();
+      if (dropDuplicateKeys(d)) builder.moved();
       return true;
     }
     case element_type::ARRAY: {
       if (depth >= kMaxDepth) return false;
       simdjson::dom::array arr = e.get_array().value_unsafe();
-      Array items;
-      items.reserve(arr.size());
+      Array& items = builder.makeArray(out, arr.size());
       for (auto item : arr) {
         items.emplace_back();
-        if (!convert(item, depth + 1, items.back())) return false;
+        if (!convert(builder, item, depth + 1, items.back())) return false;
       }
-      out = Value::array(std::move(items));
+      if (items.capacity() != arr.size()) builder.moved();
       return true;
     }
-    case element_type::STRING: out = Value(e.get_string().value_unsafe()); return true;
-    case element_type::INT64: out = Value(e.get_int64().value_unsafe()); return true;
+    // The slot is a fresh absent value: scalars are made in place.
+    case element_type::STRING: builder.put(out, e.get_string().value_unsafe()); return true;
+    case element_type::INT64: builder.put(out, e.get_int64().value_unsafe()); return true;
     // Beyond int64: kept as a real, as with any integer that does not fit.
-    case element_type::UINT64: out = Value(static_cast<double>(e.get_uint64().value_unsafe())); return true;
-    case element_type::DOUBLE: out = Value(e.get_double().value_unsafe()); return true;
-    case element_type::BOOL: out = Value(e.get_bool().value_unsafe()); return true;
-    case element_type::NULL_VALUE: out = Value(nullptr); return true;
+    case element_type::UINT64: builder.put(out, static_cast<double>(e.get_uint64().value_unsafe())); return true;
+    case element_type::DOUBLE: builder.put(out, e.get_double().value_unsafe()); return true;
+    case element_type::BOOL: builder.put(out, e.get_bool().value_unsafe()); return true;
+    case element_type::NULL_VALUE: builder.put(out, nullptr); return true;
   }
   return false;
 }
@@ -231,8 +236,8 @@ void writeValue(std::string& out, const Value& v, bool pretty, std::size_t depth
     case Value::Type::Date: writeReal(out, v.date().secondsSince1970()); return;
     case Value::Type::Data: writeBase64(out, v.bytes()); return;
     case Value::Type::Array: {
-      // Containers are shared, so a tree can hold itself: past the depth that
-      // parse accepts, write null rather than recurse for ever.
+      // Past the depth that parse accepts, write null: what cannot be read
+      // back is not written.
       if (depth >= kMaxDepth) {
         out.append("null");
         return;
@@ -331,7 +336,11 @@ simdjson::error_code parseInto(std::string_view bytes, Value& out) {
   std::memset(padded.data() + bytes.size(), 0, simdjson::SIMDJSON_PADDING);
   simdjson::dom::element root;
   if (auto err = parser.parse(padded.data(), bytes.size(), false).get(root); err != simdjson::SUCCESS) return err;
-  return convert(root, 0, out) ? simdjson::SUCCESS : simdjson::DEPTH_ERROR;
+  DocumentBuilder builder(bytes.size());
+  Value tree;
+  if (!convert(builder, root, 0, tree)) return simdjson::DEPTH_ERROR;
+  out = builder.finish(tree);
+  return simdjson::SUCCESS;
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ UserDefaults::UserDefaults(std::string path) : path_(std::move(path)), root_(arc
 
 // Reads hand out copies: changing what was read must not change the store
 // behind its file's back.
-Value UserDefaults::object(std::string_view key) const { return root_[key].deepCopy(); }
+Value UserDefaults::object(std::string_view key) const { return root_[key].clone(); }
 
 std::string UserDefaults::string(std::string_view key) const { return root_[key].string(); }
 
@@ -58,19 +58,19 @@ Bytes UserDefaults::data(std::string_view key) const { return root_[key].bytes()
 
 Value UserDefaults::array(std::string_view key) const {
   const Value& v = root_[key];
-  return v.isArray() ? v.deepCopy() : Value();
+  return v.isArray() ? v.clone() : Value();
 }
 
 Value UserDefaults::dictionary(std::string_view key) const {
   const Value& v = root_[key];
-  return v.isDictionary() ? v.deepCopy() : Value();
+  return v.isDictionary() ? v.clone() : Value();
 }
 
 bool UserDefaults::has(std::string_view key) const { return root_.has(key); }
 
-bool UserDefaults::set(std::string_view key, const Value& v) {
+bool UserDefaults::set(std::string_view key, Value v) {
   if (v.isAbsent()) return remove(key);
-  root_.set(std::string(key), v.deepCopy());
+  root_.set(std::string(key), std::move(v));
   return save();
 }
 

@@ -21,6 +21,8 @@ class UserDefaults {
 
   explicit UserDefaults(std::string path);
 
+  // Reads of trees answer a clone: changing what was read must not change
+  // the store behind its file's back.
   Value object(std::string_view key) const;  // absent when missing
   std::string string(std::string_view key) const;           // "" when missing or not text
   std::optional<std::string> stringIfPresent(std::string_view key) const;
@@ -33,9 +35,10 @@ class UserDefaults {
   Value dictionary(std::string_view key) const;  // absent unless a dictionary
   bool has(std::string_view key) const;
 
-  // Each write stores a deep copy and writes the file through. Setting an
-  // absent value removes the key. Answers whether the file was written.
-  bool set(std::string_view key, const Value& v);
+  // Each write keeps the value it is given (a caller that keeps its own
+  // passes a clone()) and writes the file through. Setting an absent value
+  // removes the key. Answers whether the file was written.
+  bool set(std::string_view key, Value v);
   bool remove(std::string_view key);
   bool synchronize() { return true; }  // writes are already through
 

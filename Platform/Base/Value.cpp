@@ -15,7 +15,14 @@ const Bytes kEmptyBytes;
 const std::string kEmptyString;
 }  // namespace
 
-// ---- Dictionary -------------------------------------------------------------
+// ---- Array and Dictionary ------------------------------------------------------
+
+Array Array::clone() const {
+  Array out;
+  out.reserve(size());
+  for (const auto& item : *this) out.push_back(item.clone());
+  return out;
+}
 
 const Value* Dictionary::find(std::string_view key) const {
   for (const auto& e : entries_) {
@@ -60,36 +67,138 @@ std::vector<std::string> Dictionary::keys() const {
   return out;
 }
 
+Dictionary Dictionary::clone() const {
+  Dictionary out;
+  out.entries_.reserve(entries_.size());
+  for (const auto& [k, v] : entries_) out.entries_.emplace_back(k, v.clone());
+  return out;
+}
+
+// ---- Ownership --------------------------------------------------------------------
+
+template <typename Node>
+void Value::destroyNode(Node* node) noexcept {
+  ValueArena* arena = node->arena();
+  if (!arena) {
+    delete node;
+    return;
+  }
+  if (!holdsArena_) {
+    node->~Node();
+    return;
+  }
+  // Only the root of an untouched document holds its arena, and its nodes
+  // need no visit: the cleanups free what lives outside the arena.
+  if (arena->isTouched()) {
+    node->~Node();
+  } else {
+    arena->runCleanups();
+  }
+  holdsArena_ = false;
+  arena->release();
+}
+
+void Value::touch() noexcept {
+  ValueArena* arena = type_ == Type::Array ? array_->arena() : type_ == Type::Dictionary ? dict_->arena() : nullptr;
+  if (arena) arena->touch();
+}
+
+void Value::reset() noexcept {
+  switch (type_) {
+    case Type::String: string_.~basic_string(); break;
+    case Type::Data: data_.~shared_ptr(); break;
+    case Type::Array: destroyNode(array_); break;
+    case Type::Dictionary: destroyNode(dict_); break;
+    default: break;
+  }
+  type_ = Type::None;
+}
+
+void Value::take(Value& o) noexcept {
+  type_ = o.type_;
+  switch (type_) {
+    case Type::None:
+    case Type::Null: break;
+    case Type::Bool: bool_ = o.bool_; break;
+    case Type::Integer: int_ = o.int_; break;
+    case Type::Real: real_ = o.real_; break;
+    case Type::Date: date_ = o.date_; break;
+    case Type::String:
+      new (&string_) std::string(std::move(o.string_));
+      o.string_.~basic_string();
+      break;
+    case Type::Data:
+      new (&data_) std::shared_ptr<const Bytes>(std::move(o.data_));
+      o.data_.~shared_ptr();
+      break;
+    case Type::Array:
+    case Type::Dictionary: {
+      if (type_ == Type::Array) array_ = o.array_;
+      else dict_ = o.dict_;
+      ValueArena* arena = type_ == Type::Array ? array_->arena() : dict_->arena();
+      // A node leaving its document keeps the document's memory alive.
+      if (arena && !o.holdsArena_) {
+        arena->retain();
+        arena->touch();
+      }
+      holdsArena_ = arena != nullptr;
+      o.holdsArena_ = false;
+      break;
+    }
+  }
+  o.type_ = Type::None;
+}
+
+Value& Value::operator=(Value&& o) noexcept {
+  if (this == &o) return *this;
+  if (type_ == Type::None) {  // nothing of this tree to lose
+    take(o);
+    return *this;
+  }
+  // Taken first: the source may be a node inside this tree.
+  Value taken(std::move(o));
+  reset();
+  take(taken);
+  return *this;
+}
+
 // ---- Construction -----------------------------------------------------------
+
+Value::Value(Bytes data) : type_(Type::Data) {
+  new (&data_) std::shared_ptr<const Bytes>(std::make_shared<const Bytes>(std::move(data)));
+}
 
 Value Value::array() {
   Value v;
-  v.v_ = std::make_shared<Array>();
+  v.array_ = new Array();
+  v.type_ = Type::Array;
   return v;
 }
 
-Value Value::array(std::initializer_list<Value> items) {
-  Value v;
-  v.v_ = std::make_shared<Array>(items);
-  return v;
+Value Value::array(std::initializer_list<ValueInit> items) {
+  Array a;
+  a.reserve(items.size());
+  for (const auto& item : items) a.push_back(item.take());
+  return array(std::move(a));
 }
 
 Value Value::array(Array items) {
   Value v;
-  v.v_ = std::make_shared<Array>(std::move(items));
+  v.array_ = new Array(std::move(items));
+  v.type_ = Type::Array;
   return v;
 }
 
 Value Value::dictionary() {
   Value v;
-  v.v_ = std::make_shared<Dictionary>();
+  v.dict_ = new Dictionary();
+  v.type_ = Type::Dictionary;
   return v;
 }
 
-Value Value::dictionary(std::initializer_list<std::pair<std::string, Value>> items) {
+Value Value::dictionary(std::initializer_list<std::pair<std::string_view, ValueInit>> items) {
   Value v = dictionary();
-  auto& d = *std::get<std::shared_ptr<Dictionary>>(v.v_);
-  for (const auto& [k, val] : items) d.set(k, val);
+  for (const auto& [k, val] : items) v.dict_->set(std::string(k), val.take());
   return v;
 }
 
@@ -106,16 +215,14 @@ const Value& Value::absent() {
 // ---- Reading ----------------------------------------------------------------
 
 const Value& Value::operator[](std::string_view key) const {
-  if (auto* d = std::get_if<std::shared_ptr<Dictionary>>(&v_)) {
-    if (const Value* found = (*d)->find(key)) return *found;
+  if (type_ == Type::Dictionary) {
+    if (const Value* found = dict_->find(key)) return *found;
   }
   return absent();
 }
 
 const Value& Value::operator[](std::size_t index) const {
-  if (auto* a = std::get_if<std::shared_ptr<Array>>(&v_)) {
-    if (index < (*a)->size()) return (**a)[index];
-  }
+  if (type_ == Type::Array && index < array_->size()) return (*array_)[index];
   return absent();
 }
 
@@ -136,7 +243,7 @@ const Value& Value::at(std::initializer_list<std::string_view> path) const {
 bool Value::has(std::string_view key) const { return (*this)[key].isPresent(); }
 
 const std::string& Value::string() const {
-  if (auto* s = std::get_if<std::string>(&v_)) return *s;
+  if (type_ == Type::String) return string_;
   return kEmptyString;
 }
 
@@ -156,11 +263,11 @@ std::string formatReal(double d) {
 }  // namespace
 
 std::string Value::text() const {
-  switch (type()) {
-    case Type::String: return std::get<std::string>(v_);
-    case Type::Integer: return std::to_string(std::get<std::int64_t>(v_));
-    case Type::Real: return formatReal(std::get<double>(v_));
-    case Type::Bool: return std::get<bool>(v_) ? "1" : "0";
+  switch (type_) {
+    case Type::String: return string_;
+    case Type::Integer: return std::to_string(int_);
+    case Type::Real: return formatReal(real_);
+    case Type::Bool: return bool_ ? "1" : "0";
     default: return {};
   }
 }
@@ -193,28 +300,28 @@ std::int64_t leadingInteger(std::string_view s) {
 }
 
 std::int64_t Value::intValue() const {
-  switch (type()) {
-    case Type::Integer: return std::get<std::int64_t>(v_);
+  switch (type_) {
+    case Type::Integer: return int_;
     case Type::Real: {
-      double d = std::get<double>(v_);
+      double d = real_;
       if (std::isnan(d)) return 0;
       if (d >= 9.2e18) return std::numeric_limits<std::int64_t>::max();
       if (d <= -9.2e18) return std::numeric_limits<std::int64_t>::min();
       return static_cast<std::int64_t>(d);
     }
-    case Type::Bool: return std::get<bool>(v_) ? 1 : 0;
-    case Type::String: return leadingInteger(std::get<std::string>(v_));
+    case Type::Bool: return bool_ ? 1 : 0;
+    case Type::String: return leadingInteger(string_);
     default: return 0;
   }
 }
 
 double Value::doubleValue() const {
-  switch (type()) {
-    case Type::Integer: return static_cast<double>(std::get<std::int64_t>(v_));
-    case Type::Real: return std::get<double>(v_);
-    case Type::Bool: return std::get<bool>(v_) ? 1.0 : 0.0;
+  switch (type_) {
+    case Type::Integer: return static_cast<double>(int_);
+    case Type::Real: return real_;
+    case Type::Bool: return bool_ ? 1.0 : 0.0;
     case Type::String: {
-      const std::string& s = std::get<std::string>(v_);
+      const std::string& s = string_;
       std::size_t i = 0;
       while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
       std::size_t start = i;
@@ -229,12 +336,12 @@ double Value::doubleValue() const {
 }
 
 bool Value::boolValue() const {
-  switch (type()) {
-    case Type::Bool: return std::get<bool>(v_);
-    case Type::Integer: return std::get<std::int64_t>(v_) != 0;
-    case Type::Real: return std::get<double>(v_) != 0;
+  switch (type_) {
+    case Type::Bool: return bool_;
+    case Type::Integer: return int_ != 0;
+    case Type::Real: return real_ != 0;
     case Type::String: {
-      const std::string& s = std::get<std::string>(v_);
+      const std::string& s = string_;
       std::size_t i = 0;
       while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
       if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
@@ -247,49 +354,39 @@ bool Value::boolValue() const {
   }
 }
 
-base::Date Value::date() const {
-  if (auto* d = std::get_if<base::Date>(&v_)) return *d;
-  return base::Date();
-}
+base::Date Value::date() const { return type_ == Type::Date ? date_ : base::Date(); }
 
-const Bytes& Value::bytes() const {
-  if (auto* d = std::get_if<std::shared_ptr<const Bytes>>(&v_)) return **d;
-  return kEmptyBytes;
-}
+const Bytes& Value::bytes() const { return type_ == Type::Data ? *data_ : kEmptyBytes; }
 
 std::size_t Value::size() const {
-  if (auto* a = std::get_if<std::shared_ptr<Array>>(&v_)) return (*a)->size();
-  if (auto* d = std::get_if<std::shared_ptr<Dictionary>>(&v_)) return (*d)->size();
+  if (type_ == Type::Array) return array_->size();
+  if (type_ == Type::Dictionary) return dict_->size();
   return 0;
 }
 
-const Array& Value::items() const {
-  if (auto* a = std::get_if<std::shared_ptr<Array>>(&v_)) return **a;
-  return kEmptyArray;
-}
+const Array& Value::items() const { return type_ == Type::Array ? *array_ : kEmptyArray; }
 
-const Dictionary& Value::dict() const {
-  if (auto* d = std::get_if<std::shared_ptr<Dictionary>>(&v_)) return **d;
-  return kEmptyDict;
-}
+const Dictionary& Value::dict() const { return type_ == Type::Dictionary ? *dict_ : kEmptyDict; }
 
 std::vector<std::string> Value::keys() const { return dict().keys(); }
 
 // ---- Writing ----------------------------------------------------------------
 
 Array& Value::mutableItems() {
-  if (!isArray()) v_ = std::make_shared<Array>();
-  return *std::get<std::shared_ptr<Array>>(v_);
+  if (!isArray()) *this = array();
+  touch();
+  return *array_;
 }
 
 Dictionary& Value::mutableDict() {
-  if (!isDictionary()) v_ = std::make_shared<Dictionary>();
-  return *std::get<std::shared_ptr<Dictionary>>(v_);
+  if (!isDictionary()) *this = dictionary();
+  touch();
+  return *dict_;
 }
 
 Value& Value::set(std::string key, Value value) {
   if (value.isAbsent()) {
-    if (isDictionary()) mutableDict().remove(key);
+    remove(key);
     return *this;
   }
   mutableDict().set(std::move(key), std::move(value));
@@ -297,16 +394,41 @@ Value& Value::set(std::string key, Value value) {
 }
 
 void Value::remove(std::string_view key) {
-  if (isDictionary()) mutableDict().remove(key);
+  touch();
+  if (isDictionary()) dict_->remove(key);
 }
 
-Value& Value::child(std::string_view key) {
-  if (isDictionary()) {
-    if (Value* v = mutableDict().find(key)) return *v;
-  }
+namespace {
+// What a write to a missing child reaches: a fresh absent value, dropped.
+Value& throwaway() {
   thread_local Value scratch;
   scratch = Value();
   return scratch;
+}
+}  // namespace
+
+Value& Value::child(std::string_view key) {
+  touch();
+  if (isDictionary()) {
+    if (Value* v = dict_->find(key)) return *v;
+  }
+  return throwaway();
+}
+
+Value& Value::child(std::size_t index) {
+  touch();
+  if (isArray() && index < array_->size()) return (*array_)[index];
+  return throwaway();
+}
+
+Value Value::take(std::string_view key) {
+  if (!isDictionary()) return Value();
+  touch();
+  Value* v = dict_->find(key);
+  if (!v) return Value();
+  Value out = std::move(*v);
+  dict_->remove(key);
+  return out;
 }
 
 Value& Value::append(Value value) {
@@ -321,45 +443,38 @@ void Value::insert(std::size_t index, Value value) {
 }
 
 void Value::removeAt(std::size_t index) {
-  if (!isArray()) return;
-  Array& a = mutableItems();
-  if (index < a.size()) a.erase(a.begin() + static_cast<std::ptrdiff_t>(index));
+  touch();
+  if (isArray() && index < array_->size()) array_->erase(array_->begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 void Value::clear() {
-  if (isArray()) mutableItems().clear();
-  if (isDictionary()) mutableDict().clear();
+  touch();
+  if (isArray()) array_->clear();
+  if (isDictionary()) dict_->clear();
 }
 
-Value Value::deepCopy() const {
-  switch (type()) {
-    case Type::Array: {
-      Array copy;
-      copy.reserve(items().size());
-      for (const auto& item : items()) copy.push_back(item.deepCopy());
-      return Value::array(std::move(copy));
-    }
-    case Type::Dictionary: {
-      Value out = Value::dictionary();
-      auto& d = out.mutableDict();
-      d.reserve(dict().size());
-      for (const auto& [k, val] : dict().entries()) d.appendUnchecked(k, val.deepCopy());
+Value Value::clone() const {
+  Value out;
+  switch (type_) {
+    case Type::Array: return array(array_->clone());
+    case Type::Dictionary:
+      out.dict_ = new Dictionary(dict_->clone());
+      out.type_ = Type::Dictionary;
       return out;
-    }
-    default: return *this;  // scalars are values; data is immutable and may be shared
+    case Type::String: return Value(string_);
+    case Type::Data:
+      // Data is immutable: the bytes are shared.
+      new (&out.data_) std::shared_ptr<const Bytes>(data_);
+      out.type_ = Type::Data;
+      return out;
+    case Type::None: return out;
+    case Type::Null: return Value(nullptr);
+    case Type::Bool: return Value(bool_);
+    case Type::Integer: return Value(int_);
+    case Type::Real: return Value(real_);
+    case Type::Date: return Value(date_);
   }
-}
-
-bool Value::sharesContainerWith(const Value& other) const {
-  if (auto* a = std::get_if<std::shared_ptr<Array>>(&v_)) {
-    auto* b = std::get_if<std::shared_ptr<Array>>(&other.v_);
-    return b && a->get() == b->get();
-  }
-  if (auto* a = std::get_if<std::shared_ptr<Dictionary>>(&v_)) {
-    auto* b = std::get_if<std::shared_ptr<Dictionary>>(&other.v_);
-    return b && a->get() == b->get();
-  }
-  return *this == other;
+  return out;
 }
 
 bool Value::operator==(const Value& o) const {
@@ -371,25 +486,25 @@ bool Value::operator==(const Value& o) const {
   switch (a) {
     case Type::None:
     case Type::Null: return true;
-    case Type::Bool: return std::get<bool>(v_) == std::get<bool>(o.v_);
-    case Type::Integer: return std::get<std::int64_t>(v_) == std::get<std::int64_t>(o.v_);
-    case Type::Real: return std::get<double>(v_) == std::get<double>(o.v_);
-    case Type::String: return std::get<std::string>(v_) == std::get<std::string>(o.v_);
-    case Type::Date: return std::get<base::Date>(v_) == std::get<base::Date>(o.v_);
-    case Type::Data: return bytes() == o.bytes();
+    case Type::Bool: return bool_ == o.bool_;
+    case Type::Integer: return int_ == o.int_;
+    case Type::Real: return real_ == o.real_;
+    case Type::String: return string_ == o.string_;
+    case Type::Date: return date_ == o.date_;
+    case Type::Data: return *data_ == *o.data_;
     case Type::Array: {
-      if (sharesContainerWith(o)) return true;
-      const Array& x = items();
-      const Array& y = o.items();
+      if (this == &o) return true;
+      const Array& x = *array_;
+      const Array& y = *o.array_;
       if (x.size() != y.size()) return false;
       for (std::size_t i = 0; i < x.size(); ++i)
         if (x[i] != y[i]) return false;
       return true;
     }
     case Type::Dictionary: {
-      if (sharesContainerWith(o)) return true;
-      const Dictionary& x = dict();
-      const Dictionary& y = o.dict();
+      if (this == &o) return true;
+      const Dictionary& x = *dict_;
+      const Dictionary& y = *o.dict_;
       if (x.size() != y.size()) return false;
       for (const auto& [k, val] : x.entries()) {
         const Value* other = y.find(k);
@@ -399,6 +514,37 @@ bool Value::operator==(const Value& o) const {
     }
   }
   return false;
+}
+
+// ---- Documents ----------------------------------------------------------------
+
+DocumentBuilder::DocumentBuilder(std::size_t sizeHint) : arena_(ValueArena::create(sizeHint)) {}
+
+DocumentBuilder::~DocumentBuilder() {
+  if (arena_) arena_->release();
+}
+
+void DocumentBuilder::keepOnHeap(std::string& key) {
+  arena_->addCleanup([](void* p) { static_cast<std::string*>(p)->~basic_string(); }, &key);
+}
+
+void DocumentBuilder::keepOnHeap(Value& scalar) {
+  arena_->addCleanup([](void* p) { static_cast<Value*>(p)->reset(); }, &scalar);
+}
+
+Value DocumentBuilder::finish(Value& root) {
+  ValueArena* arena = std::exchange(arena_, nullptr);
+  arena->seal();
+  const bool inArena = (root.isArray() && root.array_->arena() == arena) ||
+                       (root.isDictionary() && root.dict_->arena() == arena);
+  if (inArena) {
+    // The builder's reference passes to the root.
+    root.holdsArena_ = true;
+    return std::move(root);
+  }
+  Value out = std::move(root);
+  arena->release();
+  return out;
 }
 
 }  // namespace base

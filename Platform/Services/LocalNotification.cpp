@@ -32,6 +32,23 @@ std::optional<base::Date> fromWallClock(const std::string& text, const std::stri
 
 // ---- LocalNotification ----------------------------------------------------
 
+LocalNotification::LocalNotification(const LocalNotification& o)
+    : fireDate_(o.fireDate_),
+      timeZone_(o.timeZone_),
+      alertBody_(o.alertBody_),
+      alertAction_(o.alertAction_),
+      soundName_(o.soundName_),
+      hasAction_(o.hasAction_),
+      badge_(o.badge_),
+      userInfo_(o.userInfo_.clone()),
+      identifier_(o.identifier_),
+      wallClock_(o.wallClock_) {}
+
+LocalNotification& LocalNotification::operator=(const LocalNotification& o) {
+  if (this != &o) *this = LocalNotification(o);
+  return *this;
+}
+
 base::Value LocalNotification::toValue() const {
   auto v = base::Value::dictionary();
   if (fireDate_) v.set("fireDate", *fireDate_);
@@ -41,7 +58,7 @@ base::Value LocalNotification::toValue() const {
   v.set("hasAction", hasAction_);
   v.set("applicationIconBadgeNumber", badge_);
   v.set("soundName", soundName_);
-  if (userInfo_.isPresent()) v.set("userInfo", userInfo_.deepCopy());
+  if (userInfo_.isPresent()) v.set("userInfo", userInfo_.clone());
   if (!identifier_.empty()) v.set("identifier", identifier_);
   if (!wallClock_.empty()) v.set("wallClock", wallClock_);
   return v;
@@ -56,7 +73,7 @@ LocalNotification LocalNotification::fromValue(const base::Value& v) {
   n.hasAction_ = v["hasAction"].isPresent() ? v["hasAction"].boolValue() : true;
   n.badge_ = static_cast<int>(v["applicationIconBadgeNumber"].intValue());
   n.soundName_ = v["soundName"].string();
-  if (v["userInfo"].isPresent()) n.userInfo_ = v["userInfo"].deepCopy();
+  if (v["userInfo"].isPresent()) n.userInfo_ = v["userInfo"].clone();
   n.identifier_ = v["identifier"].string();
   n.wallClock_ = v["wallClock"].string();
   return n;
@@ -215,7 +232,7 @@ void NotificationScheduler::save() const {
   root.set("serial", static_cast<std::int64_t>(serial_));
   auto list = base::Value::array();
   for (const auto& p : pending_) list.append(p.notification.toValue());
-  root.set("pending", list);
+  root.set("pending", std::move(list));
   base::files::createDirectories(folder_);
   if (!base::archive::writeFile(folder_ + "/Scheduled.archive", root))
     base::Log::debug() << "could not store the scheduled notifications";

@@ -30,6 +30,13 @@ enum UserNotificationType : unsigned {
 
 class LocalNotification {
  public:
+  // A notification is a value: a copy has its own user info.
+  LocalNotification() = default;
+  LocalNotification(const LocalNotification& other);
+  LocalNotification& operator=(const LocalNotification& other);
+  LocalNotification(LocalNotification&&) = default;
+  LocalNotification& operator=(LocalNotification&&) = default;
+
   // Absent: deliver at once.
   std::optional<base::Date> fireDate() const { return fireDate_; }
   void setFireDate(std::optional<base::Date> d) { fireDate_ = d; }
@@ -50,7 +57,7 @@ class LocalNotification {
   const std::string& soundName() const { return soundName_; }
   void setSoundName(std::string s) { soundName_ = std::move(s); }
   const base::Value& userInfo() const { return userInfo_; }
-  void setUserInfo(base::Value v) { userInfo_ = v.deepCopy(); }
+  void setUserInfo(base::Value v) { userInfo_ = std::move(v); }
 
   // Assigned by the scheduler; empty for a notification not yet scheduled.
   const std::string& identifier() const { return identifier_; }

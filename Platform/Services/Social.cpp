@@ -82,7 +82,7 @@ bool AccountStore::save() const {
                                          {"token", a->credentials_.token},
                                          {"tokenSecret", a->credentials_.tokenSecret}}));
   }
-  auto root = base::Value::dictionary({{"accounts", list}});
+  auto root = base::Value::dictionary({{"accounts", std::move(list)}});
   auto slash = path_.rfind('/');
   if (slash != std::string::npos) {
     base::files::createDirectories(path_.substr(0, slash));

@@ -149,11 +149,11 @@ TEST(Archive, NestingIsCapped) {
   EXPECT_TRUE(archive::decode(nestedArrays(513)).isAbsent());
   EXPECT_TRUE(archive::decode(nestedArrays(200000)).isAbsent());
 
-  // A tree that holds itself is cut instead of recursing for ever.
-  Value loop = Value::dictionary();
-  loop.set("self", loop);
-  EXPECT_TRUE(archive::decode(archive::encode(loop)).isDictionary());
-  loop.remove("self");
+  // A tree built deeper than a reader accepts is cut where reading stops,
+  // so that what is written reads back.
+  Value deep = Value::array();
+  for (int i = 0; i < 600; ++i) deep = Value::array({std::move(deep)});
+  EXPECT_TRUE(archive::decode(archive::encode(deep)).isArray());
 }
 
 TEST(Archive, FilesRoundTripAndBadFilesAreAbsent) {

@@ -236,10 +236,8 @@ TEST(Json, RoundTripKeepsTheTree) {
   }
 }
 
-TEST(Json, WriterSurvivesATreeThatHoldsItself) {
-  Value loop = Value::array();
-  loop.append(loop);
-  std::string text = json::write(loop);
-  EXPECT_TRUE(json::parse(text).isArray());
-  loop.clear();  // break the cycle so the container is freed
+TEST(Json, TreesDeeperThanTheReaderTakesAreCut) {
+  Value deep = Value::array();
+  for (int i = 0; i < 600; ++i) deep = Value::array({std::move(deep)});
+  EXPECT_TRUE(json::parse(json::write(deep)).isArray());
 }

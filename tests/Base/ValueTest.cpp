@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "Base/SharedValue.h"
 #include "Base/Value.h"
 
+using base::Array;
+using base::Bytes;
+using base::SharedValue;
 using base::Value;
 
 TEST(Value, TolerantReadingNeverThrows) {
@@ -27,21 +31,47 @@ TEST(Value, IntegerOfText) {
   EXPECT_EQ(Value(true).intValue(), 1);
 }
 
-TEST(Value, ContainersAreSharedUntilDeepCopied) {
+TEST(Value, MovesTakeTheTreeAndClonesAreIndependent) {
   Value a = Value::dictionary({{"k", Value::array({1})}});
-  Value shared = a;
-  shared.set("n", 2);
-  EXPECT_EQ(a["n"].intValue(), 2);  // same container
+  const Array* node = &a["k"].items();
+  Value moved = std::move(a);
+  EXPECT_TRUE(a.isAbsent());  // NOLINT: the source of a move is left absent
+  EXPECT_EQ(&moved["k"].items(), node);  // the same node, not a copy
 
-  Value copy = a.deepCopy();
+  Value copy = moved.clone();
   copy.set("n", 3);
   copy.child("k").append(5);
-  EXPECT_EQ(a["n"].intValue(), 2);
-  EXPECT_EQ(a["k"].size(), 1u);
+  EXPECT_FALSE(moved.has("n"));
+  EXPECT_EQ(moved["k"].size(), 1u);
   EXPECT_EQ(copy["k"].size(), 2u);
+  EXPECT_EQ(Value::data("ab", 2).clone().bytes(), (Bytes{'a', 'b'}));
 
-  a.child("k").append(9);  // writes through the shared child
-  EXPECT_EQ(shared["k"].size(), 2u);
+  // A node moved into a tree below itself is taken first.
+  Value tree = Value::dictionary({{"inner", Value::dictionary({{"x", 1}})}});
+  tree = std::move(tree.child("inner"));
+  EXPECT_EQ(tree, Value::dictionary({{"x", 1}}));
+  EXPECT_EQ(tree.take("x"), Value(1));
+  EXPECT_TRUE(tree.empty());
+}
+
+TEST(Value, SharedValueIsOneTreeForEveryHolder) {
+  SharedValue condition(Value::dictionary({{"SF", "東京"}}));
+  SharedValue screen = condition;
+  screen->set("ST", "新宿");
+  EXPECT_EQ((*condition)["ST"].string(), "新宿");
+  EXPECT_TRUE(screen.isSameAs(condition));
+
+  Value copy = condition.clone();
+  copy.set("ST", "渋谷");
+  EXPECT_EQ(condition.value()["ST"].string(), "新宿");
+  EXPECT_FALSE(SharedValue(std::move(copy)).isSameAs(condition));
+
+  SharedValue::Weak weak = condition.weak();
+  ASSERT_TRUE(SharedValue::lock(weak).has_value());
+  condition = SharedValue();
+  EXPECT_TRUE(SharedValue::lock(weak).has_value());  // the screen still holds it
+  screen = SharedValue();
+  EXPECT_FALSE(SharedValue::lock(weak).has_value());
 }
 
 TEST(Value, EqualityIsDeep) {

@@ -82,7 +82,7 @@ TEST_F(ShellScreenshots, BottomSheetOfChargeChoices) {
   base::Value rows = base::Value::array({base::Value::dictionary({{"title", "乗車券"}, {"subtitle", "200円"}}),
                                          base::Value::dictionary({{"title", "特急券"}, {"subtitle", "1,290円"}}),
                                          base::Value::dictionary({{"title", "グリーン券"}, {"subtitle", "2,400円"}})});
-  auto sheet = VTActionSheet::make("料金表示の変更", {}, rows);
+  auto sheet = VTActionSheet::make("料金表示の変更", {}, std::move(rows));
   sheet->setSelectIndex(1);
   sheet->show();
   ASSERT_TRUE(run("wait 0.3\nscreenshot " + shot("bottom-sheet.png")));

@@ -36,7 +36,7 @@ class RecordingDelegate : public ui::ApplicationDelegate {
     window_ = std::make_shared<ui::Window>(ui::Screen::mainScreen().bounds());
   }
   bool didFinishLaunchingWithOptions(ui::Application&, const base::Value& options) override {
-    launchOptions = options.deepCopy();
+    launchOptions = options.clone();
     window_->makeKeyAndVisible();
     note("launch");
     return true;

@@ -22,7 +22,7 @@ base::Value condition(const std::string& from, const std::string& to, std::vecto
   base::Value c = base::Value::dictionary({{"SF", station(from)}, {"ST", station(to)}});
   base::Value sv = base::Value::array();
   for (const auto& v : via) sv.append(station(v));
-  if (!via.empty()) c.set("SV", sv);
+  if (!via.empty()) c.set("SV", std::move(sv));
   return c;
 }
 

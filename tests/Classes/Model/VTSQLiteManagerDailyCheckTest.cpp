@@ -71,7 +71,7 @@ class RecordingManager : public ::testing::Test {
 void setAccount(const base::Value& held, bool read) {
   auto& defaults = base::UserDefaults::standard();
   if (held.isPresent()) {
-    defaults.set(VTAccountVeloraManager::kMessageDateKey, held);
+    defaults.set(VTAccountVeloraManager::kMessageDateKey, held.clone());
   } else {
     defaults.remove(VTAccountVeloraManager::kMessageDateKey);
   }

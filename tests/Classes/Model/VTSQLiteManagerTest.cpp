@@ -114,7 +114,8 @@ TEST(VTSQLiteManagerNameSearch, DataListPutsExactMatchesInTheirOwnGroup) {
   f.station(3, "西渋谷", "にししぶや;しぶや");
   auto db = f.open();
   EXPECT_EQ(names(db->getStationDataList("しぶや")), (std::vector<std::string>{"渋谷", "しぶやA", "西渋谷"}));
-  auto first = db->getStationDataList("しぶや")[0];
+  const base::Value list = db->getStationDataList("しぶや");
+  const base::Value& first = list[0];
   EXPECT_EQ(first["code"].string(), "30002");
   EXPECT_EQ(first["latitude"].string(), "35.0");
   EXPECT_TRUE(db->getStationDataList("").empty());

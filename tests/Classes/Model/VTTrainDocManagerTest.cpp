@@ -20,19 +20,23 @@ base::Value routeWithPosition(const char* position, int group, const std::string
   base::Value route = base::Value::dictionary({{"tag", T(tag)}});
   base::Value info = base::Value::dictionary({{"routeGroup", T(std::to_string(group))}});
   if (position) info.set("position", T(position));
-  route.set("suggestInfo", info);
+  route.set("suggestInfo", std::move(info));
   return route;
 }
 
-base::Value documentWithRoutes(base::Array routes) {
+base::Value documentWithRoutes(base::Value routes) {
   return base::Value::dictionary(
       {{"trainDoc", base::Value::dictionary({{"~A", base::Value::dictionary({{"status", "0"}})},
-                                             {"routeList", base::Value::dictionary({{"route", base::Value::array(routes)}})}})}});
+                                             {"routeList", base::Value::dictionary({{"route", std::move(routes)}})}})}});
 }
 
-std::vector<std::string> tags(const base::Array& routes) {
+base::Value documentWithRoutes(std::initializer_list<base::ValueInit> routes) {
+  return documentWithRoutes(base::Value::array(routes));
+}
+
+std::vector<std::string> tags(const VTTrainDocManager::RouteGroup& routes) {
   std::vector<std::string> out;
-  for (const auto& r : routes) out.push_back(Doc::text(r["tag"]));
+  for (const base::Value* r : routes) out.push_back(Doc::text((*r)["tag"]));
   return out;
 }
 
@@ -53,7 +57,7 @@ TEST(RouteGrouping, MainRoutesWithTheirAlternatives) {
   EXPECT_TRUE(VTTrainDocManager::routeForResult(doc, 2, 0).isAbsent());
   EXPECT_TRUE(VTTrainDocManager::routeForResult(base::Value(), 0, 0).isAbsent());
 
-  VTTrainDocManager reader(doc);
+  VTTrainDocManager reader(doc.clone());
   EXPECT_EQ(reader.countOfMainRoute(), 2);
   EXPECT_EQ(reader.countOfRouteIndex(0), 3);
   EXPECT_EQ(tags(reader.routeMainList()), (Tags{"1", "4"}));
@@ -87,11 +91,12 @@ base::Value fareNode(const char* text, int group) {
   return n;
 }
 
-base::Value docWithLines(base::Array lines) {
-  base::Value route = base::Value::dictionary(
-      {{"lineList", base::Value::dictionary({{"line", base::Value::array(lines)}})}});
-  return documentWithRoutes({route});
+base::Value docWithLines(base::Value lines) {
+  base::Value route = base::Value::dictionary({{"lineList", base::Value::dictionary({{"line", std::move(lines)}})}});
+  return documentWithRoutes({std::move(route)});
 }
+
+base::Value docWithLines(std::initializer_list<base::ValueInit> lines) { return docWithLines(base::Value::array(lines)); }
 
 const base::Value& lineAt(const base::Value& doc, std::size_t i) { return Doc::lines(Doc::routes(doc)[0])[i]; }
 
@@ -108,10 +113,13 @@ TEST(FarePositionCorrection, AmountsMoveToRunHead) {
       {"group comes back later", {{"100", 1}, {"200", 2}, {"300", 1}}, {"100", "200", "300"}},
   };
   for (const auto& c : cases) {
-    base::Array lines;
-    for (const auto& [text, group] : c.before) lines.push_back(base::Value::dictionary({{"fare", fareNode(text, group)}}));
-    base::Value doc = docWithLines(lines);
-    base::Value corrected = VTTrainDocManager::correctsFarePosition(doc);
+    base::Value lines = base::Value::array();
+    for (const auto& [text, group] : c.before) lines.append(base::Value::dictionary({{"fare", fareNode(text, group)}}));
+    base::Value doc = docWithLines(std::move(lines));
+    // The document's own nodes are edited.
+    const base::Value* firstLine = &lineAt(doc, 0);
+    base::Value corrected = VTTrainDocManager::correctsFarePosition(std::move(doc));
+    EXPECT_EQ(&lineAt(corrected, 0), firstLine) << c.name;
     for (std::size_t i = 0; i < c.after.size(); ++i) {
       const base::Value& fare = lineAt(corrected, i)["fare"];
       if (c.after[i]) {
@@ -119,8 +127,6 @@ TEST(FarePositionCorrection, AmountsMoveToRunHead) {
       } else {
         EXPECT_FALSE(fare.has("~T")) << c.name << " line " << i;
       }
-      // The document's own nodes were edited.
-      EXPECT_TRUE(lineAt(doc, i)["fare"] == fare) << c.name;
     }
   }
 }
@@ -130,7 +136,7 @@ TEST(FarePositionCorrection, EachKindTrackedOnItsOwn) {
       base::Value::dictionary({{"fare", fareNode("100", 1)}, {"fareIc", fareNode("99", 7)}, {"basicFare", fareNode("50", 1)}}),
       base::Value::dictionary({{"fare", fareNode("150", 1)}, {"fareIc", fareNode("140", 8)}, {"basicFare", fareNode("60", 2)}}),
   });
-  VTTrainDocManager::correctsFarePosition(doc);
+  doc = VTTrainDocManager::correctsFarePosition(std::move(doc));
   EXPECT_EQ(Doc::text(lineAt(doc, 0)["fare"]), "150");
   EXPECT_FALSE(lineAt(doc, 1)["fare"].has("~T"));
   EXPECT_EQ(Doc::text(lineAt(doc, 0)["fareIc"]), "99");
@@ -143,7 +149,7 @@ TEST(FarePositionCorrection, MissingCommuterIcNodesAreMadeFromTicketTwin) {
       base::Value::dictionary({{"exceptCommuterFare", fareNode("120", 3)}}),
       base::Value::dictionary({}),
   });
-  VTTrainDocManager::correctsFarePosition(doc);
+  doc = VTTrainDocManager::correctsFarePosition(std::move(doc));
   const base::Value& ic = lineAt(doc, 0)["exceptCommuterFareIc"];
   ASSERT_TRUE(ic.isDictionary());
   EXPECT_FALSE(ic.has("~T"));
@@ -151,8 +157,6 @@ TEST(FarePositionCorrection, MissingCommuterIcNodesAreMadeFromTicketTwin) {
   EXPECT_TRUE(lineAt(doc, 0)["exceptCommuterBasicFareIc"]["~A"].isDictionary());
   EXPECT_TRUE(lineAt(doc, 1)["exceptCommuterFareIc"]["~A"].isDictionary());
   EXPECT_TRUE(lineAt(doc, 1)["exceptCommuterFareIc"]["~A"].empty());
-  // The made node is not shared with its twin's attributes.
-  EXPECT_FALSE(ic["~A"].sharesContainerWith(lineAt(doc, 0)["exceptCommuterFare"]["~A"]));
 }
 
 TEST(FarePositionCorrection, ChargeRunsEndAfterMove) {
@@ -164,12 +168,12 @@ TEST(FarePositionCorrection, ChargeRunsEndAfterMove) {
   base::Value a = base::Value::dictionary({{"chargeInfoList", charges("A")}, {"railKind", T("JR")}});
   base::Value b = base::Value::dictionary({{"chargeInfoList", charges("B")}, {"railKind", T("移動")}});
   base::Value c = base::Value::dictionary({{"chargeInfoList", charges("C")}, {"railKind", T("JR")}});
-  base::Value bEntries = b["chargeInfoList"]["chargeInfo"];
-  base::Value doc = docWithLines({a, b, c});
-  VTTrainDocManager::correctsFarePosition(doc);
+  const base::Array* bEntries = &b["chargeInfoList"]["chargeInfo"].items();
+  base::Value doc = docWithLines({std::move(a), std::move(b), std::move(c)});
+  doc = VTTrainDocManager::correctsFarePosition(std::move(doc));
   EXPECT_EQ(Doc::text(lineAt(doc, 0)["chargeInfoList"]["chargeInfo"][0]["chargeType"]), "B");
   // The same entries moved, not a copy.
-  EXPECT_TRUE(lineAt(doc, 0)["chargeInfoList"]["chargeInfo"].sharesContainerWith(bEntries));
+  EXPECT_EQ(&lineAt(doc, 0)["chargeInfoList"]["chargeInfo"].items(), bEntries);
   EXPECT_FALSE(lineAt(doc, 1)["chargeInfoList"].has("chargeInfo"));
   EXPECT_EQ(Doc::text(lineAt(doc, 2)["chargeInfoList"]["chargeInfo"][0]["chargeType"]), "C");
 }
@@ -182,22 +186,23 @@ TEST(FarePositionCorrection, ToleratesOddDocuments) {
       base::Value(3), base::Value::dictionary({{"fare", fareNode("30", 1)}})})}})}});
   base::Value good = base::Value::dictionary({{"lineList", base::Value::dictionary({{"line", base::Value::array({
       base::Value::dictionary({{"fare", fareNode(nullptr, 2)}}), base::Value::dictionary({{"fare", fareNode("20", 2)}})})}})}});
-  base::Value doc = documentWithRoutes({bad, base::Value("x"), good});
-  base::Value out = VTTrainDocManager::correctsFarePosition(doc);
-  EXPECT_TRUE(out["trainDoc"].sharesContainerWith(doc["trainDoc"]));
-  EXPECT_EQ(Doc::text(Doc::lines(bad)[0]["fare"]), "10");
-  EXPECT_EQ(Doc::text(Doc::lines(bad)[3]["fare"]), "30");
-  EXPECT_EQ(Doc::text(Doc::lines(good)[0]["fare"]), "20");
+  base::Value doc = documentWithRoutes({std::move(bad), base::Value("x"), std::move(good)});
+  doc = VTTrainDocManager::correctsFarePosition(std::move(doc));
+  EXPECT_EQ(Doc::text(Doc::lines(Doc::routes(doc)[0])[0]["fare"]), "10");
+  EXPECT_EQ(Doc::text(Doc::lines(Doc::routes(doc)[0])[3]["fare"]), "30");
+  EXPECT_EQ(Doc::text(Doc::lines(Doc::routes(doc)[2])[0]["fare"]), "20");
+  // Anything but an object reads as an empty reply.
+  EXPECT_EQ(VTTrainDocManager::correctsFarePosition(base::Value("x")), base::Value::dictionary());
   // Fare nodes of the wrong kind are left alone.
   base::Value odd = docWithLines({base::Value::dictionary({{"fare", "300"}}), base::Value::dictionary({{"fare", fareNode("5", 0)}})});
-  VTTrainDocManager::correctsFarePosition(odd);
+  odd = VTTrainDocManager::correctsFarePosition(std::move(odd));
   EXPECT_EQ(lineAt(odd, 0)["fare"].string(), "300");
   EXPECT_EQ(Doc::text(lineAt(odd, 1)["fare"]), "5");
   // A run whose first leg has no fare node keeps the later amount (and its
   // followers move to it) instead of dropping it.
   base::Value headless = docWithLines({base::Value::dictionary(), base::Value::dictionary({{"fare", T("210")}}),
                                        base::Value::dictionary({{"fare", T("230")}})});
-  VTTrainDocManager::correctsFarePosition(headless);
+  headless = VTTrainDocManager::correctsFarePosition(std::move(headless));
   EXPECT_EQ(Doc::text(lineAt(headless, 1)["fare"]), "230");
   EXPECT_FALSE(lineAt(headless, 2)["fare"].has("~T"));
 }
@@ -222,20 +227,20 @@ base::Value makeRoute(const RouteSpec& s) {
   r.set("arrivalTime", base::Value::dictionary(
       {{"date", base::Value::dictionary({{"year", T("2015")}, {"month", T("3")}, {"day", T(std::to_string(s.day))}})},
        {"time", base::Value::dictionary({{"hour", T(std::to_string(s.arrH))}, {"min", T(std::to_string(s.arrM))}})}}));
-  base::Array lines;
+  base::Value lines = base::Value::array();
   for (const auto& [from, to, kind, name] : s.lines) {
-    lines.push_back(base::Value::dictionary(
+    lines.append(base::Value::dictionary(
         {{"stationFrom", base::Value::dictionary({{"~A", base::Value::dictionary({{"code", from}})}})},
          {"stationTo", base::Value::dictionary({{"~A", base::Value::dictionary({{"code", to}})}})},
          {"railKind", T(kind)},
          {"lineName", T(name)}}));
   }
-  r.set("lineList", base::Value::dictionary({{"line", base::Value::array(lines)}}));
+  r.set("lineList", base::Value::dictionary({{"line", std::move(lines)}}));
   return r;
 }
 
 TEST(BestValues, NoRoutes) {
-  base::Value v = VTTrainDocManager::checkEffective(documentWithRoutes({}), false);
+  base::Value v = VTTrainDocManager::checkEffective(documentWithRoutes(base::Value::array()), false);
   EXPECT_EQ(VTEffectiveRouteValues::time(v), -1);
   EXPECT_EQ(VTEffectiveRouteValues::fare(v), -1);
   EXPECT_EQ(VTEffectiveRouteValues::transfer(v), -1);
@@ -295,7 +300,7 @@ TEST(BestValues, BestOverMainRoutesOnly) {
   alt.hour = 0; alt.min = 5; alt.fare = "10"; alt.transfer = "0"; alt.day = 1;
   base::Value altRoute = makeRoute(alt);
   altRoute.set("suggestInfo", base::Value::dictionary({{"position", T("sub")}}));
-  base::Value v = VTTrainDocManager::checkEffective(documentWithRoutes({makeRoute(a), altRoute, makeRoute(b)}), false);
+  base::Value v = VTTrainDocManager::checkEffective(documentWithRoutes({makeRoute(a), std::move(altRoute), makeRoute(b)}), false);
   EXPECT_EQ(VTEffectiveRouteValues::time(v), 45);
   EXPECT_EQ(VTEffectiveRouteValues::fare(v), 300);
   EXPECT_EQ(VTEffectiveRouteValues::transfer(v), 1);
@@ -339,7 +344,7 @@ TEST(VTTrainDoc, DatesGroupsAndNames) {
       R"({"trainDoc":{"condition":{"stationFrom":{"stationName":{"~T":"東京"}},"stationTo":{"stationName":{"~T":"新宿"}}}}})");
   EXPECT_EQ(VTTrainDoc::stationFromNameForCondition(doc), "東京");
   EXPECT_EQ(VTTrainDoc::stationToNameForCondition(doc), "新宿");
-  EXPECT_EQ(VTTrainDocManager(doc).stationToNameForCondition(), "新宿");
+  EXPECT_EQ(VTTrainDocManager(std::move(doc)).stationToNameForCondition(), "新宿");
 }
 
 // ---- Error tables ---------------------------------------------------------------

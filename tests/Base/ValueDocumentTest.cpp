@@ -1,0 +1,139 @@
+// Documents read from JSON and archives keep their containers in one arena.
+// These cases move nodes in and out of documents, write into them and let
+// them go in every order; the sanitizer build checks that no node outlives
+// its memory and that nothing leaks.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "Base/Archive.h"
+#include "Base/Json.h"
+#include "Base/Value.h"
+
+using base::Array;
+using base::Value;
+namespace json = base::json;
+
+namespace {
+
+// Texts and keys longer than any inline string: they live on the heap.
+const std::string kLong = "東京メトロ丸ノ内線池袋行き各駅停車";
+const std::string kLongKey = "aVeryLongKeyThatIsNotInline";
+
+std::string reply() {
+  return R"({"trainDoc":{"name":")" + kLong + R"(",")" + kLongKey + R"(":1,"routes":[{"a":")" + kLong +
+         R"("},{"b":2},[1,2,")" + kLong + R"("]],"short":"x"}})";
+}
+
+// Both readers, so that every case runs on a JSON and on an archive document.
+Value fromJson() { return json::parse(reply()); }
+Value fromArchive() { return base::archive::decode(base::archive::encode(json::parse(reply()))); }
+
+using Reader = Value (*)();
+const Reader kReaders[] = {fromJson, fromArchive};
+
+}  // namespace
+
+TEST(ValueDocument, UntouchedDocumentsReadAndGo) {
+  for (Reader read : kReaders) {
+    Value doc = read();
+    ASSERT_TRUE(doc.isDictionary());
+    EXPECT_EQ(doc.at({"trainDoc", "name"}).string(), kLong);
+    EXPECT_EQ(doc["trainDoc"][kLongKey].intValue(), 1);
+    EXPECT_EQ(doc["trainDoc"]["routes"][2][2].string(), kLong);
+    Value moved = std::move(doc);  // the root may move freely
+    EXPECT_EQ(moved["trainDoc"]["short"].string(), "x");
+  }
+}
+
+TEST(ValueDocument, NodesMovedOutOutliveTheirDocument) {
+  for (Reader read : kReaders) {
+    Value routes, first, items;
+    Array elements;
+    {
+      Value doc = read();
+      Value& trainDoc = doc.child("trainDoc");
+      first = std::move(trainDoc.child("routes").child(0));
+      elements = std::move(trainDoc.child("routes").child(2).mutableItems());
+      routes = trainDoc.take("routes");
+    }
+    EXPECT_EQ(first["a"].string(), kLong);
+    ASSERT_EQ(elements.size(), 3u);
+    EXPECT_EQ(elements[2].string(), kLong);
+    EXPECT_EQ(routes.size(), 3u);
+    EXPECT_TRUE(routes[0].isAbsent());  // moved out before
+    EXPECT_EQ(routes[1]["b"].intValue(), 2);
+    // A node of a document may grow after its document is gone.
+    for (int i = 0; i < 100; ++i) first.set("k" + std::to_string(i), kLong);
+    EXPECT_EQ(first.size(), 101u);
+  }
+}
+
+TEST(ValueDocument, WritesIntoADocument) {
+  for (Reader read : kReaders) {
+    Value doc = read();
+    Value& routes = doc.child("trainDoc").child("routes");
+    for (int i = 0; i < 50; ++i) routes.append(Value::dictionary({{kLongKey, kLong}}));
+    routes.removeAt(0);
+    routes.insert(1, json::parse(reply()));  // another document inside this one
+    doc.child("trainDoc").set("name", "short");
+    doc.child("trainDoc").set(kLongKey, Value::array({kLong}));
+    EXPECT_EQ(routes.size(), 53u);
+    EXPECT_EQ(routes[1].at({"trainDoc", "name"}).string(), kLong);
+    EXPECT_EQ(doc["trainDoc"][kLongKey][0].string(), kLong);
+    Value clone = doc.clone();
+    doc = Value();
+    EXPECT_EQ(clone["trainDoc"]["routes"][1]["trainDoc"]["routes"][0]["a"].string(), kLong);
+  }
+}
+
+TEST(ValueDocument, DocumentsInsideDocuments) {
+  Value outer = fromJson();
+  Value inner = fromArchive();
+  // A child of one document placed into another, then the first one goes.
+  outer.child("trainDoc").set("borrowed", inner.take("trainDoc"));
+  inner = Value();
+  EXPECT_EQ(outer.at({"trainDoc", "borrowed", "name"}).string(), kLong);
+  // The whole of a document into a heap tree.
+  Value heap = Value::dictionary();
+  heap.set("doc", std::move(outer));
+  EXPECT_EQ(heap["doc"]["trainDoc"]["borrowed"]["routes"][2][2].string(), kLong);
+}
+
+TEST(ValueDocument, RepeatedKeysWithLongTexts) {
+  // The later value wins and keeps the first key's place; the entries move
+  // while the document is built.
+  Value doc = json::parse(R"({")" + kLongKey + R"(":")" + kLong + R"(","x":1,")" + kLongKey + R"(":")" + kLong +
+                          R"(2","y":[")" + kLong + R"("]})");
+  ASSERT_TRUE(doc.isDictionary());
+  EXPECT_EQ(doc.keys(), (std::vector<std::string>{kLongKey, "x", "y"}));
+  EXPECT_EQ(doc[kLongKey].string(), kLong + "2");
+  EXPECT_EQ(doc["y"][0].string(), kLong);
+}
+
+TEST(ValueDocument, ANodeMovedToAnotherThread) {
+  Value doc = fromJson();
+  Value routes = doc.child("trainDoc").take("routes");
+  std::thread worker([r = std::move(routes)]() mutable {
+    for (int i = 0; i < 20; ++i) r.append(kLong);
+    EXPECT_EQ(r.size(), 23u);
+  });
+  // Both grow nodes of the same document at once.
+  for (int i = 0; i < 20; ++i) doc.child("trainDoc").set("k" + std::to_string(i), i);
+  doc = Value();
+  worker.join();
+}
+
+TEST(ValueDocument, FailedReadsLeaveNothingBehind) {
+  // Cut off inside the document, and too deep: absent, without leaks.
+  EXPECT_TRUE(json::parse(reply().substr(0, reply().size() - 3)).isAbsent());
+  std::string deep(600, '[');
+  deep += "\"" + kLong + "\"" + std::string(600, ']');
+  EXPECT_TRUE(json::parse(deep).isAbsent());
+  std::string archived = base::archive::encode(json::parse(reply()));
+  EXPECT_TRUE(base::archive::decode(archived.substr(0, archived.size() - 2)).isAbsent());
+  // A scalar document has no containers.
+  EXPECT_EQ(json::parse("\"" + kLong + "\"").string(), kLong);
+}
