@@ -8,6 +8,8 @@
 #include <thread>
 #include <unordered_map>
 
+#include "Base/Log.h"
+
 namespace base {
 
 // ---- Clock ------------------------------------------------------------------
@@ -50,6 +52,7 @@ struct RunLoop::Impl {
   mutable std::mutex postMutex;
   std::condition_variable postCond;
   std::deque<std::function<void()>> posted;
+  std::size_t backgroundWork = 0;  // under postMutex
 
   // Timers are touched on the loop thread only.
   std::unordered_map<TaskId, Timer> timers;
@@ -134,7 +137,16 @@ void RunLoop::drain() {
 bool RunLoop::runDueTimers(Date upTo, bool advanceClock) {
   bool ran = false;
   std::vector<std::pair<std::pair<double, TaskId>, TaskId>> deferred;
+  // Advancing a virtual clock: worker results land at the moment their work
+  // began, before any later timer. A job that outlasts the limit is waited
+  // for once per advance, not before every timer.
+  bool waitForWorkers = advanceClock;
   for (;;) {
+    if (waitForWorkers && !waitForBackgroundWork(backgroundWaitLimit_)) {
+      waitForWorkers = false;
+      Log::debug() << "run loop: background work still running after " << backgroundWaitLimit_
+                   << " s; the clock moves on without it";
+    }
     drain();
     auto it = impl_->queue.begin();
     if (it == impl_->queue.end() || it->first.first > upTo.secondsSince1970()) break;
@@ -229,6 +241,31 @@ void RunLoop::advanceTo(Date target) {
     if (target > vc->now()) vc->set(target);
   }
   drain();
+}
+
+void RunLoop::beginBackgroundWork() {
+  std::lock_guard<std::mutex> lock(impl_->postMutex);
+  ++impl_->backgroundWork;
+}
+
+void RunLoop::endBackgroundWork() {
+  {
+    std::lock_guard<std::mutex> lock(impl_->postMutex);
+    if (impl_->backgroundWork > 0) --impl_->backgroundWork;
+  }
+  impl_->postCond.notify_all();
+}
+
+std::size_t RunLoop::backgroundWorkCount() const {
+  std::lock_guard<std::mutex> lock(impl_->postMutex);
+  return impl_->backgroundWork;
+}
+
+bool RunLoop::waitForBackgroundWork(double maxWaitSeconds) {
+  std::unique_lock<std::mutex> lock(impl_->postMutex);
+  if (impl_->backgroundWork == 0) return true;
+  return impl_->postCond.wait_for(lock, std::chrono::duration<double>(maxWaitSeconds < 0 ? 0 : maxWaitSeconds),
+                                  [&] { return impl_->backgroundWork == 0; });
 }
 
 void RunLoop::reset() {

@@ -4,6 +4,9 @@
 // callbacks all arrive there. Other threads hand work back with post().
 // All time comes from one Clock: real in the app, virtual in tests, where
 // advance() runs due timers and delayed calls in time order without sleeping.
+// Work on worker threads (Base/Worker.h) takes no clock time there: advance()
+// waits for it, in real time and capped, and runs its results before the next
+// timer.
 #pragma once
 
 #include <cstdint>
@@ -93,17 +96,34 @@ class RunLoop {
 
   // Virtual clock: moves the clock forward, running each due timer and delayed
   // call in time order with the clock set to its fire time. Posted tasks run
-  // in between. Ends with the clock at now + seconds.
+  // in between, and before each timer the results of background work in
+  // flight (waited for, see below), so advance(0) is how a test lets worker
+  // results arrive. Ends with the clock at now + seconds.
   void advance(double seconds);
   void advanceTo(Date target);
 
   // Drops every pending timer and posted task (between tests).
   void reset();
 
+  // Work in flight on other threads whose result will be posted to this loop
+  // (Base/Worker.h counts its jobs here). A job begins before it is queued
+  // and ends after its result is posted. Any thread.
+  void beginBackgroundWork();
+  void endBackgroundWork();
+  std::size_t backgroundWorkCount() const;
+  // Waits, in real time and at most maxWaitSeconds, until no background work
+  // is in flight. Answers whether none is.
+  bool waitForBackgroundWork(double maxWaitSeconds);
+  // How long advance() waits for background work before it moves on without
+  // it (real seconds; default 10). A job still running then is reported in
+  // the log and its result comes whenever it is posted.
+  void setBackgroundWorkWaitLimit(double seconds) { backgroundWaitLimit_ = seconds; }
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
   RunLoopMode mode_ = RunLoopMode::Default;
+  double backgroundWaitLimit_ = 10;
   bool runDueTimers(Date upTo, bool advanceClock);
 };
 
