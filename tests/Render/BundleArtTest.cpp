@@ -3,12 +3,15 @@
 // screens give it, and is a real picture, never the placeholder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
 
 #include "ArtTable.h"
+#include "Base/Bundle.h"
 #include "BuildSettings.h"
 #include "Render/PngImageProvider.h"
 #include "UI/Image.h"
@@ -104,6 +107,29 @@ TEST_F(BundleArt, EveryBundleImageIsInTheTable) {
     if (file.path().extension() != ".png") continue;
     EXPECT_TRUE(listed.count(file.path().stem().string())) << file.path().filename();
   }
+}
+
+// The guide pages of the bundle's guide list are the guide pictures: one
+// page title per picture "guide_FF_PP", the same title the picture shows.
+TEST_F(BundleArt, GuidePagesHaveTheirPictures) {
+  base::Value guide = base::Bundle::mainBundle().propertyListForResource("GuideInfo");
+  const char* sections[] = {"Transit", "Timetable", "BusTimetable", "Traffic"};
+  std::size_t pictures = 0;
+  for (const art::ArtEntry& e : table.entries) pictures += e.kind == "guide";
+  std::size_t pages = 0;
+  for (int f = 1; f <= 4; ++f) {
+    const base::Value& titles = guide.at({"root", sections[f - 1], "pageTitles"});
+    ASSERT_GT(titles.size(), 0u) << sections[f - 1];
+    for (std::size_t p = 0; p < titles.size(); ++p) {
+      char name[48];
+      std::snprintf(name, sizeof name, "guide_%02d_%02zu", f, p + 1);
+      auto row = std::find_if(table.entries.begin(), table.entries.end(), [&](auto& e) { return e.name == name; });
+      ASSERT_NE(row, table.entries.end()) << name;
+      EXPECT_EQ(titles[p].string(), row->role) << name;
+      ++pages;
+    }
+  }
+  EXPECT_EQ(pages, pictures);
 }
 
 TEST(ArtTable, RejectsMalformedRowsWithTheirLine) {
