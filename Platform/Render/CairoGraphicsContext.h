@@ -21,6 +21,8 @@ class CairoGraphicsContext final : public ui::GraphicsContext {
   CairoGraphicsContext& operator=(const CairoGraphicsContext&) = delete;
 
   cairo_t* cairo() const { return cr_; }
+  // The metrics text is laid out with (null: the process-wide metrics).
+  const ui::TextMetrics* textMetrics() const { return metrics_; }
   double alpha() const { return state_.alpha; }
 
   void save() override;

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "Render/CairoGraphicsContext.h"
 #include "Render/PngImageProvider.h"
+#include "Render/TileWorkers.h"
+#include "UI/TiledDrawing.h"
 
 namespace render {
 
@@ -56,7 +59,97 @@ ui::Rect clipExtents(CairoGraphicsContext& ctx) {
   return ui::Rect(x1, y1, x2 - x1, y2 - y1);
 }
 
+// A rectangle of whole device pixels.
+struct PixelRect {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool isEmpty() const { return width <= 0 || height <= 0; }
+  PixelRect intersection(const PixelRect& o) const {
+    int x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+    int x1 = std::min(x + width, o.x + o.width), y1 = std::min(y + height, o.y + o.height);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  }
+};
+
+// The device-space box of a user-space rectangle: its edges rounded to the
+// nearest pixel (`nearest`, so neighbouring tiles share each pixel out
+// exactly) or outwards.
+PixelRect deviceBox(const cairo_matrix_t& m, const Rect& r, bool nearest) {
+  double xs[4] = {r.minX(), r.maxX(), r.minX(), r.maxX()};
+  double ys[4] = {r.minY(), r.minY(), r.maxY(), r.maxY()};
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+  for (int i = 0; i < 4; ++i) {
+    double x = xs[i], y = ys[i];
+    cairo_matrix_transform_point(&m, &x, &y);
+    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+  }
+  auto lo = [nearest](double v) { return static_cast<int>(nearest ? std::lround(v) : std::floor(v + 1e-6)); };
+  auto hi = [nearest](double v) { return static_cast<int>(nearest ? std::lround(v) : std::ceil(v - 1e-6)); };
+  int ix0 = lo(x0), iy0 = lo(y0);
+  return {ix0, iy0, hi(x1) - ix0, hi(y1) - iy0};
+}
+
+// One tile drawn apart into its own surface, then laid onto the picture.
+struct TileJob {
+  Rect rect;         // in the view's coordinates
+  PixelRect own;     // the tile cut at whole device pixels
+  PixelRect pixels;  // the part of it drawn: where the surface goes
+  cairo_surface_t* surface = nullptr;
+};
+
 }  // namespace
+
+void Renderer::drawTiles(CairoGraphicsContext& ctx, ui::View& view, const Rect& bounds, const Rect& visible) {
+  cairo_t* cr = ctx.cairo();
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  // Tiles of a view that is not turned are cut at whole pixels, so they meet
+  // without seams; a turned view's tiles are cut along their own edges.
+  const bool axisAligned = m.xy == 0 && m.yx == 0;
+  const PixelRect seen = deviceBox(m, visible, false);
+  std::vector<TileJob> jobs;
+  for (const Rect& tile : ui::tileRects(bounds, view.layer().tileSize(), visible)) {
+    PixelRect own = deviceBox(m, tile, axisAligned);
+    PixelRect px = own.intersection(seen);
+    if (px.isEmpty()) continue;
+    jobs.push_back({tile, own, px, nullptr});
+  }
+  const ui::TextMetrics* metrics = ctx.textMetrics();
+  auto draw = [&view, m, axisAligned, metrics](TileJob& job) {
+    job.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, job.pixels.width, job.pixels.height);
+    cairo_t* tcr = cairo_create(job.surface);
+    cairo_translate(tcr, -job.pixels.x, -job.pixels.y);
+    if (axisAligned) {
+      cairo_rectangle(tcr, job.own.x, job.own.y, job.own.width, job.own.height);
+      cairo_clip(tcr);
+    }
+    cairo_transform(tcr, &m);
+    if (!axisAligned) {
+      cairo_rectangle(tcr, job.rect.x(), job.rect.y(), job.rect.width(), job.rect.height());
+      cairo_clip(tcr);
+    }
+    {
+      CairoGraphicsContext tile(tcr, metrics);
+      view.drawRect(tile, job.rect);
+    }
+    cairo_destroy(tcr);
+    cairo_surface_flush(job.surface);
+  };
+  if (view.layer().drawsTilesConcurrently()) {
+    std::vector<std::function<void()>> tasks;
+    for (TileJob& job : jobs) tasks.push_back([&draw, &job] { draw(job); });
+    TileWorkers::shared().runAll(std::move(tasks));
+  } else {
+    for (TileJob& job : jobs) draw(job);
+  }
+  for (TileJob& job : jobs) {
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, job.surface, job.pixels.x, job.pixels.y);
+    cairo_paint_with_alpha(cr, ctx.alpha());
+    cairo_restore(cr);
+    cairo_surface_destroy(job.surface);
+  }
+}
 
 void Renderer::drawContents(CairoGraphicsContext& ctx, ui::View& view, const Rect& box, const Rect& bounds) {
   const ui::Layer& layer = view.layer();
@@ -79,7 +172,13 @@ void Renderer::drawContents(CairoGraphicsContext& ctx, ui::View& view, const Rec
   ctx.clipToRect(box);
   ctx.translate(-bounds.x(), -bounds.y());
   ui::Rect visible = clipExtents(ctx).intersection(bounds);
-  if (!visible.isEmpty()) view.drawRect(ctx, visible);
+  if (!visible.isEmpty()) {
+    if (layer.isTiled()) {
+      drawTiles(ctx, view, bounds, visible);
+    } else {
+      view.drawRect(ctx, visible);
+    }
+  }
   view.clearNeedsDisplay();
   ctx.restore();
 

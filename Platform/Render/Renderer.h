@@ -5,7 +5,9 @@
 // animations, alpha (as a group, so overlapping children do not show
 // through each other), hidden, transform, background (pattern colours
 // tiled), corner radius, border, shadow, sublayers, its own drawRect
-// (confined to its bounds) and its subviews (confined only when it clips).
+// (confined to its bounds; tile by tile for a tiled layer, each tile drawn
+// apart and on the tile workers when the layer allows) and its subviews
+// (confined only when it clips).
 #pragma once
 
 #include <memory>
@@ -42,6 +44,7 @@ class Renderer {
  private:
   static void drawView(CairoGraphicsContext& ctx, ui::View& view, bool isRoot);
   static void drawContents(CairoGraphicsContext& ctx, ui::View& view, const ui::Rect& box, const ui::Rect& bounds);
+  static void drawTiles(CairoGraphicsContext& ctx, ui::View& view, const ui::Rect& bounds, const ui::Rect& visible);
 };
 
 // Writes an image surface as a PNG, creating missing parent folders.

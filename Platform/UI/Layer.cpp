@@ -52,6 +52,11 @@ void Layer::setShadowOpacity(double o) { shadowOpacity_ = std::clamp(o, 0.0, 1.0
 void Layer::setShadowOffset(Size s) { shadowOffset_ = s; changed(); }
 void Layer::setShadowRadius(double r) { shadowRadius_ = std::max(0.0, r); changed(); }
 void Layer::setShadowPath(std::optional<Rect> r) { shadowPath_ = r; changed(); }
+void Layer::setTileSize(Size s) {
+  tileSize_ = Size(std::max(0.0, s.width), std::max(0.0, s.height));
+  changed();
+}
+void Layer::setDrawsTilesConcurrently(bool b) { drawsTilesConcurrently_ = b; changed(); }
 
 void Layer::addSublayer(std::shared_ptr<Layer> layer) {
   if (!layer || layer.get() == this) return;

@@ -1,5 +1,6 @@
 // The drawing properties every view carries: border, corner radius, mask,
-// shadow, simple coloured sublayers (hairlines) and key-frame animations.
+// shadow, simple coloured sublayers (hairlines), tiled drawing and key-frame
+// animations.
 #pragma once
 
 #include <map>
@@ -62,6 +63,21 @@ class Layer {
   void setShadowPath(std::optional<Rect> r);
   bool hasShadow() const { return shadowOpacity_ > 0 && shadowColor_.a > 0; }
 
+  // --- Tiled drawing ---
+  // A tile size makes the owner's drawRect run once for every tile of that
+  // size (points of the view's own coordinates, laid from its bounds' origin)
+  // that meets the visible part, clipped to the tile and given the tile's
+  // rectangle, so a view thousands of points long, or zoomed, never needs one
+  // picture of its whole size. An empty size draws in one piece.
+  Size tileSize() const { return tileSize_; }
+  void setTileSize(Size s);
+  bool isTiled() const { return tileSize_.width > 0 && tileSize_.height > 0; }
+  // Tiles may be drawn on worker threads at once, while the main thread waits
+  // for them: drawRect then only reads what the view holds (no views made, no
+  // run-loop calls, no weak pointers of Base).
+  bool drawsTilesConcurrently() const { return drawsTilesConcurrently_; }
+  void setDrawsTilesConcurrently(bool b);
+
   // Sublayers are drawn above the view's own drawing and below its subviews.
   const std::vector<std::shared_ptr<Layer>>& sublayers() const { return sublayers_; }
   void addSublayer(std::shared_ptr<Layer> layer);
@@ -107,6 +123,8 @@ class Layer {
   Size shadowOffset_ = Size(0, -3);
   double shadowRadius_ = 3;
   std::optional<Rect> shadowPath_;
+  Size tileSize_;
+  bool drawsTilesConcurrently_ = false;
   std::vector<std::shared_ptr<Layer>> sublayers_;
   std::map<std::string, Running> running_;
 };
