@@ -33,8 +33,6 @@ void VTTabRootViewController::loadView() {
 
 void VTTabRootViewController::viewDidAppear(bool) { VTResumeKey::write(resumeValue_); }
 
-void VTTabRootViewController::popToRootViewControllerAnimated(bool) { ++popToRootCount_; }
-
 void VTTabRootViewController::setStatusText(const std::string& text) {
   pendingStatus_ = text;
   if (statusLabel_) statusLabel_->setText(text);

@@ -15,7 +15,8 @@ class VTTabRootViewController : public ui::ViewController {
  public:
   VTTabRootViewController(std::string title, std::string resumeValue);
 
-  virtual void popToRootViewControllerAnimated(bool animated);
+  // Back to the tab's first screen; a plain root is its own first screen.
+  virtual void popToRootViewControllerAnimated(bool animated) {}
   // Reopens the last result kept on disk; the roots without one do nothing.
   virtual void showLastResult() {}
 
@@ -23,7 +24,6 @@ class VTTabRootViewController : public ui::ViewController {
   void viewDidAppear(bool animated) override;
 
   const std::string& resumeValue() const { return resumeValue_; }
-  int popToRootCount() const { return popToRootCount_; }
   // The line of text under the bar (what the screen holds now).
   ui::Label* statusLabel() const { return statusLabel_.get(); }
   VTNavigationBar* navigationBar() const { return navigationBar_.get(); }
@@ -33,7 +33,6 @@ class VTTabRootViewController : public ui::ViewController {
 
  private:
   std::string resumeValue_;
-  int popToRootCount_ = 0;
   std::shared_ptr<VTNavigationBar> navigationBar_;
   std::shared_ptr<ui::Label> statusLabel_;
   std::string pendingStatus_;

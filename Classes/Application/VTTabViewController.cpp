@@ -3,6 +3,7 @@
 #include "Application/VTAppDelegate.h"
 #include "Application/VTResumeKey.h"
 #include "Application/VTTabRootViewController.h"
+#include "Base/Check.h"
 #include "Base/RunLoop.h"
 #include "Base/Url.h"
 #include "Common/VTSystemVersion.h"
@@ -190,10 +191,9 @@ void VTTabViewController::applyURL() {
   base::url::split(*sendURL_, parts);
   if (parts.host == "transfer") {
     setSelectedIndex(0);
-    if (auto* root = dynamic_cast<VTTransitViewController*>(childViewControllers().empty() ? nullptr
-                                                                : childViewControllers()[0].get())) {
-      root->sendTransitQuery(dictionaryWithParameter(parts.query));
-    }
+    // The first tab is the route search's.
+    base::downcast<VTTransitViewController>(*base::checkedAt(childViewControllers(), 0))
+        .sendTransitQuery(dictionaryWithParameter(parts.query));
   }
   VTResumeKey::remove();
   isURLApplied_ = true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Base/Check.h"
 #include "Base/Files.h"
 #include "Base/Log.h"
 #include "Base/SharedManager.h"
@@ -263,12 +264,12 @@ VTCoreDataManager::EntityCache& VTCoreDataManager::cache(const std::string& enti
       ++i;
     }
     if (hasResult(def->kind)) {
-      auto* m = static_cast<VTManagedObject*>(o.get());
+      auto* m = base::downcast<VTManagedObject>(o.get());
       m->resultId_ = st->isNull(i) ? 0 : st->int64(i);
       m->result_.reset();
     }
     if (def->kind == Kind::Data) {
-      auto* d = static_cast<VTResultDataObject*>(o.get());
+      auto* d = base::downcast<VTResultDataObject>(o.get());
       d->parentId_ = st->isNull(i) ? 0 : st->int64(i);
       d->dataLoaded_ = false;  // the document is read on first use
     }
@@ -381,7 +382,7 @@ void VTCoreDataManager::deleteObject(const std::shared_ptr<VTStoredObject>& obje
   if (auto* m = dynamic_cast<VTManagedObject*>(object.get())) {
     ObjectArray list = arrayForEntityhNmae(object->entityName(), "position", true);
     for (std::size_t i = static_cast<std::size_t>(std::max<std::int64_t>(m->position() + 1, 0)); i < list.size(); ++i) {
-      static_cast<VTManagedObject&>(*list[i]).setPosition(static_cast<std::int64_t>(i) - 1);
+      base::downcast<VTManagedObject>(*list[i]).setPosition(static_cast<std::int64_t>(i) - 1);
     }
   }
   deleteFromContext(object);
@@ -398,7 +399,7 @@ void VTCoreDataManager::deleteObjects(const ObjectArray& objects) {
     if (!isListEntity(entity)) continue;
     ObjectArray list = arrayForEntityhNmae(entity, "position", true);
     for (std::size_t i = 0; i < list.size(); ++i) {
-      auto& m = static_cast<VTManagedObject&>(*list[i]);
+      auto& m = base::downcast<VTManagedObject>(*list[i]);
       if (m.position() != static_cast<std::int64_t>(i)) m.setPosition(static_cast<std::int64_t>(i));
     }
   }
@@ -418,7 +419,7 @@ void VTCoreDataManager::movePositionFromObject(const std::shared_ptr<VTStoredObj
   std::size_t low = std::min(fromIndex, toIndex), high = std::max(fromIndex, toIndex);
   list.erase(list.begin() + static_cast<std::ptrdiff_t>(fromIndex));
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(toIndex), moved);
-  for (std::size_t i = low; i <= high; ++i) static_cast<VTManagedObject&>(*list[i]).setPosition(static_cast<std::int64_t>(i));
+  for (std::size_t i = low; i <= high; ++i) base::downcast<VTManagedObject>(*list[i]).setPosition(static_cast<std::int64_t>(i));
 }
 
 // ---- Saving -----------------------------------------------------------------------
@@ -474,7 +475,7 @@ bool VTCoreDataManager::writePending() {
       ++i;
     }
     if (hasResult(def->kind)) {
-      auto& m = static_cast<VTManagedObject&>(*o);
+      auto& m = base::downcast<VTManagedObject>(*o);
       auto r = m.result_;
       std::int64_t rid = r ? r->objectId() : m.resultId_;
       if (rid) {

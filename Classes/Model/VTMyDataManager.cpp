@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "Base/Archive.h"
+#include "Base/Check.h"
 #include "Base/SharedManager.h"
 #include "Base/UserDefaults.h"
 #include "Common/KeyValueString.h"
@@ -128,10 +129,13 @@ VTCoreDataManager::ObjectArray VTMyDataManager::busTimetableResultBookmarkArray(
 
 template <typename T>
 std::shared_ptr<T> VTMyDataManager::insertListObject(const std::string& entity) {
+  // Each list entity has its record class: a mismatch is the program's own fault.
   auto object = std::dynamic_pointer_cast<T>(insertNewObjectForEntityForName(entity));
+  VT_CHECK(object != nullptr) << entity;
   std::string dataEntity = dataEntityForList(entity);
-  if (object && !dataEntity.empty()) {
+  if (!dataEntity.empty()) {
     auto data = std::dynamic_pointer_cast<VTResultDataObject>(insertNewObjectForEntityForName(dataEntity));
+    VT_CHECK(data != nullptr) << dataEntity;
     object->setResult(data);
   }
   return object;

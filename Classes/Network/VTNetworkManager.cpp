@@ -51,6 +51,7 @@ VTNetworkManager& VTNetworkManager::setHttpRequestQueue(std::shared_ptr<VTNetwor
 }
 
 void VTNetworkManager::requestStart() {
+  VT_CHECK_MAIN_THREAD();
   if (isConnection_ || requestQueues_.empty()) return;
   isConnection_ = true;
   ++gRunningManagers;
@@ -75,20 +76,19 @@ void VTNetworkManager::requestStart() {
   headerFields_.clear();
   data_.clear();
 
-  auto self = shared_from_this();
-  selfWhileRunning_ = self;
-  const std::uint64_t generation = ++generation_;
+  selfWhileRunning_ = shared_from_this();
+  // Answers of an earlier request (one cancelled by this start) are dropped.
+  requestWeakFactory_.invalidateWeakPtrs();
+  auto weak = requestWeakFactory_.weakPtr();
   base::http::Callbacks callbacks;
-  callbacks.onResponse = [self, generation](int status, const base::http::Headers& headers) {
-    self->onResponse(generation, status, headers);
-  };
-  callbacks.onProgress = [self, generation](std::uint64_t received, std::uint64_t expected) {
-    self->onProgress(generation, received, expected);
-  };
-  callbacks.onComplete = [self, generation](base::http::Response response) {
-    self->onComplete(generation, std::move(response));
-  };
-  callbacks.onError = [self, generation](base::http::Error error) { self->onError(generation, std::move(error)); };
+  callbacks.onResponse = base::bindWeak(weak, [this](int status, const base::http::Headers& headers) {
+    onResponse(status, headers);
+  });
+  callbacks.onProgress = base::bindWeak(weak, [this](std::uint64_t received, std::uint64_t expected) {
+    onProgress(received, expected);
+  });
+  callbacks.onComplete = base::bindWeak(weak, [this](base::http::Response response) { onComplete(std::move(response)); });
+  callbacks.onError = base::bindWeak(weak, [this](base::http::Error error) { onError(std::move(error)); });
   base::Log::debug() << "request " << currentQueues_->identifier << " " << (currentQueues_->method == 1 ? "POST" : "GET");
   connection_ = base::http::send(std::move(request), std::move(callbacks));
   hasConnection_ = true;
@@ -100,35 +100,31 @@ std::uint64_t VTNetworkManager::expectedLength() const {
   return n;
 }
 
-void VTNetworkManager::onResponse(std::uint64_t generation, int /*status*/, const base::http::Headers& headers) {
-  if (generation != generation_ || !isConnection_) return;
+void VTNetworkManager::onResponse(int /*status*/, const base::http::Headers& headers) {
+  if (!isConnection_) return;
   headerFields_ = headers;
-  std::lock_guard<std::recursive_mutex> guard(lock_);
   data_.clear();
 }
 
-void VTNetworkManager::onProgress(std::uint64_t generation, std::uint64_t received, std::uint64_t /*expected*/) {
-  if (generation != generation_ || !isConnection_ || requestQueues_.empty()) return;
+void VTNetworkManager::onProgress(std::uint64_t received, std::uint64_t /*expected*/) {
+  if (!isConnection_ || requestQueues_.empty()) return;
   auto head = requestQueues_.front();
   if (responseDelegate_) responseDelegate_->httpReceiveDataBytes(received, expectedLength(), head);
 }
 
-void VTNetworkManager::onComplete(std::uint64_t generation, base::http::Response response) {
-  if (generation != generation_ || !isConnection_ || requestQueues_.empty()) return;
+void VTNetworkManager::onComplete(base::http::Response response) {
+  if (!isConnection_ || requestQueues_.empty()) return;
   if (headerFields_.empty()) headerFields_ = response.headers;
   auto head = requestQueues_.front();
-  {
-    std::lock_guard<std::recursive_mutex> guard(lock_);
-    data_ = std::move(response.body);
-    // Any status is a reply: the requester reads the body itself.
-    if (responseDelegate_) responseDelegate_->httpResponse(data_, head);
-    data_.clear();
-  }
+  data_ = std::move(response.body);
+  // Any status is a reply: the requester reads the body itself.
+  if (responseDelegate_) responseDelegate_->httpResponse(data_, head);
+  data_.clear();
   finishHead();
 }
 
-void VTNetworkManager::onError(std::uint64_t generation, base::http::Error error) {
-  if (generation != generation_ || !isConnection_ || requestQueues_.empty()) return;
+void VTNetworkManager::onError(base::http::Error error) {
+  if (!isConnection_ || requestQueues_.empty()) return;
   error_ = error;
   auto head = requestQueues_.front();
   if (error.code != base::http::kCancelled && responseDelegate_) responseDelegate_->httpResponseError(error, head);

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "Base/Http.h"
+#include "Base/WeakPtr.h"
 #include "Network/VTNetworkManagerDelegate.h"
 #include "Network/VTNetworkRequestQueue.h"
 
@@ -43,10 +43,10 @@ class VTNetworkManager : public std::enable_shared_from_this<VTNetworkManager> {
  private:
   VTNetworkManager() = default;
 
-  void onResponse(std::uint64_t generation, int status, const base::http::Headers& headers);
-  void onProgress(std::uint64_t generation, std::uint64_t received, std::uint64_t expected);
-  void onComplete(std::uint64_t generation, base::http::Response response);
-  void onError(std::uint64_t generation, base::http::Error error);
+  void onResponse(int status, const base::http::Headers& headers);
+  void onProgress(std::uint64_t received, std::uint64_t expected);
+  void onComplete(base::http::Response response);
+  void onError(base::http::Error error);
   void finishHead();
   std::uint64_t expectedLength() const;
 
@@ -56,11 +56,11 @@ class VTNetworkManager : public std::enable_shared_from_this<VTNetworkManager> {
   std::shared_ptr<VTNetworkManagerDelegate> responseDelegate_;
   base::http::RequestId connection_ = 0;
   bool hasConnection_ = false;
-  std::uint64_t generation_ = 0;
   base::http::Headers headerFields_;
   std::string data_;
   base::http::Error error_;
-  std::recursive_mutex lock_;
-  // Held while a request runs so that a private manager outlives its owner.
+  // Held while a request runs so that a private manager outlives its owner
+  // (a strong hold on purpose: the owner may drop it right after the start).
   std::shared_ptr<VTNetworkManager> selfWhileRunning_;
+  base::WeakPtrFactory<VTNetworkManager> requestWeakFactory_{this};
 };

@@ -14,7 +14,6 @@ void VTTransitViewController::viewDidLoad() {
 }
 
 void VTTransitViewController::sendTransitQuery(base::Value query) {
-  ++queryCount_;
   searchRequested_ = query["SEARCH"].string() == "1";
   transitQuery_ = std::move(query);
   stationDictionary_ = base::Value();
@@ -22,7 +21,6 @@ void VTTransitViewController::sendTransitQuery(base::Value query) {
 }
 
 void VTTransitViewController::sendTransitStationDictionary(base::Value condition) {
-  ++stationDictionaryCount_;
   stationDictionary_ = std::move(condition);
   transitQuery_ = base::Value();
   searchRequested_ = false;
@@ -30,12 +28,10 @@ void VTTransitViewController::sendTransitStationDictionary(base::Value condition
 }
 
 void VTTransitViewController::showAlarmResult() {
-  ++alarmResultCount_;
   showTranstResult(base::archive::readFile(base::Paths::join(base::Paths::documents(), kAlarmResultFile)));
 }
 
 void VTTransitViewController::showLastResult() {
-  ++lastResultCount_;
   showTranstResult(base::archive::readFile(base::Paths::join(base::Paths::documents(), kLastResultFile)));
 }
 

@@ -35,10 +35,6 @@ class VTTransitViewController : public VTTabRootViewController {
   // A result kept until the view loads.
   const base::Value& keptResult() const { return keptResult_; }
   bool isSearchRequested() const { return searchRequested_; }
-  int queryCount() const { return queryCount_; }
-  int stationDictionaryCount() const { return stationDictionaryCount_; }
-  int alarmResultCount() const { return alarmResultCount_; }
-  int lastResultCount() const { return lastResultCount_; }
 
  private:
   static std::string describeEnd(const base::Value& end, const base::Value& name);
@@ -49,8 +45,4 @@ class VTTransitViewController : public VTTabRootViewController {
   base::Value shownResult_;
   base::Value keptResult_;
   bool searchRequested_ = false;
-  int queryCount_ = 0;
-  int stationDictionaryCount_ = 0;
-  int alarmResultCount_ = 0;
-  int lastResultCount_ = 0;
 };

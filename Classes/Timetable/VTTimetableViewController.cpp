@@ -11,7 +11,6 @@ VTTimetableViewController::VTTimetableViewController(std::string title, std::str
     : VTTabRootViewController(std::move(title), std::move(resumeValue)), file_(std::move(file)) {}
 
 void VTTimetableViewController::showLastResult() {
-  ++lastResultCount_;
   base::Value archive = base::archive::readFile(base::Paths::join(base::Paths::documents(), file_));
   if (archive.isAbsent()) return;
   if (!isViewLoaded()) {

@@ -16,7 +16,6 @@ class VTTimetableViewController : public VTTabRootViewController {
   void viewDidLoad() override;
 
   const base::Value& shownResult() const { return shownResult_; }
-  int lastResultCount() const { return lastResultCount_; }
 
  protected:
   VTTimetableViewController(std::string title, std::string resumeValue, std::string file);
@@ -26,5 +25,4 @@ class VTTimetableViewController : public VTTabRootViewController {
   std::string file_;
   base::Value keptResult_;
   base::Value shownResult_;
-  int lastResultCount_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Base/Check.h"
 #include "Base/Log.h"
 #include "UI/GraphicsContext.h"
 
@@ -404,7 +405,8 @@ std::shared_ptr<View> TableView::makeHeaderFooter(int section, bool header) {
                : tableDelegate_->tableViewViewForFooterInSection(*this, section);
   }
   if (v) return v;
-  const auto& title = header ? sections_[section].headerTitle : sections_[section].footerTitle;
+  const Section& s = base::checkedAt(sections_, static_cast<std::size_t>(section));
+  const auto& title = header ? s.headerTitle : s.footerTitle;
   if (!title) return nullptr;
   // The table's own header: a tinted bar with the title (plain), or a grey
   // caption above the group (grouped).

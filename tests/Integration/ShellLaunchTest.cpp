@@ -58,21 +58,16 @@ TEST_F(ShellTest, ColdLaunchResumesTheTabOfTheStoredValueAndRemovesIt) {
       VTResumeKey::write(c.value);
       VTAppDelegate& d = launch(base::Value::dictionary(), "", version);
       EXPECT_EQ(d.tabViewController()->selectedIndex(), c.tab);
-      const int transitLast = d.transitViewController()->lastResultCount();
-      const int trainLast = d.timetableViewController()->lastResultCount();
-      const int busLast = d.busTimetableViewController()->lastResultCount();
-      EXPECT_EQ(transitLast, c.reopensResult && c.tab == 0 ? 1 : 0);
-      EXPECT_EQ(trainLast, c.reopensResult && c.tab == 1 ? 1 : 0);
-      EXPECT_EQ(busLast, c.reopensResult && c.tab == 2 ? 1 : 0);
-      if (c.reopensResult && c.tab == 0) {
-        EXPECT_EQ(d.transitViewController()->shownResult()["result"]["tag"].string(), "route");
-      }
-      if (c.reopensResult && c.tab == 1) {
-        EXPECT_EQ(d.timetableViewController()->shownResult()["result"]["tag"].string(), "train");
-      }
-      if (c.reopensResult && c.tab == 2) {
-        EXPECT_EQ(d.busTimetableViewController()->shownResult()["result"]["tag"].string(), "bus");
-      }
+      // What each root shows: its last result only when the value reopens it.
+      auto shownTags = [&d] {
+        return std::vector<std::string>{d.transitViewController()->shownResult()["result"]["tag"].string(),
+                                        d.timetableViewController()->shownResult()["result"]["tag"].string(),
+                                        d.busTimetableViewController()->shownResult()["result"]["tag"].string()};
+      };
+      const std::vector<std::string> reopened = shownTags();
+      EXPECT_EQ(reopened, (std::vector<std::string>{c.reopensResult && c.tab == 0 ? "route" : "",
+                                                 c.reopensResult && c.tab == 1 ? "train" : "",
+                                                 c.reopensResult && c.tab == 2 ? "bus" : ""}));
       // The stored value is gone. A tab that came on screen by the resume
       // wrote its own value; the first tab was on screen already.
       auto* shown = dynamic_cast<VTTabRootViewController*>(d.tabViewController()->selectedViewController());
@@ -83,14 +78,19 @@ TEST_F(ShellTest, ColdLaunchResumesTheTabOfTheStoredValueAndRemovesIt) {
         EXPECT_EQ(VTResumeKey::read(), shown->resumeValue());
       }
 
-      // A later layout pass (a rotation) leaves the user where they moved to.
+      // A later layout pass (a rotation) leaves the user where they moved to
+      // and reopens nothing (newer files would show if it did).
+      writeArchive(VTTransitViewController::kLastResultFile, "route 2");
+      writeArchive(VTTimetableViewController::kLastResultFile, "train 2");
+      writeArchive(VTBusTimetableViewController::kLastResultFile, "bus 2");
       d.tabViewController()->setSelectedIndex(4);
       d.tabViewController()->view()->setNeedsLayout();
       d.tabViewController()->view()->layoutIfNeeded();
       EXPECT_EQ(d.tabViewController()->selectedIndex(), 4);
-      EXPECT_EQ(d.transitViewController()->lastResultCount() + d.timetableViewController()->lastResultCount() +
-                    d.busTimetableViewController()->lastResultCount(),
-                transitLast + trainLast + busLast);
+      EXPECT_EQ(shownTags(), reopened);
+      writeArchive(VTTransitViewController::kLastResultFile, "route");
+      writeArchive(VTTimetableViewController::kLastResultFile, "train");
+      writeArchive(VTBusTimetableViewController::kLastResultFile, "bus");
     }
   }
 }
@@ -103,17 +103,18 @@ TEST_F(ShellTest, AlarmNotificationLaunchOpensTheAlarmRouteOnceAndResumesNothing
     VTResumeKey::write(VTResumeKey::kTimeTableResult);
     VTAppDelegate& d = launch(notificationOptions("TRANSIT_ALARM"), "", version);
     EXPECT_EQ(d.tabViewController()->selectedIndex(), 0);
-    EXPECT_EQ(d.transitViewController()->alarmResultCount(), 1);
     EXPECT_EQ(d.transitViewController()->shownResult()["result"]["tag"].string(), "alarm");
-    EXPECT_EQ(d.timetableViewController()->lastResultCount(), 0);
+    EXPECT_TRUE(d.timetableViewController()->shownResult().isAbsent());
 
     // Active again without a trip to the background (a system panel closed):
     // the alarm route is not reopened over what the user does now.
+    writeArchive(VTTransitViewController::kAlarmResultFile, "alarm 2");
     d.tabViewController()->setSelectedIndex(3);
     ui::Application::shared().delegate()->applicationDidBecomeActive(ui::Application::shared());
     base::RunLoop::main().drain();
-    EXPECT_EQ(d.transitViewController()->alarmResultCount(), 1);
+    EXPECT_EQ(d.transitViewController()->shownResult()["result"]["tag"].string(), "alarm");
     EXPECT_EQ(d.tabViewController()->selectedIndex(), 3);
+    writeArchive(VTTransitViewController::kAlarmResultFile, "alarm");
   }
 }
 
@@ -124,8 +125,8 @@ TEST_F(ShellTest, OtherNotificationLaunchResumesNothing) {
     VTResumeKey::write(VTResumeKey::kTimeTableResult);
     VTAppDelegate& d = launch(notificationOptions("SOMETHING_ELSE"), "", version);
     EXPECT_EQ(d.tabViewController()->selectedIndex(), 0);
-    EXPECT_EQ(d.transitViewController()->alarmResultCount(), 0);
-    EXPECT_EQ(d.timetableViewController()->lastResultCount(), 0);
+    EXPECT_TRUE(d.transitViewController()->shownResult().isAbsent());
+    EXPECT_TRUE(d.timetableViewController()->shownResult().isAbsent());
   }
 }
 

@@ -13,7 +13,6 @@ TEST_F(ShellTest, TransferURLHandsItsQueryToTheRouteSearchOnce) {
   VTAppDelegate& d = launch(base::Value::dictionary(),
                             "velora://transfer?SF=1111&ST=22741&SEARCH=1&SF=22828&SF_NAME=%E6%9D%B1%E4%BA%AC&DT=a=b&flag");
   VTTransitViewController& route = *d.transitViewController();
-  EXPECT_EQ(route.queryCount(), 1);
   EXPECT_EQ(route.transitQuery(), base::Value::dictionary({{"SF", "22828"},
                                                            {"ST", "22741"},
                                                            {"SEARCH", "1"},
@@ -21,20 +20,22 @@ TEST_F(ShellTest, TransferURLHandsItsQueryToTheRouteSearchOnce) {
                                                            {"DT", "a"}}));
   EXPECT_TRUE(route.isSearchRequested());
   EXPECT_EQ(d.tabViewController()->selectedIndex(), 0);
-  EXPECT_EQ(d.timetableViewController()->lastResultCount(), 0) << "a launch by URL never resumes";
+  EXPECT_TRUE(d.timetableViewController()->shownResult().isAbsent()) << "a launch by URL never resumes";
 
-  // Later layout passes hand nothing again and keep the user's tab.
+  // Later layout passes hand nothing again (the user's change to the input
+  // stays) and keep the user's tab.
+  route.sendTransitStationDictionary(base::Value::dictionary({{"SF", "the user's"}}));
   d.tabViewController()->setSelectedIndex(3);
   d.tabViewController()->view()->setNeedsLayout();
   d.tabViewController()->view()->layoutIfNeeded();
-  EXPECT_EQ(route.queryCount(), 1);
+  EXPECT_TRUE(route.transitQuery().isAbsent());
   EXPECT_EQ(d.tabViewController()->selectedIndex(), 3);
 
   // Later URLs apply at once; "timetable" and other hosts do nothing.
   EXPECT_TRUE(ui::Application::shared().openURL("velora://timetable?SF=1"));
-  EXPECT_EQ(route.queryCount(), 1);
+  EXPECT_TRUE(route.transitQuery().isAbsent());
+  EXPECT_EQ(d.tabViewController()->selectedIndex(), 3);
   EXPECT_TRUE(ui::Application::shared().openURL("velora://transfer?SF=22741"));
-  EXPECT_EQ(route.queryCount(), 2);
   EXPECT_EQ(route.transitQuery(), base::Value::dictionary({{"SF", "22741"}}));
   EXPECT_FALSE(route.isSearchRequested());
   EXPECT_EQ(d.tabViewController()->selectedIndex(), 0);
@@ -103,8 +104,8 @@ TEST_F(DirectionsTest, FromTheCurrentLocationToAPointFillsBothEnds) {
   VTAppDelegate& d = launchDirections("maps-directions://route?from=current&to=35.690921,139.700258");
 
   VTTransitViewController& route = *d.transitViewController();
-  ASSERT_EQ(route.stationDictionaryCount(), 1);
   const base::Value& c = route.stationDictionary();
+  ASSERT_TRUE(c.isDictionary());
   EXPECT_EQ(c["SF"]["address"].string(), "東京都千代田区丸の内１丁目周辺");
   EXPECT_EQ(c["SF"]["latitude"].string(), "35.681236");
   EXPECT_EQ(c["SF"]["code"].string(), "-2");
@@ -150,7 +151,7 @@ TEST_F(DirectionsTest, EachFailureShowsItsToastOnceBothEndsAnswered) {
     if (VTToast::sharedManager().defaultLabel()) VTToast::sharedManager().defaultLabel()->setText("");
     VTAppDelegate& d = launchDirections("maps-directions://route?from=current&to=35.690921,139.700258");
     EXPECT_EQ(toastText(), c.toast);
-    EXPECT_EQ(d.transitViewController()->stationDictionaryCount(), 0);
+    EXPECT_TRUE(d.transitViewController()->stationDictionary().isAbsent());
   }
 }
 
@@ -160,7 +161,7 @@ TEST_F(DirectionsTest, RefusedLocationLeavesEverythingAndResumesNothing) {
   VTResumeKey::write(VTResumeKey::kTrafficTop);
   VTAppDelegate& d = launchDirections("maps-directions://route?from=current&to=35.690921,139.700258");
   EXPECT_EQ(toastText(), "");
-  EXPECT_EQ(d.transitViewController()->stationDictionaryCount(), 0);
+  EXPECT_TRUE(d.transitViewController()->stationDictionary().isAbsent());
   EXPECT_EQ(d.tabViewController()->selectedIndex(), 0) << "a directions launch does not resume the last tab";
 }
 
@@ -168,7 +169,7 @@ TEST_F(DirectionsTest, APlacemarkWithoutAddressTextsGetsNoSuffix) {
   geocoder->pushAnswer({svc::Placemark{}});
   geocoder->pushAnswer({placemark("東京都", "", "")});
   VTAppDelegate& d = launchDirections("maps-directions://route?from=35.0,139.0&to=35.690921,139.700258");
-  ASSERT_EQ(d.transitViewController()->stationDictionaryCount(), 1);
+  ASSERT_TRUE(d.transitViewController()->stationDictionary().isDictionary());
   EXPECT_EQ(d.transitViewController()->stationDictionary()["SF"]["address"].string(), "");
   EXPECT_EQ(d.transitViewController()->stationDictionary()["ST"]["address"].string(), "東京都周辺");
 }

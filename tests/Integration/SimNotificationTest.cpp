@@ -85,7 +85,7 @@ TEST_F(SimNotification, AlarmBannerTapRelaunchesIntoTheAlarmRoute) {
   ASSERT_TRUE(device->hasBanner());
   EXPECT_TRUE(shows("乗換の時刻です（新宿駅）"));
   EXPECT_TRUE(shows("VeloraTransit"));
-  EXPECT_EQ(current().transitViewController()->alarmResultCount(), 0);
+  EXPECT_TRUE(current().transitViewController()->shownResult().isAbsent());
 
   ASSERT_TRUE(run("tap banner\nwait 0.5\nscreenshot " + shot("notification-launch.png"), &error)) << error;
   EXPECT_EQ(session.launchCount(), 2);
@@ -96,7 +96,6 @@ TEST_F(SimNotification, AlarmBannerTapRelaunchesIntoTheAlarmRoute) {
   VTAppDelegate& d = current();
   EXPECT_FALSE(d.shouldResumeAtLaunch());
   EXPECT_EQ(d.tabViewController()->selectedIndex(), 0);
-  EXPECT_EQ(d.transitViewController()->alarmResultCount(), 1);
   EXPECT_EQ(d.transitViewController()->shownResult()["result"]["tag"].string(), "alarm");
   EXPECT_EQ(device->screenView(), d.window());
 }
@@ -105,7 +104,7 @@ TEST_F(SimNotification, AlarmWhileInFrontGoesToTheAppWithoutBanner) {
   writeArchive(VTTransitViewController::kAlarmResultFile, "alarm");
   std::string error;
   ASSERT_TRUE(run("notify 5 \"乗換の時刻です\" TRANSIT_ALARM\nwait 6", &error)) << error;
-  EXPECT_EQ(current().transitViewController()->alarmResultCount(), 1);
+  EXPECT_EQ(current().transitViewController()->shownResult()["result"]["tag"].string(), "alarm");
   EXPECT_FALSE(device->hasBanner());
   EXPECT_EQ(session.launchCount(), 1);
   // Nothing to tap: the command fails and says why.
