@@ -9,7 +9,10 @@
 #include "Base/UserDefaults.h"
 #include "Common/VTSystemVersion.h"
 #include "Model/VTMyDataManager.h"
+#include "Model/VTNearStationRecord.h"
+#include "Model/VTPlaceRecord.h"
 #include "Model/VTSQLiteManager.h"
+#include "Model/VTTransitCondition.h"
 #include "Personal/VTGuideFunction.h"
 #include "Personal/VTSettingsViewController.h"
 #include "Reminder/VTTransitAlarmNotification.h"
@@ -218,8 +221,8 @@ void VTAppDelegate::sendTransitFromStationCode(std::int64_t stationCode, std::op
   base::Value station = VTSQLiteManager::sharedManager().stationDataForCode(stationCode);
   // A code the database does not know has no station to hand over.
   if (station.empty()) return;
-  base::Value condition = base::Value::dictionary({{"SF", std::move(station)}});
-  if (departureDate) condition.set("DT", base::Value(*departureDate));
+  base::Value condition = VTTransitCondition::make(std::move(station), base::Value());
+  VTMutableTransitCondition(condition).setDate(departureDate);
   tabViewController_->setSelectedIndex(0);
   transitViewController_->sendTransitStationDictionary(std::move(condition));
 }
@@ -321,13 +324,16 @@ void VTAppDelegate::reversGeocodingCoordinate(svc::LocationCoordinate2D coordina
           for (char c : address) {
             if (c != ' ') compact += c;
           }
-          base::Value place = placeForPlace(base::Value::dictionary({{"address", compact},
-                                                                    {"latitude", coordinateText(coordinate.latitude)},
-                                                                    {"longitude", coordinateText(coordinate.longitude)}}));
+          base::Value point = base::Value::dictionary();
+          const VTMutablePlaceRecord pointRecord(point);
+          pointRecord.setAddress(compact);
+          pointRecord.setLatitude(coordinateText(coordinate.latitude));
+          pointRecord.setLongitude(coordinateText(coordinate.longitude));
+          base::Value place = placeForPlace(point);
           (isDeparture ? departurePlace_ : arrivalPlace_) = std::move(place);
           if (departurePlace_.isPresent() && arrivalPlace_.isPresent()) {
             directionsHandedOver_ = true;
-            base::Value condition = base::Value::dictionary({{"SF", departurePlace_.clone()}, {"ST", arrivalPlace_.clone()}});
+            base::Value condition = VTTransitCondition::make(departurePlace_.clone(), arrivalPlace_.clone());
             tabViewController_->setSelectedIndex(0);
             transitViewController_->sendTransitStationDictionary(std::move(condition));
           }
@@ -352,13 +358,14 @@ void VTAppDelegate::finishDirectionsEnd(bool isDeparture) {
 base::Value VTAppDelegate::placeForPlace(const base::Value& place) {
   base::Value out = place.clone();
   if (!out.isDictionary()) out = base::Value::dictionary();
-  if (!out.has("address") && !out.has("latitude") && !out.has("longitude")) return out;
-  if (!out.has("name")) out.set("name", base::Value(deleteString(out["address"].string())));
-  if (!out.has("ruby")) out.set("ruby", base::Value("地点"));
-  if (!out.has("code")) out.set("code", base::Value("-2"));
-  if (!out.has("stationList")) {
-    const double lat = static_cast<float>(out["latitude"].doubleValue());
-    const double lon = static_cast<float>(out["longitude"].doubleValue());
+  const VTMutablePlaceRecord record(out);
+  if (!record.hasPosition()) return out;
+  if (!out.has(VTPlaceRecord::kName)) record.setName(deleteString(record.address()));
+  if (!out.has(VTPlaceRecord::kRuby)) record.setRuby(VTPlaceRecord::kPlaceRuby);
+  if (!out.has(VTPlaceRecord::kCode)) record.setCode(VTPlaceRecord::kCodePoint);
+  if (!record.hasStationList()) {
+    const double lat = static_cast<float>(out[VTPlaceRecord::kLatitude].doubleValue());
+    const double lon = static_cast<float>(out[VTPlaceRecord::kLongitude].doubleValue());
     VTSQLiteManager::Region region;
     region.latitude = lat;
     region.longitude = lon;
@@ -369,16 +376,17 @@ base::Value VTAppDelegate::placeForPlace(const base::Value& place) {
     const base::Value found = VTSQLiteManager::sharedManager().getStationsRegion(region, 4000);
     for (std::size_t i = 0; i < found.size() && i < 5; ++i) {
       base::Value s = found[i].clone();
-      if (!s.has("distance")) {
-        s.set("distance", base::Value(svc::greatCircleDistance({lat, lon}, {s["latitude"].doubleValue(),
-                                                                            s["longitude"].doubleValue()})));
+      const VTMutableNearStationRecord near(s);
+      if (!near.hasDistance()) {
+        near.setDistance(svc::greatCircleDistance({lat, lon}, {s[VTNearStationRecord::kLatitude].doubleValue(),
+                                                               s[VTNearStationRecord::kLongitude].doubleValue()}));
       }
-      if (!s.has("moveName")) s.set("moveName", base::Value("徒歩"));
-      s.set("moveTime", base::Value(std::to_string(walkingMinutes(s["distance"].doubleValue()))));
-      if (!s.has("moveFare")) s.set("moveFare", base::Value("0"));
+      if (!near.hasMoveName()) near.setMoveName(VTNearStationRecord::kWalk);
+      near.setMoveTime(walkingMinutes(near.distance()));
+      if (!near.hasMoveFare()) near.setMoveFare(VTNearStationRecord::kNoFare);
       stations.append(std::move(s));
     }
-    out.set("stationList", std::move(stations));
+    record.setStationList(std::move(stations));
   }
   return out;
 }

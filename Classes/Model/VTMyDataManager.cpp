@@ -11,6 +11,8 @@
 #include "Model/VTBusTimetableResultObject.h"
 #include "Model/VTResultDataObject.h"
 #include "Model/VTSQLiteManager.h"
+#include "Model/VTStationRecord.h"
+#include "Model/VTStationTimetableRequest.h"
 #include "Model/VTTimetableResultObject.h"
 #include "Model/VTTransitConditionObject.h"
 #include "Model/VTTransitResultObject.h"
@@ -47,7 +49,8 @@ bool containsRecord(const base::Value& list, const base::Value& record) {
 
 base::Value addToHistory(const char* key, const base::Value& record) {
   base::Value list = readList(key);
-  VTMyDataManager::removeDictionary(list, record, "name");
+  // An entry of the same name goes (a bus-stop record names itself under the same key).
+  VTMyDataManager::removeDictionary(list, record, VTStationRecord::kName);
   if (list.size() >= static_cast<std::size_t>(VTMyDataManager::kListLimit)) list.removeAt(list.size() - 1);
   list.insert(0, record.clone());
   return storeList(key, std::move(list));
@@ -221,7 +224,7 @@ bool VTMyDataManager::recordTransitResultHistory(const base::Value& condition, c
 
 base::Value VTMyDataManager::paramsWithoutDate(const base::Value& request) {
   base::Value copy = request.clone();
-  copy.remove("DT");
+  VTMutableStationTimetableRequest(copy).removeDate();
   return copy;
 }
 
@@ -286,7 +289,7 @@ void VTMyDataManager::removeDictionary(base::Value& list, const base::Value& rec
 base::Value VTMyDataManager::filterStationOnly(const base::Value& list) {
   base::Value out = base::Value::array();
   for (const auto& r : list.items()) {
-    if (r["code"].intValue() > 0) out.append(r.clone());
+    if (VTStationRecord(r).isStation()) out.append(r.clone());
   }
   return out;
 }
@@ -441,7 +444,7 @@ std::string VTMyDataManager::getCommuterLabel(const std::string& routeKey) {
       continue;
     }
     base::Value station = stationLookup() ? stationLookup()(code) : VTSQLiteManager::sharedManager().stationDataForCode(code);
-    label += station["name"].text() + "," + std::to_string(code);
+    label += VTStationRecord(station).name() + "," + std::to_string(code);
     if (g != groups - 1) label += ",";
   }
   return label;

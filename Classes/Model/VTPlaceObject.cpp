@@ -1,10 +1,16 @@
 #include "Model/VTPlaceObject.h"
 
 #include "Base/Archive.h"
+#include "Model/VTNearStationRecord.h"
+#include "Model/VTPlaceRecord.h"
 
 namespace {
-constexpr const char* kPlaceKeys[] = {"name",     "ruby",     "code",     "address",  "latitude",
-                                      "longitude", "distance", "moveName", "moveTime", "moveFare"};
+// The keys of a place record and of the way to a nearest station, kept as attributes.
+constexpr const char* kPlaceKeys[] = {VTPlaceRecord::kName,          VTPlaceRecord::kRuby,
+                                      VTPlaceRecord::kCode,          VTPlaceRecord::kAddress,
+                                      VTPlaceRecord::kLatitude,      VTPlaceRecord::kLongitude,
+                                      VTNearStationRecord::kDistance, VTNearStationRecord::kMoveName,
+                                      VTNearStationRecord::kMoveTime, VTNearStationRecord::kMoveFare};
 }
 
 void VTPlaceObject::setPlaceDictionary(const base::Value& place) {

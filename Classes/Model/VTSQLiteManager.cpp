@@ -19,6 +19,7 @@
 #include "Model/VTAccountVeloraManager.h"
 #include "Model/VTDailyCheck.h"
 #include "Model/VTDatabaseArchive.h"
+#include "Model/VTStationRecord.h"
 #include "Network/VTAuthApiRequestQueue.h"
 #include "Network/VTNetworkManager.h"
 #include "Services/Location.h"
@@ -41,11 +42,7 @@ std::string dayOfMonth(base::Date d) { return base::formatDate(d, "dd"); }
 
 base::Value stationRecord(const base::sql::Statement& s) {
   // Columns: name, ruby, code, latitude, longitude.
-  return base::Value::dictionary({{"name", s.text(0)},
-                                  {"ruby", mainReading(s.text(1))},
-                                  {"code", s.text(2)},
-                                  {"latitude", s.text(3)},
-                                  {"longitude", s.text(4)}});
+  return VTStationRecord::make(s.text(0), mainReading(s.text(1)), s.text(2), s.text(3), s.text(4));
 }
 
 }  // namespace
@@ -180,13 +177,10 @@ base::Array VTSQLiteManager::nameSearch(const std::string& text, bool exactGroup
   for (const Row& r : found) {
     if (!seen.insert(r.name).second) continue;
     if (namesOnly) {
-      rows.push_back(base::Value::dictionary({{"name", r.name}, {"ruby", mainReading(r.ruby)}}));
+      // A hit of the text search: completed to a full record when chosen.
+      rows.push_back(base::Value::dictionary({{VTStationRecord::kName, r.name}, {VTStationRecord::kRuby, mainReading(r.ruby)}}));
     } else {
-      rows.push_back(base::Value::dictionary({{"name", r.name},
-                                              {"ruby", mainReading(r.ruby)},
-                                              {"code", r.code},
-                                              {"latitude", r.latitude},
-                                              {"longitude", r.longitude}}));
+      rows.push_back(VTStationRecord::make(r.name, mainReading(r.ruby), r.code, r.latitude, r.longitude));
     }
     // The 51st row ends the reading.
     if (limit >= 0 && static_cast<int>(rows.size()) > limit) break;
@@ -202,7 +196,8 @@ base::Value VTSQLiteManager::getStationNameList2(const std::string& text) {
   base::Array result;
   result.reserve(rows.size());
   for (auto& row : rows) {
-    if (row["name"].string() == text || row["ruby"].string() == text) {
+    const VTStationRecord station(row);
+    if (station.name() == text || station.ruby() == text) {
       exact.push_back(std::move(row));
     } else {
       result.push_back(std::move(row));
@@ -214,7 +209,7 @@ base::Value VTSQLiteManager::getStationNameList2(const std::string& text) {
 
 std::vector<std::string> VTSQLiteManager::getStationNameList(const std::string& text) {
   std::vector<std::string> names;
-  for (const auto& row : nameSearch(text, false, true, 50)) names.push_back(row["name"].string());
+  for (const auto& row : nameSearch(text, false, true, 50)) names.push_back(VTStationRecord(row).name());
   return names;
 }
 
@@ -234,7 +229,8 @@ base::Value VTSQLiteManager::getTrafficLineStationList(const std::string& lineId
   if (!s) return rows;
   s->bind(1, "%" + lineId + "%");
   while (s->step()) {
-    rows.append(base::Value::dictionary({{"code", s->text(0)}, {"name", s->text(1)}, {"ruby", s->text(2)}}));
+    rows.append(base::Value::dictionary(
+        {{VTStationRecord::kCode, s->text(0)}, {VTStationRecord::kName, s->text(1)}, {VTStationRecord::kRuby, s->text(2)}}));
   }
   return rows;
 }
@@ -248,10 +244,11 @@ base::Value VTSQLiteManager::searchStationList(double north, double south, doubl
   if (!s) return rows;
   s->bind(1, north).bind(2, south).bind(3, east).bind(4, west);
   while (s->step()) {
-    rows.append(base::Value::dictionary({{"name", s->text(0)},
-                                         {"code", s->text(1)},
-                                         {"latitude", s->text(2)},
-                                         {"longitude", s->text(3)},
+    // A station of the map with the codes of its lines.
+    rows.append(base::Value::dictionary({{VTStationRecord::kName, s->text(0)},
+                                         {VTStationRecord::kCode, s->text(1)},
+                                         {VTStationRecord::kLatitude, s->text(2)},
+                                         {VTStationRecord::kLongitude, s->text(3)},
                                          {"rosen_code", s->text(4)}}));
   }
   return rows;
@@ -281,7 +278,7 @@ base::Value VTSQLiteManager::getStationsRegion(const Region& region, double dist
     const float d = static_cast<float>(svc::greatCircleDistance(centre, {lat, lon}));
     if (static_cast<double>(d) > distance) continue;
     base::Value record = stationRecord(*s);
-    record.set("distance", d);
+    VTMutableStationRecord(record).setDistance(d);
     kept.push_back({d, std::move(record)});
   }
   std::stable_sort(kept.begin(), kept.end(), [](const Near& a, const Near& b) { return a.distance < b.distance; });

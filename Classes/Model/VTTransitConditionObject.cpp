@@ -1,6 +1,8 @@
 #include "Model/VTTransitConditionObject.h"
 
 #include "Base/Archive.h"
+#include "Model/VTStationRecord.h"
+#include "Model/VTTransitCondition.h"
 
 void VTTransitConditionObject::setDataDictonary(const base::Value& condition) {
   setValue("data", base::archive::encodeToData(condition));
@@ -15,13 +17,14 @@ bool VTTransitConditionObject::isEqualCondition(const VTTransitConditionObject& 
 }
 
 std::string VTTransitConditionObject::stringTitleForDictionary(const base::Value& condition) {
-  return condition["SF"]["name"].text() + " - " + condition["ST"]["name"].text();
+  const VTTransitCondition c(condition);
+  return VTStationRecord(c.departure()).name() + " - " + VTStationRecord(c.arrival()).name();
 }
 
 std::string VTTransitConditionObject::stringSubTitleForDictionary(const base::Value& condition) {
-  const base::Value& via = condition["SV"];
+  const base::Value& via = VTTransitCondition(condition).via();
   if (via.empty()) return "経由:なし";
   std::string out = "経由:";
-  for (const auto& station : via.items()) out += station["name"].text() + ",";
+  for (const auto& station : via.items()) out += VTStationRecord(station).name() + ",";
   return out;
 }

@@ -4,6 +4,7 @@
 
 #include "Base/Archive.h"
 #include "Model/VTRouteDocument.h"
+#include "Model/VTRouteSearchRequest.h"
 
 
 void VTTransitResultObject::setParamsDictionary(const base::Value& request) { storeParams(request); }
@@ -46,13 +47,14 @@ std::string VTTransitResultObject::subtitleForResult(const base::Value& document
                 static_cast<long long>(VTRouteDocument::integer(condition["date"]["month"])),
                 static_cast<long long>(VTRouteDocument::integer(condition["date"]["day"])));
   std::string out = buf;
-  const std::string sr = request["SR"].text();
-  if (request["FC"].text() == "200") return out + "終電";
-  if (sr == "3") return out + "始発";
-  if (sr == "0" || sr == "1") {
+  const VTRouteSearchRequest params(request);
+  const std::string sr = params.searchType();
+  if (params.isLastTrain()) return out + "終電";
+  if (sr == VTRouteSearchRequest::kSearchFirstTrain) return out + "始発";
+  if (sr == VTRouteSearchRequest::kSearchByDeparture || sr == VTRouteSearchRequest::kSearchByArrival) {
     std::snprintf(buf, sizeof buf, "%02lld:%02lld", static_cast<long long>(VTRouteDocument::integer(condition["time"]["hour"])),
                   static_cast<long long>(VTRouteDocument::integer(condition["time"]["min"])));
-    return out + buf + (sr == "0" ? "発" : "着");
+    return out + buf + (sr == VTRouteSearchRequest::kSearchByDeparture ? "発" : "着");
   }
   return out;
 }

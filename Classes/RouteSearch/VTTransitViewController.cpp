@@ -3,6 +3,9 @@
 #include "Application/VTResumeKey.h"
 #include "Base/Archive.h"
 #include "Base/Files.h"
+#include "Model/VTPlaceRecord.h"
+#include "Model/VTTransitCondition.h"
+#include "Model/VTTransitQuery.h"
 
 VTTransitViewController::VTTransitViewController() : VTTabRootViewController("乗換案内", VTResumeKey::kTransitTop) {}
 
@@ -14,7 +17,7 @@ void VTTransitViewController::viewDidLoad() {
 }
 
 void VTTransitViewController::sendTransitQuery(base::Value query) {
-  searchRequested_ = query["SEARCH"].string() == "1";
+  searchRequested_ = VTTransitQuery(query).isSearchRequested();
   transitQuery_ = std::move(query);
   stationDictionary_ = base::Value();
   refreshStatus();
@@ -54,21 +57,27 @@ void VTTransitViewController::popToRootViewControllerAnimated(bool animated) {
 
 std::string VTTransitViewController::describeEnd(const base::Value& end, const base::Value& name) {
   if (end.isDictionary()) {
-    if (!end["name"].string().empty()) return end["name"].string();
-    return end["address"].string();
+    const VTPlaceRecord record(end);
+    if (!record.name().empty()) return record.name();
+    return record.address();
   }
   if (!name.text().empty()) return name.text();
   return end.text();
 }
 
 void VTTransitViewController::refreshStatus() {
-  std::string text;
-  const base::Value& c = transitQuery_.isPresent() ? transitQuery_ : stationDictionary_;
-  if (c.isDictionary()) {
-    const std::string from = describeEnd(c["SF"], c["SF_NAME"]);
-    const std::string to = describeEnd(c["ST"], c["ST_NAME"]);
-    if (!from.empty() || !to.empty()) text = "出発: " + from + "\n到着: " + to;
+  std::string text, from, to;
+  if (transitQuery_.isPresent()) {
+    // A query names its ends by code, or a place by name.
+    const VTTransitQuery query(transitQuery_);
+    from = describeEnd(query.departure(), query.departureName());
+    to = describeEnd(query.arrival(), query.arrivalName());
+  } else {
+    const VTTransitCondition condition(stationDictionary_);
+    from = describeEnd(condition.departure(), base::Value::absent());
+    to = describeEnd(condition.arrival(), base::Value::absent());
   }
+  if (!from.empty() || !to.empty()) text = "出発: " + from + "\n到着: " + to;
   if (shownResult_.isPresent()) text += std::string(text.empty() ? "" : "\n") + "前回の検索結果";
   setStatusText(text);
 }
