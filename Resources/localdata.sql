@@ -21,6 +21,8 @@
 --   0010  5002  京急空港線 (京急電鉄)
 --   0011  6001  東京モノレール羽田空港線 (東京モノレール)
 --   0012  7001  大阪モノレール線 (大阪モノレール)
+--   0013  8001  御堂筋線 (Osaka Metro)
+--   0014  8002  北大阪急行線 (北大阪急行電鉄)
 
 PRAGMA encoding = 'UTF-8';
 BEGIN;
@@ -242,12 +244,16 @@ INSERT INTO station VALUES(137,'名古屋','なごや','',20137,35.170694,136.88
 INSERT INTO station VALUES(138,'岐阜羽島','ぎふはしま','',20138,35.315706,136.685650,';2001');
 INSERT INTO station VALUES(139,'米原','まいばら','',20139,35.314409,136.290613,';2001');
 INSERT INTO station VALUES(140,'京都','きょうと','',20140,34.985849,135.758767,';2001');
-INSERT INTO station VALUES(141,'新大阪','しんおおさか','',20141,34.733480,135.500109,';2001');
+INSERT INTO station VALUES(141,'新大阪','しんおおさか','',20141,34.733480,135.500109,';2001;8001');
 INSERT INTO station VALUES(142,'大阪空港','おおさかくうこう;いたみくうこう','伊丹空港;大阪国際空港',20142,34.790717,135.443555,';7001');
 INSERT INTO station VALUES(143,'蛍池','ほたるがいけ','',20143,34.794476,135.449105,';7001');
-INSERT INTO station VALUES(144,'千里中央','せんりちゅうおう','',20144,34.806943,135.495347,';7001');
+INSERT INTO station VALUES(144,'千里中央','せんりちゅうおう','',20144,34.806943,135.495347,';7001;8002');
 INSERT INTO station VALUES(145,'万博記念公園','ばんぱくきねんこうえん','',20145,34.807513,135.531793,';7001');
 INSERT INTO station VALUES(146,'門真市','かどまし','',20146,34.738313,135.586688,';7001');
+INSERT INTO station VALUES(147,'東三国','ひがしみくに','',20147,34.742398,135.498945,';8001');
+INSERT INTO station VALUES(148,'江坂','えさか','',20148,34.758504,135.496713,';8001;8002');
+INSERT INTO station VALUES(149,'緑地公園','りょくちこうえん','',20149,34.775766,135.495816,';8002');
+INSERT INTO station VALUES(150,'桃山台','ももやまだい','',20150,34.790775,135.495420,';8002');
 
 -- Service-status catalogue: a line is listed once per area it serves.
 INSERT INTO diainfo VALUES(1,'関東','JR東日本','山手線','1001',1);
@@ -264,6 +270,8 @@ INSERT INTO diainfo VALUES(11,'関東','東京モノレール','東京モノレ�
 INSERT INTO diainfo VALUES(12,'東海','JR東海','東海道新幹線','2001',1);
 INSERT INTO diainfo VALUES(13,'関西','JR東海','東海道新幹線','2001',1);
 INSERT INTO diainfo VALUES(14,'関西','大阪モノレール','大阪モノレール線','7001',1);
+INSERT INTO diainfo VALUES(15,'関西','Osaka Metro','御堂筋線','8001',1);
+INSERT INTO diainfo VALUES(16,'関西','北大阪急行電鉄','北大阪急行線','8002',1);
 
 INSERT INTO diainfo_company VALUES('1','JR東日本');
 INSERT INTO diainfo_company VALUES('2','JR東海');
@@ -272,6 +280,8 @@ INSERT INTO diainfo_company VALUES('4','京成電鉄');
 INSERT INTO diainfo_company VALUES('5','京急電鉄');
 INSERT INTO diainfo_company VALUES('6','東京モノレール');
 INSERT INTO diainfo_company VALUES('7','大阪モノレール');
+INSERT INTO diainfo_company VALUES('8','Osaka Metro');
+INSERT INTO diainfo_company VALUES('9','北大阪急行電鉄');
 
 -- Line colours (RRGGBB).
 INSERT INTO rosen_color VALUES('0001','80C241');
@@ -286,6 +296,8 @@ INSERT INTO rosen_color VALUES('0009','E5171F');
 INSERT INTO rosen_color VALUES('0010','E5171F');
 INSERT INTO rosen_color VALUES('0011','0067B0');
 INSERT INTO rosen_color VALUES('0012','0080C6');
+INSERT INTO rosen_color VALUES('0013','E5171F');
+INSERT INTO rosen_color VALUES('0014','0D8A4F');
 
 -- Directions of each line at each station (several separated by ";").
 INSERT INTO rosen_direction VALUES(20001,'1001','内回り;外回り');
@@ -476,6 +488,13 @@ INSERT INTO rosen_direction VALUES(20143,'7001','大阪空港方面;門真市方
 INSERT INTO rosen_direction VALUES(20144,'7001','大阪空港方面;門真市方面');
 INSERT INTO rosen_direction VALUES(20145,'7001','大阪空港方面;門真市方面');
 INSERT INTO rosen_direction VALUES(20146,'7001','大阪空港方面');
+INSERT INTO rosen_direction VALUES(20141,'8001','千里中央方面');
+INSERT INTO rosen_direction VALUES(20147,'8001','なかもず方面;千里中央方面');
+INSERT INTO rosen_direction VALUES(20148,'8001','なかもず方面');
+INSERT INTO rosen_direction VALUES(20148,'8002','千里中央方面');
+INSERT INTO rosen_direction VALUES(20149,'8002','江坂方面;千里中央方面');
+INSERT INTO rosen_direction VALUES(20150,'8002','江坂方面;千里中央方面');
+INSERT INTO rosen_direction VALUES(20144,'8002','江坂方面');
 
 -- Station pairs whose Shinkansen or air legs offer the travel pages.
 INSERT INTO travel_station VALUES(20001,20141); -- 東京 > 新大阪

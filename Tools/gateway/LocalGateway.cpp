@@ -17,6 +17,7 @@
 #include "Base/Zip.h"
 #include "AdRoutes.h"
 #include "BuildSettings.h"
+#include "EngineRoutes.h"
 #include "SocialRoutes.h"
 
 namespace gateway {
@@ -143,6 +144,7 @@ LocalGateway::LocalGateway(Settings settings)
   // stop() for the whole keep-alive time.
   addAdRoutes(*this);
   addSocialRoutes(*this);
+  addRouteEngine(*this);
 
   server_->http.set_keep_alive_max_count(1);
   server_->http.Get(".*", dispatch);

@@ -1,7 +1,8 @@
 // The local gateway: an HTTP server on 127.0.0.1 that answers the
-// application's gateway requests from fixture documents and a few built-in
-// functions. The app, the integration tests and the demo use it in place of
-// the service; it is a test double, never shipped.
+// application's gateway requests from its route and timetable engine
+// (EngineRoutes.h), fixture documents and a few built-in functions. The app,
+// the integration tests and the demo use it in place of the service; it is a
+// test double, never shipped.
 //
 // Requests at /ios/api-ver3/TouchVeloraAuthAPI (GET query or POST body)
 // carry the frame LKEY, APPVER, MODEL, OSVERSION, TERMID and the function
@@ -17,9 +18,12 @@
 //          (notice_date only when set; download_url only when asked for);
 //   "2010" the database archive: a zip holding the one entry localdata.db
 //          (or, for tests, the bytes of a prepared archive file).
+// The route, timetable and bus function codes ("100", "200", "101", "300",
+// "301", "315", "500", "501", "515") are answered by the engine, unless the
+// folder given as fixturesDir holds <FC>.json for the code.
 // Other paths are answered by routes (addRoute; a later route for the same
-// method and path wins). Built in: the banner route (AdRoutes.h) and the
-// social service's API (SocialRoutes.h).
+// method and path wins). Built in: the banner route (AdRoutes.h), the social
+// service's API (SocialRoutes.h) and the bus-stop search (EngineRoutes.h).
 #pragma once
 
 #include <atomic>

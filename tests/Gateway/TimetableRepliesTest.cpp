@@ -1,0 +1,243 @@
+// Station timetables, one train, the one-train timetable of a route leg and
+// the bus replies, against the timetable data and the station database.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "Base/Sqlite.h"
+#include "BuildSettings.h"
+#include "EngineSupport.h"
+
+namespace {
+
+using namespace enginetest;
+
+const base::Array& trains(const base::Value& doc) {
+  return doc["trainDoc"]["lineTimetable"]["timetableTrainDataList"]["timetableTrainData"].items();
+}
+
+// Station rows of a one-train reply (a station between two lines once).
+std::vector<std::string> rows(const base::Value& doc) {
+  std::vector<std::string> out;
+  int last = -1;
+  for (const auto& line : doc["trainDoc"]["lineTimetable"]["timetableLineInfoList"]["timetableLineInfo"].items()) {
+    for (const auto& s : line["timetableStationInfoList"]["timetableStationInfo"].items()) {
+      const int row = static_cast<int>(s["~A"]["groupId"].intValue());
+      if (row == last) continue;
+      last = row;
+      out.push_back(text(s["station"]["stationName"]));
+    }
+  }
+  return out;
+}
+
+// The departure (else arrival) time of a train's entry at a row.
+std::string timeAt(const base::Value& entry, const char* type) {
+  for (const auto& t : entry["arrivalDepartureTime"].items()) {
+    if (attr(t, "type") == type) return clock(t);
+  }
+  return "";
+}
+
+TEST(StationTimetableTest, DirectionsOfEveryStationAreThoseOfTheStationDatabase) {
+  auto db = base::sql::Database::open(std::string(build::kBuildResourceDir) + "/localdata.db",
+                                      base::sql::Database::Mode::ReadOnly);
+  ASSERT_TRUE(db);
+  std::map<std::pair<std::string, std::string>, std::set<std::string>> expected;  // (station code, line) -> directions
+  {
+    auto q = db->prepare("SELECT code, line_id, direction FROM rosen_direction");
+    while (q->step()) {
+      std::stringstream names(q->text(2));
+      std::string name;
+      while (std::getline(names, name, ';')) expected[{q->text(0), q->text(1)}].insert(name);
+    }
+  }
+  std::map<std::string, std::string> lineIds;  // name -> id
+  for (const auto& l : engine().network().lines) lineIds[l.name] = l.id;
+
+  auto stations = db->prepare("SELECT name, code FROM station");
+  int checked = 0;
+  while (stations->step()) {
+    const std::string name = stations->text(0), code = stations->text(1);
+    SCOPED_TRACE(name);
+    const auto doc = reply("301", {{"SF", name}});
+    ASSERT_EQ(status(doc), 0);
+    const auto& entry = doc["trainDoc"]["timetableStationInfoList"]["timetableStationInfo"][0];
+    EXPECT_EQ(attr(entry["station"], "code"), code);
+    std::map<std::pair<std::string, std::string>, std::set<std::string>> got;
+    for (const auto& line : entry["lineStationInfoList"]["lineStationInfo"].items()) {
+      const std::string id = lineIds[text(line["line"]["lineName"])];
+      for (const auto& d : line["direction"].items()) {
+        got[{code, id}].insert(text(d["directionName"]));
+        EXPECT_EQ(attr(d, "code").substr(0, 4), id);
+      }
+    }
+    for (const auto& [key, names] : expected) {
+      if (key.first == code) {
+        EXPECT_EQ(got[key], names) << "line " << key.second;
+      }
+    }
+    ++checked;
+  }
+  EXPECT_GE(checked, 146);
+  EXPECT_EQ(status(reply("301", {{"SF", "どこにもない駅"}})), 1);
+}
+
+TEST(StationTimetableTest, WeekdaySaturdayAndHolidayTimetablesOfALine) {
+  // 中央線快速 at 東京 towards 高尾, asked on Monday 2 June 2025.
+  const auto doc = reply("300", {{"SF", "20001"}, {"D", "10020"}, {"DT", "20250602"}});
+  ASSERT_EQ(status(doc), 0);
+  const auto& info = doc["trainDoc"]["timetableListInfo"];
+  EXPECT_EQ(text(info["station"]["stationName"]), "東京");
+  EXPECT_EQ(text(info["line"]["lineName"]), "JR中央線快速");
+  const auto& weeks = info["timetableDirectionWeekList"]["timetableDirectionWeek"].items();
+  ASSERT_EQ(weeks.size(), 3u);
+  const char* patterns[] = {"平日", "土曜", "休日"};
+  const char* dates[] = {"2025-06-02", "2025-06-07", "2025-06-08"};
+  const auto& timetables = doc["trainDoc"]["timetableList"]["timetable"].items();
+  ASSERT_EQ(timetables.size(), 3u);
+  for (int w = 0; w < 3; ++w) {
+    SCOPED_TRACE(patterns[w]);
+    EXPECT_EQ(text(weeks[w]["weekPattern"]), patterns[w]);
+    EXPECT_EQ(text(weeks[w]["directionName"]), "高尾方面");
+    EXPECT_EQ(attr(weeks[w], "status"), "0");
+    const auto& t = timetables[w];
+    EXPECT_EQ(text(t["timetableInfo"]["weekPattern"]), patterns[w]);
+    const auto& gen = t["timetableInfo"]["genDate"];
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", number(gen["year"]), number(gen["month"]), number(gen["day"]));
+    EXPECT_EQ(std::string(date), dates[w]);
+    EXPECT_TRUE(t["timetableInfo"]["revisionDate"]["year"].isPresent());
+    const auto& deps = t["timetableDataList"]["timetableData"].items();
+    ASSERT_GT(deps.size(), 150u);
+    // First train 4:39, 始発 here, to 高尾; the last ones after midnight.
+    EXPECT_EQ(clock(deps.front()["stationTo"]), "4:39");
+    EXPECT_EQ(text(deps.front()["trainNote"]), "始発");
+    EXPECT_EQ(text(deps.front()["stationTo"]["stationName"]), "高尾");
+    EXPECT_EQ(number(deps.back()["stationTo"]["time"]["hour"]), 0);
+    int previous = 0;
+    for (const auto& d : deps) {
+      int m = at(d["stationTo"]);
+      if (m < 180) m += 1440;
+      EXPECT_GE(m, previous);
+      previous = m;
+    }
+  }
+  // Weekday trains pass 高円寺; a departure's key opens the train's stops.
+  const auto& weekday = timetables[0]["timetableDataList"]["timetableData"].items();
+  const auto train = reply("315", {{"TX", text(weekday.front()["trainTimetableKey"])}, {"SF", "20001"}, {"DW", "0"}});
+  ASSERT_EQ(status(train), 0);
+  const auto stops = rows(train);
+  ASSERT_EQ(stops.size(), 24u);
+  EXPECT_EQ(stops.front(), "東京");
+  EXPECT_EQ(stops.back(), "高尾");
+  const auto& column = trains(train)[0];
+  EXPECT_EQ(timeAt(column["timetableTrainStationInfo"][0], "departure"), "4:39");
+  EXPECT_EQ(attr(column["timetableTrainStationInfo"][6], "type"), "skip");  // 高円寺
+  EXPECT_EQ(text(column["kind"]), "快速");
+  EXPECT_EQ(text(column["startingStation"]), "東京");
+  EXPECT_EQ(text(column["boundFor"]), "高尾");
+
+  EXPECT_NE(status(reply("300", {{"SF", "20001"}, {"D", "99990"}})), 0);
+  EXPECT_EQ(status(reply("315", {{"TX", "bogus"}})), 3);
+  EXPECT_EQ(status(reply("315", {{"TX", text(weekday.front()["trainTimetableKey"])}, {"SF", "20141"}})), 1);
+}
+
+TEST(StationTimetableTest, NamedTrainsCarryTheirNumber) {
+  const auto doc = reply("300", {{"SF", "20001"}, {"D", "20010"}, {"DT", "20250602"}});
+  ASSERT_EQ(status(doc), 0);
+  const auto& first = doc["trainDoc"]["timetableList"]["timetable"][0]["timetableDataList"]["timetableData"][0];
+  EXPECT_EQ(text(first["kind"]), "のぞみ");
+  const auto train = reply("315", {{"TX", text(first["trainTimetableKey"])}});
+  const auto& column = trains(train)[0];
+  EXPECT_EQ(text(column["kind"]), "のぞみ");
+  EXPECT_EQ(text(column["trainGo"]), "1");
+  // Platforms of the stops where it calls.
+  EXPECT_FALSE(column["timetableTrainStationInfo"][0]["arrivalDepartureTime"][0]["platformNumber"]["~T"].text().empty());
+}
+
+TEST(LegTimetableTest, TheLegsTrainBesideTheTrainsAroundIt) {
+  const auto route = search({{"SF", "20001"}, {"ST", "20015"}, {"TM", "0900"}});
+  const auto& line = lines(*mainRoutes(route)[0])[0];
+  const std::string leg = attr(line["extTimetableLink"], "key");
+  const auto doc = reply("101", {{"TX", "00000000" + leg + "0000000F000F"}});
+  ASSERT_EQ(status(doc), 0);
+  EXPECT_EQ(rows(doc), (std::vector<std::string>{"東京", "神田", "御茶ノ水", "四ツ谷", "新宿"}));
+  int selected = 0;
+  for (const auto& t : trains(doc)) {
+    const auto& stops = t["timetableTrainStationInfo"].items();
+    ASSERT_EQ(stops.size(), 5u);
+    if (attr(t, "selected") == "true") {
+      ++selected;
+      EXPECT_FALSE(t.has("timetableKey"));
+      EXPECT_EQ(timeAt(stops[0], "departure"), "9:00");
+      EXPECT_EQ(timeAt(stops[4], "arrival"), "9:14");
+    } else {
+      EXPECT_FALSE(text(t["timetableKey"]).empty());
+    }
+  }
+  EXPECT_EQ(selected, 1);
+  EXPECT_GE(trains(doc).size(), 5u);
+  EXPECT_EQ(status(reply("101", {{"TX", "0000000012-34-56-780000000F000F"}})), 3);
+}
+
+TEST(BusRepliesTest, SearchDirectionsTimetableAndOneBus) {
+  // Search by name or reading; more hits than returned end with the "more" record.
+  const auto harumi = base::json::parse(*engine().answer("502", {{"q", "晴海"}}));
+  ASSERT_TRUE(harumi.isArray());
+  ASSERT_EQ(harumi.size(), 2u);
+  EXPECT_EQ(harumi[0]["name"].text(), "晴海三丁目");
+  EXPECT_EQ(harumi[1]["code"].text(), "100107");
+  EXPECT_EQ(base::json::parse(*engine().answer("502", {{"q", "はるみ"}})).size(), 2u);
+  const auto stations = base::json::parse(*engine().answer("502", {{"q", "駅"}}));
+  ASSERT_EQ(stations.size(), 7u);
+  EXPECT_EQ(stations[6]["code"].text(), "");
+  EXPECT_EQ(base::json::parse(*engine().answer("502", {{"q", ""}})).size(), 0u);
+
+  // 東京駅丸の内南口 starts 都05-1: one direction leaves from there.
+  const auto dirs = reply("501", {{"SF", "100101"}});
+  ASSERT_EQ(status(dirs), 0);
+  EXPECT_EQ(text(dirs["trainDoc"]["condition"]["busstopList"]["busstop"][0]["name"]), "東京駅丸の内南口");
+  const auto& routeLines = dirs["trainDoc"]["lineList"]["line"].items();
+  ASSERT_EQ(routeLines.size(), 1u);
+  EXPECT_EQ(text(routeLines[0]["name"]), "都05-1");
+  ASSERT_EQ(routeLines[0]["directionList"]["direction"].size(), 1u);
+  EXPECT_EQ(text(routeLines[0]["directionList"]["direction"][0]["name"]), "晴海埠頭行");
+  EXPECT_EQ(status(reply("501", {{"SF", "999999"}})), 1);
+
+  const auto table = reply("500", {{"SF", "100101"}, {"LF", "101"}, {"D", "1"}, {"DT", "20250602"}});
+  ASSERT_EQ(status(table), 0);
+  EXPECT_EQ(text(table["trainDoc"]["timetableListInfo"]["stationFrom"]["name"]), "東京駅丸の内南口");
+  const auto& weekday = table["trainDoc"]["timetableList"]["timetable"][0];
+  EXPECT_EQ(text(weekday["timetableInfo"]["weekPattern"]), "平日");
+  const auto& deps = weekday["timetableDataList"]["timetableData"].items();
+  ASSERT_GT(deps.size(), 40u);
+  EXPECT_EQ(clock(deps.front()["stationTo"]), "6:10");
+  // The last two turn at 勝どき駅前, marked 勝.
+  EXPECT_EQ(text(deps.back()["stationTo"]["name"]), "勝");
+  EXPECT_EQ(text(weekday["boundForList"]["boundFor"][0]["longName"]), "勝どき駅前行");
+  EXPECT_EQ(clock(table["trainDoc"]["timetableList"]["timetable"][2]["timetableDataList"]["timetableData"][0]["stationTo"]),
+            "6:30");
+
+  const auto bus = reply("515", {{"TX", text(deps.front()["trainTimetableKey"])}, {"SF", "100101"}, {"DW", "0"}});
+  ASSERT_EQ(status(bus), 0);
+  EXPECT_EQ(text(bus["trainDoc"]["condition"]["stationFrom"]["code"]), "100101");
+  const auto& section = bus["trainDoc"]["lineTimetable"]["timetableLineInfoList"]["timetableLineInfo"][0];
+  EXPECT_EQ(text(section["companyList"]["company"][0]["name"]), "都営バス");
+  const auto& stops = section["timetableStationInfoList"]["timetableStationInfo"].items();
+  ASSERT_EQ(stops.size(), 7u);
+  EXPECT_EQ(text(stops.back()["station"]["name"]), "晴海埠頭");
+  const auto& times = trains(bus)[0]["timetableTrainStationInfo"].items();
+  EXPECT_EQ(text(times[0]["groupId"]), "0");
+  EXPECT_EQ(clock(times[6]["arrivalDepartureTime"][0]), "6:38");
+  const auto shortTurn = reply("515", {{"TX", text(deps.back()["trainTimetableKey"])}});
+  EXPECT_EQ(shortTurn["trainDoc"]["lineTimetable"]["timetableLineInfoList"]["timetableLineInfo"][0]
+                     ["timetableStationInfoList"]["timetableStationInfo"]
+                         .size(),
+            5u);
+  EXPECT_EQ(status(reply("515", {{"TX", "B1-2025"}})), 3);
+}
+
+}  // namespace
