@@ -14,9 +14,9 @@
 #include "LocalGateway.h"
 #include "Model/VTEffectiveRouteValues.h"
 #include "Model/VTTrainDocManager.h"
-#include "Service/VTAuthApiRequestQueue.h"
-#include "Service/VTGatewayRequest.h"
-#include "Service/VTNetworkManager.h"
+#include "Network/VTAuthApiRequestQueue.h"
+#include "Network/VTGatewayRequest.h"
+#include "Network/VTNetworkManager.h"
 
 namespace {
 
@@ -117,7 +117,7 @@ TEST(EngineGatewayTest, RoutesBetweenShippedStationsAreConsistentForTheAppsReade
     SCOPED_TRACE(id);
     auto doc = base::json::parse(collector->bodies[id]);
     ASSERT_EQ(status(doc), 0);
-    doc = VTTrainDocManager::correctsFarePosition(doc);
+    doc = VTTrainDocManager::correctsFarePosition(std::move(doc));
     const auto effective = VTTrainDocManager::checkEffective(doc, false);
     int fewestMinutes = 1 << 30, lowestFare = 1 << 30;
     for (const auto* route : mainRoutes(doc)) {

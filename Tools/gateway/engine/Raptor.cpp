@@ -87,18 +87,34 @@ struct Chain {
   int trip, dayOffset, board, prev;
 };
 
+// Labels per round and stop point. The times of round k start as those of
+// round k - 1; a parent is written only in the round that improves its label,
+// so it is found by going back to the round where the label last changed.
+// The parents are not cleared between searches: only written ones are read.
 struct Labels {
   int stops = 0;
   std::vector<int> arrival, ready;
   std::vector<Parent> arrivalFrom, readyFrom;
   void reset(int rounds, int n) {
     stops = n;
-    arrival.assign(static_cast<std::size_t>(rounds) * n, kNoTime);
-    ready.assign(static_cast<std::size_t>(rounds) * n, kNoTime);
-    arrivalFrom.assign(static_cast<std::size_t>(rounds) * n, Parent{});
-    readyFrom.assign(static_cast<std::size_t>(rounds) * n, Parent{});
+    const std::size_t size = static_cast<std::size_t>(rounds) * n;
+    arrival.assign(size, kNoTime);
+    ready.assign(size, kNoTime);
+    if (arrivalFrom.size() < size) {
+      arrivalFrom.resize(size);
+      readyFrom.resize(size);
+    }
   }
   std::size_t at(int round, int sp) const { return static_cast<std::size_t>(round) * stops + sp; }
+  // The parent of a label as it stood after a round.
+  const Parent& arrivalParent(int round, int sp) const {
+    while (round > 0 && arrival[at(round, sp)] == arrival[at(round - 1, sp)]) --round;
+    return arrivalFrom[at(round, sp)];
+  }
+  const Parent& readyParent(int round, int sp) const {
+    while (round > 0 && ready[at(round, sp)] == ready[at(round - 1, sp)]) --round;
+    return readyFrom[at(round, sp)];
+  }
 };
 
 }  // namespace
@@ -118,7 +134,8 @@ std::vector<Journey> Planner::run(const View& view, const Query& query, bool mir
   const Network& n = *network_;
   const int stops = static_cast<int>(n.stopPoints.size());
   const int rounds = std::clamp(query.maxRides, 0, 12) + 1;
-  Labels L;
+  // Scratch reused by the searches of a thread.
+  thread_local Labels L;
   L.reset(rounds, stops);
   std::vector<Chain> chains;
 
@@ -213,11 +230,9 @@ std::vector<Journey> Planner::run(const View& view, const Query& query, bool mir
   };
 
   for (int k = 1; k < rounds && !markedList.empty(); ++k) {
-    // Labels of round k start as those of round k - 1.
+    // Times of round k start as those of round k - 1.
     std::copy_n(L.arrival.begin() + L.at(k - 1, 0), stops, L.arrival.begin() + L.at(k, 0));
     std::copy_n(L.ready.begin() + L.at(k - 1, 0), stops, L.ready.begin() + L.at(k, 0));
-    std::copy_n(L.arrivalFrom.begin() + L.at(k - 1, 0), stops, L.arrivalFrom.begin() + L.at(k, 0));
-    std::copy_n(L.readyFrom.begin() + L.at(k - 1, 0), stops, L.readyFrom.begin() + L.at(k, 0));
 
     std::vector<std::pair<int, int>> queue;  // route, first stop index
     {
@@ -342,10 +357,13 @@ std::vector<Journey> Planner::run(const View& view, const Query& query, bool mir
   // The best arrival of each round and its journey.
   std::vector<Journey> out;
   int previous = kNoTime;
+  std::vector<int> targetStops;
+  for (int sp = 0; sp < stops; ++sp) {
+    if (egress[sp] >= 0) targetStops.push_back(sp);
+  }
   for (int k = 0; k < rounds; ++k) {
     int bestSp = -1, bestAt = kNoTime;
-    for (int sp = 0; sp < stops; ++sp) {
-      if (egress[sp] < 0) continue;
+    for (int sp : targetStops) {
       const int a = L.arrival[L.at(k, sp)];
       if (a >= kNoTime) continue;
       if (a + egress[sp] < bestAt) {
@@ -371,7 +389,7 @@ std::vector<Journey> Planner::run(const View& view, const Query& query, bool mir
         legs.push_back(e);
       }
     }
-    Parent p = L.arrivalFrom[L.at(k, bestSp)];
+    Parent p = L.arrivalParent(k, bestSp);
     int at = bestSp;
     int rides = 0;
     for (int guard = 0; guard < 64 && p.kind != From::None; ++guard) {
@@ -401,7 +419,7 @@ std::vector<Journey> Planner::run(const View& view, const Query& query, bool mir
           legs.push_back(w);
         }
         at = p.from;
-        p = L.arrivalFrom[L.at(p.round, p.from)];
+        p = L.arrivalParent(p.round, p.from);
         continue;
       }
       // A ride, and the trips of the same train before it.
@@ -431,7 +449,7 @@ std::vector<Journey> Planner::run(const View& view, const Query& query, bool mir
         chain = c.prev;
       }
       if (p.round == 0) break;
-      p = L.readyFrom[L.at(p.round - 1, at)];
+      p = L.readyParent(p.round - 1, at);
     }
     std::reverse(legs.begin(), legs.end());  // origin first, in view order
 
