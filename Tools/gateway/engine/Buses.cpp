@@ -54,11 +54,6 @@ std::optional<std::pair<int, Date>> parseBusKey(const Network& n, const std::str
   return std::make_pair(index, *day);
 }
 
-void writeClock(Node& node, int minutes) {
-  const int m = ((minutes % kDayMinutes) + kDayMinutes) % kDayMinutes;
-  writeTime(node, m / 60, m % 60);
-}
-
 // Buses on a day that leave a stop on a route in a direction (not those that
 // end there), by time.
 std::vector<std::pair<int, int>> busDepartures(const Network& n, int stop, int route, int direction, std::uint8_t day) {

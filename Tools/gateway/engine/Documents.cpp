@@ -38,6 +38,11 @@ void writeMoment(Node& node, const Moment& m) {
   writeTime(node, m.hour, m.minute);
 }
 
+void writeClock(Node& node, int minutes) {
+  const int m = ((minutes % kDayMinutes) + kDayMinutes) % kDayMinutes;
+  writeTime(node, m / 60, m % 60);
+}
+
 ServiceTime serviceTimeOf(Date date, int hour, int minute) {
   const int minutes = hour * 60 + minute;
   if (minutes < kServiceDayStart) return {date.plus(-1), minutes + kDayMinutes};

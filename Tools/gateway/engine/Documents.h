@@ -22,7 +22,6 @@ inline std::string param(const Params& p, const std::string& name) {
 
 // Status codes of the replies (read by the app's error tables).
 namespace status {
-inline constexpr int kOk = 0;
 inline constexpr int kDepartureNotFound = 1;  // route search; station not found (timetables)
 inline constexpr int kArrivalNotFound = 2;
 inline constexpr int kNoRoute = 3;            // route search; train or timetable not found
@@ -46,6 +45,8 @@ void writeDate(Node& node, const Date& date);
 void writeYmd(Node& node, const Date& date);
 void writeTime(Node& node, int hour, int minute);
 void writeMoment(Node& node, const Moment& m);
+// time {hour, min} of a minute of the service day (after midnight as 0, 1, 2).
+void writeClock(Node& node, int minutes);
 
 // The service day and its minute for a calendar date and clock time (before
 // 03:00 belongs to the day before).

@@ -185,7 +185,7 @@ std::shared_ptr<const Network> Network::load(const std::string& path, std::strin
   std::string lineText;
   int lineNo = 0;
   std::vector<std::tuple<int, std::string, std::string, int>> changeRows;  // station code, line, line, minutes
-  std::vector<std::tuple<int, int, int, int>> walkRows;
+  std::vector<std::tuple<int, int, int>> walkRows;
   std::map<int, std::string> tripBound;
   try {
     while (std::getline(in, lineText)) {
@@ -204,7 +204,6 @@ std::shared_ptr<const Network> Network::load(const std::string& path, std::strin
         Station s;
         s.code = toInt(f[1]);
         s.name = f[2];
-        s.ruby = f[3];
         s.latitude = toDouble(f[4]);
         s.longitude = toDouble(f[5]);
         n.stationByCode_[s.code] = static_cast<int>(n.stations.size());
@@ -242,7 +241,7 @@ std::shared_ptr<const Network> Network::load(const std::string& path, std::strin
         changeRows.emplace_back(toInt(f[1]), std::string(f[2]), std::string(f[3]), toInt(f[4]));
       } else if (tag == "W") {
         need(f, 5);
-        walkRows.emplace_back(toInt(f[1]), toInt(f[2]), toInt(f[3]), toInt(f[4]));
+        walkRows.emplace_back(toInt(f[1]), toInt(f[2]), toInt(f[3]));
       } else if (tag == "P") {
         need(f, 6);
         if (toInt(f[1]) != static_cast<int>(n.patterns.size())) throw BadData{"patterns out of order"};
@@ -461,17 +460,17 @@ std::shared_ptr<const Network> Network::load(const std::string& path, std::strin
       for (int b : s.stopPoints) {
         if (a == b) continue;
         const int si = n.stopPoints[a].station;
-        n.footpaths[a].push_back({b, n.changeMinutes(si, n.stopPoints[a].line, n.stopPoints[b].line), 0, false});
+        n.footpaths[a].push_back({b, n.changeMinutes(si, n.stopPoints[a].line, n.stopPoints[b].line), false});
       }
     }
   }
-  for (const auto& [codeA, codeB, minutes, meters] : walkRows) {
+  for (const auto& [codeA, codeB, minutes] : walkRows) {
     const int a = n.stationIndex(codeA), b = n.stationIndex(codeB);
     if (a < 0 || b < 0) continue;
     for (int pa : n.stations[a].stopPoints) {
       for (int pb : n.stations[b].stopPoints) {
-        n.footpaths[pa].push_back({pb, minutes, meters, true});
-        n.footpaths[pb].push_back({pa, minutes, meters, true});
+        n.footpaths[pa].push_back({pb, minutes, true});
+        n.footpaths[pb].push_back({pa, minutes, true});
       }
     }
   }

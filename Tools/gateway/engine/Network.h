@@ -14,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -48,7 +49,7 @@ enum class Charge : std::uint8_t { None, Shinkansen, Nozomi, Skyliner };
 
 struct Station {
   int code = 0;
-  std::string name, ruby;
+  std::string name;
   double latitude = 0, longitude = 0;
   std::vector<int> stopPoints;  // one per line that stops here
   std::vector<int> lines;       // line indexes serving the station
@@ -106,7 +107,6 @@ struct StopPoint {
 struct Footpath {
   int to = 0;       // stop point
   int minutes = 0;
-  int meters = 0;
   bool walk = false;  // a walk between two stations (a leg of its own)
 };
 

@@ -1,6 +1,7 @@
 #include "Raptor.h"
 
 #include <algorithm>
+#include <map>
 
 namespace gateway::engine {
 
@@ -415,7 +416,6 @@ std::vector<Journey> Planner::run(const View& view, const Query& query, bool mir
           w.to = n.stopPoints[at].station;
           w.departure = L.arrival[L.at(p.round, p.from)];
           w.arrival = w.departure + f.minutes;
-          w.meters = f.meters;
           legs.push_back(w);
         }
         at = p.from;

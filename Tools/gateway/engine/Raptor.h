@@ -36,7 +36,6 @@ struct Leg {
   bool staysOn = false;       // Ride: the same train as the leg before (no transfer)
   int from = -1, to = -1;     // station indexes (Access: -1 from; Egress: -1 to)
   int departure = 0, arrival = 0;  // minutes of the search's service day
-  int meters = 0;             // Walk
   int endpoint = -1;          // Access/Egress: index of the place's station entry
 };
 

@@ -14,7 +14,7 @@ struct Departure {
 
 // The point of a pattern where its trains leave a station on a line in a
 // direction (-1 when they do not).
-int leavingPoint(const Network& n, const Pattern& p, int station, int line, int direction) {
+int leavingPoint(const Pattern& p, int station, int line, int direction) {
   if (p.direction != direction) return -1;
   for (std::size_t k = 0; k + 1 < p.points.size(); ++k) {
     if (p.points[k].station == station && p.points[k].stops && p.points[k + 1].line == line) return static_cast<int>(k);
@@ -25,7 +25,7 @@ int leavingPoint(const Network& n, const Pattern& p, int station, int line, int 
 std::vector<Departure> departures(const Network& n, int station, int line, int direction, std::uint8_t day) {
   std::vector<int> pointOf(n.patterns.size(), -1);
   for (std::size_t pi = 0; pi < n.patterns.size(); ++pi) {
-    pointOf[pi] = leavingPoint(n, n.patterns[pi], station, line, direction);
+    pointOf[pi] = leavingPoint(n.patterns[pi], station, line, direction);
   }
   std::vector<Departure> out;
   for (std::size_t ti = 0; ti < n.trips.size(); ++ti) {
@@ -57,11 +57,6 @@ Date dayOfKind(const Network& n, Date from, std::uint8_t kind) {
     if (n.dayKind(from.plus(i)) == kind) return from.plus(i);
   }
   return from;
-}
-
-void writeClock(Node& node, int minutes) {
-  const int m = ((minutes % kDayMinutes) + kDayMinutes) % kDayMinutes;
-  writeTime(node, m / 60, m % 60);
 }
 
 struct WeekPattern {
@@ -96,8 +91,7 @@ void writeLineInfo(Node& lineTimetable, const Network& n, const Pattern& p, int 
 }
 
 // One entry of a train's column at a station row.
-void writeStop(Node& column, const Network& n, const Trip& trip, int point, int row, bool firstRow, bool lastRow,
-               int dayOffset) {
+void writeStop(Node& column, const Network& n, const Trip& trip, int point, int row, bool firstRow, bool lastRow) {
   const Pattern& p = n.patterns[trip.pattern];
   Node& info = column.add("timetableTrainStationInfo");
   info.attr("groupId", std::to_string(row));
@@ -110,7 +104,7 @@ void writeStop(Node& column, const Network& n, const Trip& trip, int point, int 
   auto time = [&](const char* type, int minutes) {
     Node& t = info.add("arrivalDepartureTime");
     t.attr("type", type);
-    writeClock(t, minutes + dayOffset);
+    writeClock(t, minutes);
     if (!platform.empty()) t.leaf("platformNumber", platform);
   };
   if (!firstRow) time("arrival", trip.arrival(p, point));
@@ -146,7 +140,7 @@ std::string stationDirections(const Network& n, const Params& p) {
     std::vector<int> directions;
     for (int d = 0; d < 2; ++d) {
       for (const Pattern& pat : n.patterns) {
-        if (leavingPoint(n, pat, station, li, d) >= 0) {
+        if (leavingPoint(pat, station, li, d) >= 0) {
           directions.push_back(d);
           break;
         }
@@ -248,7 +242,7 @@ std::string oneTrain(const Network& n, const Params& p) {
   Node& lt = trainDoc.child("lineTimetable");
   writeLineInfo(lt, n, pat, 0, last);
   Node& column = lt.child("timetableTrainDataList").add("timetableTrainData");
-  for (int k = 0; k <= last; ++k) writeStop(column, n, trip, k, k, k == 0, k == last, 0);
+  for (int k = 0; k <= last; ++k) writeStop(column, n, trip, k, k, k == 0, k == last);
   if (!pat.kind.empty()) column.leaf("kind", pat.kind);
   if (!pat.nameTemplate.empty()) column.leaf("trainGo", trip.number);
   column.leaf("startingStation", n.stations[pat.points.front().station].name);
@@ -322,7 +316,7 @@ std::string legTimetable(const Network& n, const Params& p) {
           break;
         }
       }
-      writeStop(column, n, t, point, row, row == 0, row == rows - 1, 0);
+      writeStop(column, n, t, point, row, row == 0, row == rows - 1);
     }
   }
   return doc.json();
