@@ -18,7 +18,7 @@ class VTLabel : public ui::Label {
   explicit VTLabel(const ui::Rect& frame);
 
   // A label placed by a layout file remembers the alignment it was given there.
-  void awakeFromNib();
+  void awakeFromNib() override;
   void setTextAlignment(ui::TextAlignment a) override;
   void setText(const std::string& text) override;
 

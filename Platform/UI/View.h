@@ -112,6 +112,9 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   virtual void didMoveToSuperview() {}
   virtual void willMoveToWindow(Window* newWindow) {}
   virtual void didMoveToWindow() {}
+  // Sent to each view of a layout file once the file's whole tree is built
+  // and connected to its owner (UI/Nib.h): what the file set is in place.
+  virtual void awakeFromNib() {}
 
   // --- Layout ---
   unsigned autoresizingMask() const { return autoresizingMask_; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "UI/NavigationBar.h"
+#include "UI/Nib.h"
 #include "UI/NavigationController.h"
 #include "UI/TabBar.h"
 #include "UI/Window.h"
@@ -23,6 +24,7 @@ View* ViewController::view() {
   if (!view_) {
     loadView();
     if (!view_) setView(std::make_shared<View>(Screen::mainScreen().bounds()));
+    if (!nibName_.empty() || storyboard_) awakeFromNibTree(*view_);
     viewDidLoad();
   }
   return view_.get();

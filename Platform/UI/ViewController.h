@@ -109,6 +109,15 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
   bool hidesBottomBarWhenPushed() const { return hidesBottomBarWhenPushed_; }
   void setHidesBottomBarWhenPushed(bool b) { hidesBottomBarWhenPushed_ = b; }
 
+  // --- Layout files ---
+  // The layout file this screen was made from (UI/Nib.h), empty for a screen
+  // made in code. The views of a screen made from a layout file (or from a
+  // storyboard) hear awakeFromNib() when they are loaded, before viewDidLoad.
+  const std::string& nibName() const { return nibName_; }
+  void setNibName(std::string name) { nibName_ = std::move(name); }
+  // Sent once the screen itself was made from its layout file.
+  virtual void awakeFromNib() {}
+
   // --- Storyboard ---
   Storyboard* storyboard() const { return storyboard_.get(); }
   void setStoryboard(std::shared_ptr<Storyboard> sb) { storyboard_ = std::move(sb); }
@@ -151,6 +160,7 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
   bool hidesBottomBarWhenPushed_ = false;
   std::shared_ptr<Storyboard> storyboard_;
   std::string sceneId_;
+  std::string nibName_;
 };
 
 }  // namespace ui
