@@ -13,6 +13,7 @@
 #include "Render/Renderer.h"
 #include "Services/LocalNotification.h"
 #include "Services/LocationControl.h"
+#include "Services/MapLocation.h"
 #include "Sim/ScriptRunner.h"
 #include "Sim/UiDevice.h"
 #include "UI/View.h"
@@ -100,6 +101,7 @@ int runSimulator(int argc, char** argv, const DelegateFactory& makeDelegate, con
   base::RunLoop::main().bindToCurrentThread();
   if (options->headless) base::useVirtualClock(base::RealClock().now());
   installRenderer();
+  svc::MapLocationFeed::install();  // maps that show the user ask the location service
 
   if (!options->location.empty() && !svc::LocationProvider::setFixedFromText(options->location)) {
     std::fprintf(stderr, "VeloraTransit: --location takes LAT,LON\n");

@@ -25,6 +25,10 @@ bool& loadingFails() {
   static bool fails = false;
   return fails;
 }
+UserLocationSourceFactory& sourceFactory() {
+  static UserLocationSourceFactory factory;
+  return factory;
+}
 
 // The blue dot of the user's own position.
 class UserLocationView final : public AnnotationView {
@@ -44,6 +48,8 @@ class UserLocationView final : public AnnotationView {
   }
 };
 }  // namespace
+
+void setUserLocationSourceFactory(UserLocationSourceFactory factory) { sourceFactory() = std::move(factory); }
 
 // --- Regions ---
 
@@ -230,6 +236,7 @@ MapView::MapView(const Rect& frame) : View(frame) {
 }
 
 MapView::~MapView() {
+  locationSource_.reset();
   // Screens may hold on to annotation views after the map is gone.
   for (auto& [a, v] : views_) v->map_ = nullptr;
   for (auto& [id, list] : pool_) {
@@ -387,6 +394,11 @@ void MapView::setShowsUserLocation(bool b) {
   } else if (!b) {
     removeView(userLocation_.get());
   }
+  if (!b) {
+    locationSource_.reset();
+  } else if (sourceFactory()) {
+    locationSource_ = sourceFactory()(*this);
+  }
 }
 
 void MapView::setUserLocation(LocationCoordinate2D c) {
@@ -415,6 +427,8 @@ bool MapView::isUserLocationVisible() const {
 void MapView::setUserTrackingMode(UserTrackingMode m, bool animated) {
   if (m == trackingMode_) return;
   trackingMode_ = m;
+  std::erase_if(trackingButtons_, [](const std::weak_ptr<Button>& b) { return b.expired(); });
+  for (auto& weak : trackingButtons_) weak.lock()->setSelected(m != UserTrackingMode::None);
   if (m != UserTrackingMode::None) {
     setShowsUserLocation(true);
     if (userLocation_->hasLocation_) setCenterCoordinate(userLocation_->coordinate_, animated);
@@ -738,14 +752,16 @@ void MapView::drawRect(GraphicsContext& ctx, const Rect&) {
 std::shared_ptr<BarButtonItem> UserTrackingBarButtonItem::create(MapView* mapView) {
   auto button = std::make_shared<Button>(Rect(0, 0, 32, 32), ButtonType::System);
   button->setTitle("\xE2\x9E\xA4");  // an arrow
-  Button* raw = button.get();
-  button->addTarget([mapView, raw](Control&) {
-    if (!mapView) return;
-    UserTrackingMode next =
-        mapView->userTrackingMode() == UserTrackingMode::None ? UserTrackingMode::Follow : UserTrackingMode::None;
-    mapView->setUserTrackingMode(next, true);
-    raw->setSelected(next != UserTrackingMode::None);
-  }, ControlEventTouchUpInside);
+  if (mapView) {
+    button->setSelected(mapView->userTrackingMode() != UserTrackingMode::None);
+    mapView->trackingButtons_.push_back(button);
+    button->addTarget(base::bindWeak(mapView->weakFactory_.weakPtr(), [mapView](Control&) {
+      // The map shows its new mode on every button bound to it.
+      mapView->setUserTrackingMode(
+          mapView->userTrackingMode() == UserTrackingMode::None ? UserTrackingMode::Follow : UserTrackingMode::None,
+          true);
+    }), ControlEventTouchUpInside);
+  }
   return BarButtonItem::withCustomView(button);
 }
 

@@ -245,6 +245,19 @@ struct MapError {
   std::string message;
 };
 
+// Where a map gets the user's position while it shows it. The map makes one
+// when showsUserLocation turns on and drops it when it turns off (or the map
+// goes); the source feeds the map through setUserLocation and
+// failToLocateUser. The location service installs the running app's
+// (Services/MapLocation.h); without one a map shows the user only where a
+// test feeds it.
+class UserLocationSource {
+ public:
+  virtual ~UserLocationSource() = default;
+};
+using UserLocationSourceFactory = std::function<std::unique_ptr<UserLocationSource>(MapView& map)>;
+void setUserLocationSourceFactory(UserLocationSourceFactory factory);
+
 // The platform's "mapView:xxx:" operations share their first keyword; here
 // each carries its later keywords in its name.
 class MapViewDelegate {
@@ -305,10 +318,13 @@ class MapView : public View, private GestureRecognizerDelegate {
 
   // --- The user's position ---
   bool showsUserLocation() const { return showsUserLocation_; }
+  // Turning it on starts the user-location source (the location service in
+  // the app); turning it off stops it.
   void setShowsUserLocation(bool b);
-  // Fed by whatever provides positions (the location service, a test).
+  // Fed by the source (or a test): moves the user's mark, tells the
+  // delegate, and keeps the user in the middle while following.
   void setUserLocation(LocationCoordinate2D c);
-  // Fed when positions cannot be had.
+  // Fed by the source when positions cannot be had (code 1: access refused).
   void failToLocateUser(const MapError& error);
   const std::shared_ptr<UserLocation>& userLocation() const { return userLocation_; }
   bool isUserLocationVisible() const;
@@ -364,6 +380,7 @@ class MapView : public View, private GestureRecognizerDelegate {
   void applyCamera(const Mercator& m);
   void moveCamera(const Mercator& target, bool animated);
   void cameraStep();
+  friend class UserTrackingBarButtonItem;
   void placeAnnotationViews();
   void place(AnnotationView& v);
   void addViews(const std::vector<std::shared_ptr<Annotation>>& list);
@@ -382,7 +399,10 @@ class MapView : public View, private GestureRecognizerDelegate {
   bool zoomEnabled_ = true;
   bool showsUserLocation_ = false;
   std::shared_ptr<UserLocation> userLocation_ = std::make_shared<UserLocation>();
+  std::unique_ptr<UserLocationSource> locationSource_;
   UserTrackingMode trackingMode_ = UserTrackingMode::None;
+  // The tracking buttons bound to this map, which show its mode.
+  std::vector<std::weak_ptr<Button>> trackingButtons_;
 
   std::vector<std::shared_ptr<Annotation>> annotations_;
   std::map<const Annotation*, std::shared_ptr<AnnotationView>> views_;
@@ -404,7 +424,9 @@ class MapView : public View, private GestureRecognizerDelegate {
   base::WeakPtrFactory<MapView> weakFactory_{this};
 };
 
-// A bar button that switches the map between following the user and not.
+// A bar button that switches the map between following the user and not,
+// and shows the map's mode whoever changes it (selected while following).
+// It holds the map weakly: once the map is gone a tap does nothing.
 class UserTrackingBarButtonItem {
  public:
   static std::shared_ptr<BarButtonItem> create(MapView* mapView);

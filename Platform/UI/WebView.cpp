@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdint>
 
+#include "Base/Log.h"
 #include "Base/RunLoop.h"
 #include "UI/TextMetrics.h"
 
@@ -88,6 +89,92 @@ std::string attributeOf(const std::string& tag, const std::string& attr) {
   }
   return "";
 }
+
+// One statement of a page script, as far as this web view understands it.
+struct ScriptStatement {
+  std::string text;
+  bool linkAssignment = false;  // document.getElementById(elementId).href = value
+  std::string elementId, value;
+};
+
+void skipBlanks(const std::string& s, std::size_t& i) {
+  while (i < s.size() && isSpace(s[i])) ++i;
+}
+
+bool expect(const std::string& s, std::size_t& i, std::string_view word) {
+  skipBlanks(s, i);
+  if (s.compare(i, word.size(), word) != 0) return false;
+  i += word.size();
+  return true;
+}
+
+// A JavaScript string literal in single or double quotes.
+std::optional<std::string> stringLiteral(const std::string& s, std::size_t& i) {
+  skipBlanks(s, i);
+  if (i >= s.size() || (s[i] != '\'' && s[i] != '"')) return std::nullopt;
+  char quote = s[i++];
+  std::string out;
+  while (i < s.size()) {
+    char c = s[i++];
+    if (c == quote) return out;
+    if (c == '\\' && i < s.size()) {
+      char e = s[i++];
+      out += e == 'n' ? '\n' : e == 't' ? '\t' : e;
+      continue;
+    }
+    out += c;
+  }
+  return std::nullopt;
+}
+
+// Statements split at semicolons outside string literals.
+std::vector<ScriptStatement> parseScript(const std::string& script) {
+  std::vector<std::string> parts;
+  std::string cur;
+  char quote = 0;
+  for (std::size_t i = 0; i < script.size(); ++i) {
+    char c = script[i];
+    if (quote) {
+      if (c == '\\' && i + 1 < script.size()) {
+        cur += c;
+        c = script[++i];
+      } else if (c == quote) {
+        quote = 0;
+      }
+    } else if (c == '\'' || c == '"') {
+      quote = c;
+    } else if (c == ';') {
+      parts.push_back(cur);
+      cur.clear();
+      continue;
+    }
+    cur += c;
+  }
+  parts.push_back(cur);
+  std::vector<ScriptStatement> out;
+  for (const std::string& text : parts) {
+    std::size_t i = 0;
+    skipBlanks(text, i);
+    if (i == text.size()) continue;
+    ScriptStatement st;
+    st.text = text.substr(i);
+    std::optional<std::string> id, value;
+    if (expect(text, i, "document") && expect(text, i, ".") && expect(text, i, "getElementById") &&
+        expect(text, i, "(") && (id = stringLiteral(text, i)) && expect(text, i, ")") && expect(text, i, ".") &&
+        expect(text, i, "href") && expect(text, i, "=") && (value = stringLiteral(text, i))) {
+      skipBlanks(text, i);
+      if (i == text.size()) {
+        st.linkAssignment = true;
+        st.elementId = *id;
+        st.value = *value;
+      }
+    }
+    out.push_back(std::move(st));
+  }
+  return out;
+}
+
+const Color kLinkColor = Color::fromRGB255(0, 102, 204);
 
 }  // namespace
 
@@ -254,11 +341,6 @@ WebView::WebView(const Rect& frame) : View(frame) {
   titleLabel_->setNumberOfLines(0);
   titleLabel_->setLineBreakMode(LineBreakMode::WordWrap);
   scroll_->addSubview(titleLabel_);
-  textLabel_ = std::make_shared<Label>();
-  textLabel_->setFont(Font::systemFont(14));
-  textLabel_->setNumberOfLines(0);
-  textLabel_->setLineBreakMode(LineBreakMode::WordWrap);
-  scroll_->addSubview(textLabel_);
 }
 
 WebView::~WebView() {
@@ -290,15 +372,39 @@ void WebView::goForward() {
   start(history_[index_ + 1], WebViewNavigationType::BackForward, false, index_ + 1);
 }
 
-bool WebView::clickLink(const std::string& textOrId) {
-  for (const WebLink& link : page_.links) {
+const WebLink* WebView::findLink(const std::string& textOrId, std::size_t* index) const {
+  for (std::size_t i = 0; i < page_.links.size(); ++i) {
+    const WebLink& link = page_.links[i];
     if (link.text != textOrId && (link.id.empty() || link.id != textOrId)) continue;
-    base::http::Request r;
-    r.url = resolveURL(request_ ? request_->url : "", link.href);
-    start(HistoryEntry{r, std::nullopt}, WebViewNavigationType::LinkClicked, true, -1);
-    return true;
+    if (index) *index = i;
+    return &link;
   }
-  return false;
+  return nullptr;
+}
+
+bool WebView::clickLink(const std::string& textOrId) {
+  std::size_t index = 0;
+  if (!findLink(textOrId, &index)) return false;
+  follow(index);
+  return true;
+}
+
+Button* WebView::linkButton(const std::string& textOrId) const {
+  std::size_t index = 0;
+  if (!findLink(textOrId, &index)) return nullptr;
+  for (auto& b : linkButtons_) {
+    if (b->tag() == static_cast<int>(index)) return b.get();
+  }
+  return nullptr;
+}
+
+// The link as it is now (a script may have replaced its address since the
+// page was shown).
+void WebView::follow(std::size_t linkIndex) {
+  if (linkIndex >= page_.links.size()) return;
+  base::http::Request r;
+  r.url = resolveURL(request_ ? request_->url : "", page_.links[linkIndex].href);
+  start(HistoryEntry{r, std::nullopt}, WebViewNavigationType::LinkClicked, true, -1);
 }
 
 void WebView::stopLoading() {
@@ -350,7 +456,58 @@ void WebView::start(const HistoryEntry& entry, WebViewNavigationType type, bool 
 void WebView::show(const std::string& html) {
   page_ = extractPageText(html);
   titleLabel_->setText(page_.title);
-  textLabel_->setText(page_.text);
+  for (auto& v : blocks_) v->removeFromSuperview();
+  blocks_.clear();
+  linkButtons_.clear();
+
+  auto addText = [&](const std::string& paragraph) {
+    auto label = std::make_shared<Label>();
+    label->setFont(Font::systemFont(14));
+    label->setNumberOfLines(0);
+    label->setLineBreakMode(LineBreakMode::WordWrap);
+    label->setText(paragraph);
+    scroll_->addSubview(label);
+    blocks_.push_back(std::move(label));
+  };
+  auto addLink = [&](std::size_t i) {
+    auto b = std::make_shared<Button>();
+    b->setTag(static_cast<int>(i));
+    b->setTitle(page_.links[i].text);
+    b->setTitleColor(kLinkColor);
+    b->setTitleColor(kLinkColor.withAlpha(0.4), ControlStateHighlighted);
+    b->titleLabel().setFont(Font::systemFont(14));
+    b->setContentHorizontalAlignment(ContentHorizontalAlignment::Left);
+    b->addTarget(base::bindWeak(weakFactory_.weakPtr(), [this, i](Control&) { follow(i); }), ControlEventTouchUpInside);
+    scroll_->addSubview(b);
+    linkButtons_.push_back(b);
+    blocks_.push_back(std::move(b));
+  };
+
+  // Reading order: each paragraph, then the links found in it, one row each;
+  // a paragraph that is one link alone is just that link's row. Links without
+  // text have no row; links not found in the text come last.
+  std::size_t next = 0;
+  auto skipTextless = [&] {
+    while (next < page_.links.size() && page_.links[next].text.empty()) ++next;
+  };
+  std::size_t start = 0;
+  while (start < page_.text.size()) {
+    std::size_t nl = page_.text.find('\n', start);
+    std::string paragraph = page_.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+    start = nl == std::string::npos ? page_.text.size() : nl + 1;
+    std::vector<std::size_t> inside;
+    std::size_t pos = 0;
+    for (skipTextless(); next < page_.links.size(); ++next, skipTextless()) {
+      std::size_t at = paragraph.find(page_.links[next].text, pos);
+      if (at == std::string::npos) break;
+      inside.push_back(next);
+      pos = at + page_.links[next].text.size();
+    }
+    if (inside.size() != 1 || paragraph != page_.links[inside[0]].text) addText(paragraph);
+    for (std::size_t i : inside) addLink(i);
+  }
+  for (skipTextless(); next < page_.links.size(); ++next, skipTextless()) addLink(next);
+
   scroll_->setContentOffset(Point(0, 0));
   setNeedsLayout();
   layoutIfNeeded();
@@ -362,22 +519,51 @@ void WebView::layoutSubviews() {
   Size t = page_.title.empty() ? Size() : titleLabel_->sizeThatFits(Size(w, 0));
   titleLabel_->setFrame(Rect(8, y, w, t.height));
   if (t.height > 0) y += t.height + 8;
-  Size b = textLabel_->sizeThatFits(Size(w, 0));
-  textLabel_->setFrame(Rect(8, y, w, b.height));
+  for (auto& block : blocks_) {
+    Size size = block->sizeThatFits(Size(w, 0));
+    if (dynamic_cast<Button*>(block.get())) {
+      // A link's row: as wide as its title, a little taller for a finger.
+      block->setFrame(Rect(8, y, std::min(w, size.width), size.height + 8));
+    } else {
+      block->setFrame(Rect(8, y, w, size.height));
+    }
+    y = block->frame().maxY();
+  }
   scroll_->setFrame(bounds());
-  scroll_->setContentSize(Size(bounds().width(), y + b.height + 8));
+  scroll_->setContentSize(Size(bounds().width(), y + 8));
 }
 
 std::string WebView::stringByEvaluatingJavaScriptFromString(const std::string& script) {
   scripts_.push_back(script);
-  return "";
+  return runScript(script);
 }
 
 void WebView::evaluateJavaScript(const std::string& script,
                                  std::function<void(const std::string&, const std::optional<base::http::Error>&)> completion) {
   scripts_.push_back(script);
+  std::string result = runScript(script);
   if (!completion) return;
-  base::RunLoop::main().post([completion] { completion("", std::nullopt); });
+  base::RunLoop::main().post([completion, result] { completion(result, std::nullopt); });
+}
+
+std::string WebView::runScript(const std::string& script) {
+  std::string result;
+  for (const ScriptStatement& st : parseScript(script)) {
+    if (!st.linkAssignment) {
+      base::Log::debug() << "web view: script statement not run: " << st.text;
+      result.clear();
+      continue;
+    }
+    auto link = std::find_if(page_.links.begin(), page_.links.end(), [&](const WebLink& l) { return l.id == st.elementId; });
+    if (link == page_.links.end()) {
+      // getElementById answered null: the script stops with an error.
+      base::Log::debug() << "web view: script: no element " << st.elementId;
+      return "";
+    }
+    link->href = st.value;
+    result = st.value;
+  }
+  return result;
 }
 
 }  // namespace ui

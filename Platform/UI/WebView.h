@@ -1,7 +1,11 @@
 // A web view without an HTML engine: it loads pages through the HTTP client
 // and shows each page's title and text (tags stripped, entities decoded,
-// white space collapsed) as plain text in a scroll view. Navigation keeps a
-// history for goBack / goForward; scripts are recorded and answer nothing.
+// white space collapsed) as plain text in a scroll view, with each link a
+// row that a tap follows (after the paragraph it stands in). Navigation keeps a history for goBack /
+// goForward. Scripts are recorded; the one kind of statement pages are given
+// here, replacing an element's link (`document.getElementById('back').href =
+// 'http://back/';`), is applied to the page shown, and anything else answers
+// nothing.
 #pragma once
 
 #include <functional>
@@ -12,6 +16,7 @@
 
 #include "Base/Http.h"
 #include "Base/WeakPtr.h"
+#include "UI/Button.h"
 #include "UI/Label.h"
 #include "UI/ScrollView.h"
 
@@ -79,13 +84,19 @@ class WebView : public View {
   // Follows the page's link with this text or id as a tap on it would (the
   // delegate hears a LinkClicked request first). False when there is none.
   bool clickLink(const std::string& textOrId);
+  // The row of the page's link with this text or id, null when there is none.
+  Button* linkButton(const std::string& textOrId) const;
 
   bool canGoBack() const { return index_ > 0; }
   bool canGoForward() const { return index_ + 1 < static_cast<int>(history_.size()); }
   void goBack();
   void goForward();
 
-  // Scripts: recorded, never run (there is no engine); the answer is empty.
+  // Scripts: recorded; statements that set an element's link
+  // (document.getElementById(ID).href = URL) change the page's link with that
+  // id, and the answer is the last value set. Any other statement is skipped
+  // and answers nothing; a missing element ends the script there, as an
+  // error would. The completion of evaluateJavaScript comes on the run loop.
   std::string stringByEvaluatingJavaScriptFromString(const std::string& script);
   void evaluateJavaScript(const std::string& script,
                           std::function<void(const std::string& result, const std::optional<base::http::Error>&)> completion);
@@ -107,10 +118,15 @@ class WebView : public View {
   };
   void start(const HistoryEntry& entry, WebViewNavigationType type, bool record, int historyIndex);
   void show(const std::string& html);
+  void follow(std::size_t linkIndex);
+  const WebLink* findLink(const std::string& textOrId, std::size_t* index = nullptr) const;
+  std::string runScript(const std::string& script);
 
   WebViewDelegate* delegate_ = nullptr;
   std::shared_ptr<ScrollView> scroll_;
-  std::shared_ptr<Label> titleLabel_, textLabel_;
+  std::shared_ptr<Label> titleLabel_;
+  std::vector<std::shared_ptr<View>> blocks_;  // paragraphs and link rows, in reading order
+  std::vector<std::shared_ptr<Button>> linkButtons_;  // the link rows (tag: the link's index)
   std::optional<base::http::Request> request_;
   base::http::RequestId requestId_ = 0;
   bool pendingLocal_ = false;

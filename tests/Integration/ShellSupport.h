@@ -22,6 +22,7 @@
 #include "Services/Geocoder.h"
 #include "Services/LocalNotification.h"
 #include "Services/LocationControl.h"
+#include "Services/MapLocation.h"
 #include "Timetable/VTBusTimetableViewController.h"
 #include "Timetable/VTTimetableViewController.h"
 #include "Traffic/VTTrafficViewController.h"
@@ -36,6 +37,7 @@ class ShellTest : public ::testing::Test {
     ASSERT_TRUE(gateway.start(0));
     VTGatewayRequest::setBaseURL(gateway.baseURL());
     svc::LocationProvider::reset();
+    svc::MapLocationFeed::install();
   }
   void TearDown() override {
     ui::Application::shared().setDelegate(nullptr);

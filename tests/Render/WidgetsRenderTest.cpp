@@ -16,6 +16,7 @@
 #include "UI/MapView.h"
 #include "UI/PickerView.h"
 #include "UI/TableView.h"
+#include "UI/WebView.h"
 #include "UI/Window.h"
 
 namespace {
@@ -168,6 +169,30 @@ TEST_F(WidgetsRenderTest, MapWithPinsALineAndACircle) {
   EXPECT_TRUE(near(pixelOf(s, 4, 2 * 395), 242, 239, 233, 16));
   cairo_surface_destroy(s);
   map->setDelegate(nullptr);
+}
+
+TEST_F(WidgetsRenderTest, WebPageWithItsLinks) {
+  auto web = std::make_shared<ui::WebView>(ui::Rect(0, 0, 320, 300));
+  web->loadHTMLString("<title>よくある質問</title><p>乗換案内の使い方についてのよくある質問です。</p>"
+                      "<p><a id=\"back\" href=\"javascript:history.back()\">戻る</a></p>"
+                      "<p><a href=\"q1.html\">経路を保存するには</a></p>");
+  base::RunLoop::main().drain();
+  web->layoutIfNeeded();
+  ui::Button* back = web->linkButton("戻る");
+  ASSERT_NE(back, nullptr);
+  ui::Rect r = back->convertRect(back->bounds(), web.get());
+  EXPECT_GT(r.minY(), 40);  // under the title and the text
+  cairo_surface_t* s = render(*web, "widgets_web.png");
+  // Somewhere on the link's row the text is in the link colour.
+  bool linkInk = false;
+  for (int y = static_cast<int>(2 * r.minY()); y < static_cast<int>(2 * r.maxY()) && !linkInk; ++y) {
+    for (int x = static_cast<int>(2 * r.minX()); x < static_cast<int>(2 * r.maxX()); ++x) {
+      Rgba c = pixelOf(s, x, y);
+      if (c.b > 150 && c.r < 80) linkInk = true;
+    }
+  }
+  EXPECT_TRUE(linkInk);
+  cairo_surface_destroy(s);
 }
 
 }  // namespace

@@ -180,4 +180,96 @@ TEST_F(WebViewTest, DocumentsFromTextAndScripts) {
   EXPECT_EQ(web->evaluatedScripts(), (std::vector<std::string>{"document.title", "window.scrollTo(0,0)"}));
 }
 
+TEST_F(WebViewTest, ScriptsReplaceAnElementsLink) {
+  web->loadHTMLString("<a id='back' href='javascript:history.back()'>戻る</a><a id='top' href='/'>トップ</a>",
+                      "http://faq.example/");
+  waitIdle();
+  struct Case {
+    const char* script;
+    const char* result;
+    const char* backHref;
+  } cases[] = {
+      {"document.getElementById('back').href = 'http://back/';", "http://back/", "http://back/"},
+      {"document.getElementById( \"back\" ).href=\"a;b\"", "a;b", "a;b"},  // a semicolon inside a string
+      {"document.getElementById('top').href = '/1'; document.getElementById('back').href = 'it\\'s';", "it's", "it's"},
+      {"document.getElementById('none').href = 'x'; document.getElementById('back').href = 'y';", "", "it's"},
+      {"document.title", "", "it's"},
+      {"window.location = 'http://elsewhere/'", "", "it's"},
+      {"document.getElementById('back').href = 'z' + 1", "", "it's"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString(c.script), c.result);
+    EXPECT_EQ(web->page().links.at(0).href, c.backHref);
+  }
+  EXPECT_EQ(web->page().links.at(1).href, "/1");
+  std::string answer = "unset";
+  web->evaluateJavaScript("document.getElementById('top').href = '/2'",
+                          [&](const std::string& r, const auto&) { answer = r; });
+  EXPECT_EQ(web->page().links.at(1).href, "/2");
+  advance(0);
+  EXPECT_EQ(answer, "/2");
+}
+
+// The FAQ viewer's way with its page: when the FAQ page has loaded it points
+// the page's own back link at a sentinel address with a script, and refuses
+// that address when the link is followed, closing instead.
+struct FaqViewer : ui::WebViewDelegate {
+  std::string faqURL;
+  bool closed = false;
+  std::vector<std::string> loaded;
+  bool webViewShouldStartLoadWithRequest(WebView&, const base::http::Request& r, ui::WebViewNavigationType) override {
+    if (r.url == "http://back/") {
+      closed = true;
+      return false;
+    }
+    ui::clearSharedURLCache();
+    return true;
+  }
+  void webViewDidFinishLoad(WebView& web) override {
+    loaded.push_back(web.page().title);
+    if (web.request() && web.request()->url == faqURL) {
+      web.stringByEvaluatingJavaScriptFromString("document.getElementById('back').href = 'http://back/';");
+    }
+  }
+};
+
+TEST_F(WebViewTest, FaqBackLinkClosesTheViewer) {
+  server.get("/ios/info/faq.html", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("<title>よくある質問</title><p><a id=\"back\" href=\"javascript:history.back()\">戻る</a></p>"
+                    "<p><a href=\"q1.html\">乗換案内について</a></p>",
+                    "text/html; charset=utf-8");
+  });
+  server.get("/ios/info/q1.html", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("<title>乗換案内について</title><p>駅名を入力して検索します。</p>", "text/html; charset=utf-8");
+  });
+  FaqViewer viewer;
+  viewer.faqURL = server.baseURL() + "/ios/info/faq.html";
+  web->setDelegate(&viewer);
+  load("/ios/info/faq.html");
+  ASSERT_EQ(web->page().links.size(), 2u);
+  EXPECT_EQ(web->page().links[0].href, "http://back/");
+
+  // Into a question and back: the FAQ page loads afresh and is pointed again.
+  ASSERT_TRUE(web->clickLink("乗換案内について"));
+  waitIdle();
+  EXPECT_EQ(web->page().links.size(), 0u);
+  web->goBack();
+  waitIdle();
+  EXPECT_EQ(viewer.loaded, (std::vector<std::string>{"よくある質問", "乗換案内について", "よくある質問"}));
+  EXPECT_FALSE(viewer.closed);
+
+  // A finger on the page's back link.
+  ui::Button* back = web->linkButton("戻る");
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(web->linkButton("back"), back);
+  window->layoutIfNeeded();
+  tap(back->convertRect(back->bounds(), nullptr).center());
+  EXPECT_TRUE(viewer.closed);
+  EXPECT_FALSE(web->isLoading());
+  EXPECT_EQ(web->request()->url, viewer.faqURL);  // refused: the page and its history stay
+  EXPECT_TRUE(web->canGoForward());
+  web->setDelegate(&browser);
+}
+
 }  // namespace
