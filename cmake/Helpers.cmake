@@ -24,10 +24,14 @@ function(vt_library name)
   vt_warnings(${name})
 endfunction()
 
-# One GoogleTest executable per test folder: every .cpp in it.
+# One GoogleTest executable per test folder: every .cpp in it (the calling
+# folder, or DIR).
 function(vt_test_dir name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  if(NOT ARG_DIR)
+    set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
   if(NOT srcs)
     return()
   endif()

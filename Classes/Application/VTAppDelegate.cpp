@@ -166,24 +166,7 @@ void VTAppDelegate::applicationDidBecomeActive(ui::Application& app) {
     tabViewController_->setNeedsLayoutPass();
     return;
   }
-  resume();
-}
-
-void VTAppDelegate::resume() {
-  const auto value = storedResumeValue_;
-  if (!value) return;
-  // Removed before the tab is shown: the screen that comes on screen writes
-  // its own value afresh.
-  VTResumeKey::remove();
-  if (const auto target = VTResumeKey::targetFor(*value)) {
-    tabViewController_->setSelectedIndex(target->tab);
-    if (target->showLastResult) {
-      const auto& children = tabViewController_->childViewControllers();
-      if (auto* root = dynamic_cast<VTTabRootViewController*>(children[static_cast<std::size_t>(target->tab)].get())) {
-        root->showLastResult();
-      }
-    }
-  }
+  tabViewController_->resumeWithValue(storedResumeValue_);
 }
 
 void VTAppDelegate::applicationDidEnterBackground(ui::Application&) {

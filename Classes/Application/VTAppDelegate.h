@@ -100,7 +100,6 @@ class VTAppDelegate : public ui::ApplicationDelegate,
 
  private:
   void applyBarAppearance();
-  void resume();
   void finishDirectionsEnd(bool isDeparture);
   static bool isAllowedToStartUpdates(svc::AuthorizationStatus status);
 

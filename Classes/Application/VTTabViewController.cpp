@@ -6,6 +6,7 @@
 #include "Base/Check.h"
 #include "Base/RunLoop.h"
 #include "Base/Url.h"
+#include "Common/KeyValueString.h"
 #include "Common/VTSystemVersion.h"
 #include "RouteSearch/VTTransitViewController.h"
 #include "UI/Application.h"
@@ -212,18 +213,19 @@ void VTTabViewController::resumeAtFirstLayout() {
     return;
   }
   VTAppDelegate* app = VTAppDelegate::sharedDelegate();
-  const auto value = app ? app->storedResumeValue() : VTResumeKey::read();
+  resumeWithValue(app ? app->storedResumeValue() : VTResumeKey::read());
+}
+
+void VTTabViewController::resumeWithValue(const std::optional<std::string>& value) {
   if (!value) return;
   // Removed before the tab is shown: the screen that comes on screen writes
   // its own value afresh.
   VTResumeKey::remove();
-  if (const auto target = VTResumeKey::targetFor(*value)) {
-    setSelectedIndex(target->tab);
-    if (target->showLastResult) {
-      if (auto* root = dynamic_cast<VTTabRootViewController*>(childViewControllers()[static_cast<std::size_t>(target->tab)].get())) {
-        root->showLastResult();
-      }
-    }
+  const auto target = VTResumeKey::targetFor(*value);
+  if (!target) return;
+  setSelectedIndex(target->tab);
+  if (target->showLastResult) {
+    base::downcast<VTTabRootViewController>(*base::checkedAt(childViewControllers(), target->tab)).showLastResult();
   }
 }
 
@@ -233,24 +235,13 @@ void VTTabViewController::sendURLScheam(const std::string& url) {
 }
 
 base::Value VTTabViewController::dictionaryWithParameter(const std::string& query) {
-  base::Value dict = base::Value::dictionary();
-  if (query.empty()) return dict;
-  std::size_t start = 0;
-  while (start <= query.size()) {
-    std::size_t amp = query.find('&', start);
-    if (amp == std::string::npos) amp = query.size();
-    const std::string piece = query.substr(start, amp - start);
-    // Pieces without "=" carry no value and are skipped.
-    const std::size_t eq = piece.find('=');
-    if (eq != std::string::npos) {
-      const std::size_t eq2 = piece.find('=', eq + 1);
-      const std::string value =
-          piece.substr(eq + 1, eq2 == std::string::npos ? std::string::npos : eq2 - eq - 1);
-      dict.set(piece.substr(0, eq), base::Value(value));
-    }
-    start = amp + 1;
-  }
-  return dict;
+  // Values stay escaped for the screen; pieces without "=" carry no value and
+  // are skipped; a second "=" ends the value.
+  base::url::QueryReading how;
+  how.unescape = false;
+  how.skipPiecesWithoutEquals = true;
+  how.valueEndsAtNextEquals = true;
+  return dictionaryFromQuery(query, how);
 }
 
 void VTTabViewController::setTabBarHidden(bool hidden, bool animated) {

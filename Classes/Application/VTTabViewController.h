@@ -68,6 +68,11 @@ class VTTabViewController : public ui::ViewController, public ui::TabBarDelegate
   // cycle does after a change.
   void setNeedsLayoutPass();
 
+  // The one resume: the stored key is removed, then the tab of the value is
+  // selected and, for a result value, its root reopens its last result.
+  // Nothing for no value or one outside the table.
+  void resumeWithValue(const std::optional<std::string>& value);
+
  private:
   ui::ViewController* shownChild() const;
   ui::ViewController* childForItem(const ui::TabBarItem& item) const;

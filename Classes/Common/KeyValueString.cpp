@@ -36,3 +36,9 @@ std::string keyValueString(const base::Value& dictionary) {
 std::string keyValueStringURLEncoding(const base::Value& dictionary) {
   return join(dictionary, [](const std::string& v) { return base::url::escapeLegacyValue(v); });
 }
+
+base::Value dictionaryFromQuery(std::string_view text, const base::url::QueryReading& how) {
+  base::Value out = base::Value::dictionary();
+  for (auto& [key, value] : base::url::parseQuery(text, how)) out.set(key, base::Value(std::move(value)));
+  return out;
+}

@@ -1,9 +1,11 @@
-// Query-string writers over a dictionary of texts.
+// Query strings over a dictionary of texts: the writers, and the dictionary
+// of a query text (the reader is base::url::parseQuery).
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "Base/Url.h"
 #include "Base/Value.h"
 
 // The keys of a dictionary in the platform's localised case-insensitive order
@@ -17,3 +19,7 @@ std::string keyValueString(const base::Value& dictionary);
 // The same with each value escaped by the legacy value escaping (every
 // character a URL cannot hold and each of !*'();:@&=+$,/?%#[] ); keys as they are.
 std::string keyValueStringURLEncoding(const base::Value& dictionary);
+
+// The pairs of a query text as a dictionary of texts; of two equal keys the
+// later wins.
+base::Value dictionaryFromQuery(std::string_view text, const base::url::QueryReading& how);

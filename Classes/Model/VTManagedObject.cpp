@@ -27,19 +27,11 @@ void VTManagedObject::setResult(const std::shared_ptr<VTResultDataObject>& resul
 }
 
 base::Value VTManagedObject::dictionaryFromParams(const std::string& params) {
-  base::Value out = base::Value::dictionary();
-  std::size_t start = 0;
-  while (start < params.size()) {
-    std::size_t end = params.find('&', start);
-    if (end == std::string::npos) end = params.size();
-    std::string piece = params.substr(start, end - start);
-    if (!piece.empty()) {
-      std::size_t eq = piece.find('=');
-      out.set(piece.substr(0, eq), eq == std::string::npos ? std::string() : piece.substr(eq + 1));
-    }
-    start = end + 1;
-  }
-  return out;
+  // Written by keyValueString without escaping: read as it is; a piece without
+  // "=" is a key with an empty value, a value keeps any later "=".
+  base::url::QueryReading how;
+  how.unescape = false;
+  return dictionaryFromQuery(params, how);
 }
 
 base::Value VTManagedObject::archivedDictionary(const base::Value& data) {

@@ -14,6 +14,7 @@
 #include "Base/SharedManager.h"
 #include "Base/Sqlite.h"
 #include "Base/SystemInfo.h"
+#include "Base/Text.h"
 #include "Base/Url.h"
 #include "BuildSettings.h"
 #include "Model/VTAccountVeloraManager.h"
@@ -584,27 +585,17 @@ bool VTSQLiteManager::isAllowedArchiveURL(const std::string& url) {
   }
   base::url::Parts parts;
   if (!base::url::split(url, parts)) return false;
-  std::string scheme = parts.scheme;
-  std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+  const std::string scheme = base::text::lower(parts.scheme);
   if (scheme != "http" && scheme != "https") return false;
   // A user-info part could make the host we check differ from the one a
   // client connects to; addresses from the gateway never carry one.
   const std::string afterScheme = url.substr(url.find("//") + 2);
   if (afterScheme.substr(0, afterScheme.find_first_of("/?#")).find('@') != std::string::npos) return false;
 
-  std::string host = parts.host;
-  std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
-  const std::string hosts = build::kArchiveHosts;
-  std::size_t start = 0;
-  while (start <= hosts.size()) {
-    std::size_t comma = hosts.find(',', start);
-    std::string allowed = hosts.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    allowed.erase(0, allowed.find_first_not_of(" \t"));
-    allowed.erase(allowed.find_last_not_of(" \t") + 1);
-    std::transform(allowed.begin(), allowed.end(), allowed.begin(), [](unsigned char c) { return std::tolower(c); });
+  const std::string host = base::text::lower(parts.host);
+  for (const std::string& entry : base::text::split(build::kArchiveHosts, ',')) {
+    const std::string allowed = base::text::lower(base::text::trim(entry));
     if (!allowed.empty() && allowed == host) return true;
-    if (comma == std::string::npos) break;
-    start = comma + 1;
   }
   return false;
 }

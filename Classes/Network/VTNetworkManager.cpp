@@ -6,6 +6,7 @@
 
 #include "Base/Log.h"
 #include "Base/SharedManager.h"
+#include "Base/Text.h"
 #include "Base/Url.h"
 #include "Base/Value.h"
 
@@ -16,10 +17,7 @@ int gRunningManagers = 0;
 
 std::uint64_t headerLength(const base::http::Headers& headers, const char* name) {
   for (const auto& [key, value] : headers) {
-    if (key.size() != std::char_traits<char>::length(name)) continue;
-    if (std::equal(key.begin(), key.end(), name,
-                   [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
-                                               std::tolower(static_cast<unsigned char>(b)); })) {
+    if (base::text::equalsIgnoringCase(key, name)) {
       std::int64_t n = base::leadingInteger(value);
       return n > 0 ? static_cast<std::uint64_t>(n) : 0;
     }

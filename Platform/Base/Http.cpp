@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "Base/RunLoop.h"
+#include "Base/Text.h"
 
 namespace base::http {
 
@@ -22,11 +23,6 @@ using SteadyClock = std::chrono::steady_clock;
 
 constexpr long kMaxRedirects = 5;
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 std::string trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -122,7 +118,7 @@ struct Transfer {
     if (responseDelivered) return;
     responseDelivered = true;
     for (const auto& [name, value] : headers) {
-      if (equalsIgnoringCase(name, "Content-Length")) {
+      if (text::equalsIgnoringCase(name, "Content-Length")) {
         expected = std::strtoull(value.c_str(), nullptr, 10);
       }
     }
@@ -203,8 +199,7 @@ struct Transfer {
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Transfer::onXfer);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
 
-    std::string method = request.method;
-    for (char& c : method) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string method = text::upper(request.method);
     if (method == "GET") {
       curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     } else if (method == "POST") {
@@ -404,7 +399,7 @@ class Engine {
 
 std::string Response::header(const std::string& name) const {
   for (const auto& [key, value] : headers) {
-    if (equalsIgnoringCase(key, name)) return value;
+    if (text::equalsIgnoringCase(key, name)) return value;
   }
   return {};
 }

@@ -1,11 +1,12 @@
 // Text helpers: UTF-16 lengths and cuts (the system counts text length in
-// UTF-16 units), localised comparison, number formatting.
+// UTF-16 units), localised comparison, number formatting, and the small
+// toolkit for protocol text (ASCII case, split, trim).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-
+#include <vector>
 
 namespace base::text {
 
@@ -28,5 +29,16 @@ std::string formatGrouped(std::int64_t value, const std::string& locale = "ja_JP
 
 // Whole-string replace.
 std::string replaceAll(std::string s, std::string_view from, std::string_view to);
+
+// ASCII case, for protocol text (schemes, hosts, header names, HTML tags):
+// A-Z folds, every other byte (UTF-8 included) stays.
+std::string lower(std::string_view s);
+std::string upper(std::string_view s);
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
+// The pieces between separators, empty ones kept ("a,,b" gives a, "", b;
+// "" gives one empty piece).
+std::vector<std::string> split(std::string_view s, char separator);
+// Without the leading and trailing blanks (space, tab, CR, LF).
+std::string trim(std::string_view s);
 
 }  // namespace base::text

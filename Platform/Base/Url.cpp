@@ -3,6 +3,8 @@
 #include <array>
 #include <cctype>
 
+#include "Base/Text.h"
+
 namespace base::url {
 
 namespace {
@@ -116,20 +118,29 @@ std::string queryString(const std::vector<std::pair<std::string, std::string>>& 
   return out;
 }
 
-std::vector<std::pair<std::string, std::string>> parseQuery(std::string_view q, bool plusAsSpace) {
+std::vector<std::pair<std::string, std::string>> parseQuery(std::string_view q, const QueryReading& how) {
   std::vector<std::pair<std::string, std::string>> out;
   if (!q.empty() && q.front() == '?') q.remove_prefix(1);
+  auto text = [&how](std::string_view s) { return how.unescape ? unescape(s, how.plusAsSpace) : std::string(s); };
   while (!q.empty()) {
     std::size_t amp = q.find('&');
     std::string_view piece = q.substr(0, amp);
     q = amp == std::string_view::npos ? std::string_view() : q.substr(amp + 1);
     if (piece.empty()) continue;
     std::size_t eq = piece.find('=');
+    if (eq == std::string_view::npos && how.skipPiecesWithoutEquals) continue;
     std::string_view key = piece.substr(0, eq);
     std::string_view value = eq == std::string_view::npos ? std::string_view() : piece.substr(eq + 1);
-    out.emplace_back(unescape(key, plusAsSpace), unescape(value, plusAsSpace));
+    if (how.valueEndsAtNextEquals) value = value.substr(0, value.find('='));
+    out.emplace_back(text(key), text(value));
   }
   return out;
+}
+
+std::vector<std::pair<std::string, std::string>> parseQuery(std::string_view q, bool plusAsSpace) {
+  QueryReading how;
+  how.plusAsSpace = plusAsSpace;
+  return parseQuery(q, how);
 }
 
 bool split(std::string_view url, Parts& out) {
@@ -185,8 +196,7 @@ bool split(std::string_view url, Parts& out) {
     parts.query = std::string(rest.substr(qm + 1));
     rest = rest.substr(0, qm);
   }
-  parts.scheme = std::string(scheme);
-  for (char& c : parts.scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  parts.scheme = text::lower(scheme);
   parts.host = std::string(host);
   parts.path = std::string(rest);
   out = std::move(parts);

@@ -30,8 +30,20 @@ std::string unescape(std::string_view s, bool plusAsSpace = false);
 // key=value pairs joined by "&", values escaped with escapeComponent, in the
 // given order.
 std::string queryString(const std::vector<std::pair<std::string, std::string>>& pairs);
-// Parses "a=1&b=2" (unescaping keys and values, "+" as space when asked).
-std::vector<std::pair<std::string, std::string>> parseQuery(std::string_view q, bool plusAsSpace = true);
+// How parseQuery reads a query text. The defaults read an escaped URL query;
+// texts written without escaping (stored request text, launch URLs that keep
+// their escapes for the screen) turn unescaping off.
+struct QueryReading {
+  bool unescape = true;                  // %XX to bytes
+  bool plusAsSpace = true;               // with unescape: "+" as a blank
+  bool skipPiecesWithoutEquals = false;  // "flag" dropped instead of read as flag=""
+  bool valueEndsAtNextEquals = false;    // "k=a=b" reads "a" instead of "a=b"
+};
+// The one reader of "a=1&b=2" texts: pairs in order, empty pieces skipped, a
+// leading "?" ignored.
+std::vector<std::pair<std::string, std::string>> parseQuery(std::string_view q, const QueryReading& how = {});
+// An escaped query, "+" as a blank only when asked.
+std::vector<std::pair<std::string, std::string>> parseQuery(std::string_view q, bool plusAsSpace);
 
 struct Parts {
   std::string scheme, host, path, query, fragment;

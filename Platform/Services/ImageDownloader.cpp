@@ -4,6 +4,7 @@
 
 #include "Base/Http.h"
 #include "Base/RunLoop.h"
+#include "Base/Text.h"
 #include "Base/Url.h"
 #include "Services/URLOpener.h"
 
@@ -12,11 +13,6 @@ namespace svc {
 namespace {
 Error error(int code, const char* text) { return Error{kImageDownloadErrorDomain, code, text}; }
 
-std::string lower(std::string s) {
-  for (auto& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
 }  // namespace
 
 ImageDownloader& ImageDownloader::sharedManager() {
@@ -65,7 +61,7 @@ void ImageDownloader::download(const std::string& url, Completion completion) {
   };
   cb.onResponse = base::bindWeak(weak, [this, url, cap, overCap](int, const base::http::Headers& headers) {
     for (const auto& [k, v] : headers)
-      if (lower(k) == "content-length" && std::strtoull(v.c_str(), nullptr, 10) > cap && !tooLarge_[url]) overCap();
+      if (base::text::lower(k) == "content-length" && std::strtoull(v.c_str(), nullptr, 10) > cap && !tooLarge_[url]) overCap();
   });
   cb.onProgress = base::bindWeak(weak, [this, url, cap, overCap](std::uint64_t received, std::uint64_t) {
     if (received > cap && !tooLarge_[url]) overCap();

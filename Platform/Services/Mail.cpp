@@ -8,6 +8,7 @@
 #include "Base/DateFormatter.h"
 #include "Base/Digest.h"
 #include "Base/Files.h"
+#include "Base/Text.h"
 
 namespace svc {
 
@@ -66,11 +67,6 @@ std::string toLF(std::string_view s) {
   return out;
 }
 
-std::string lower(std::string s) {
-  for (auto& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
 
 std::string joinAddresses(const std::vector<std::string>& list) {
   std::string out;
@@ -178,7 +174,7 @@ std::string decodeHeaderText(std::string_view value) {
       auto q2 = q1 == std::string_view::npos ? q1 : value.find('?', q1 + 1);
       auto end = q2 == std::string_view::npos ? q2 : value.find("?=", q2 + 1);
       if (end != std::string_view::npos) {
-        std::string enc = lower(std::string(value.substr(q1 + 1, q2 - q1 - 1)));
+        std::string enc = base::text::lower(std::string(value.substr(q1 + 1, q2 - q1 - 1)));
         std::string_view payload = value.substr(q2 + 1, end - q2 - 1);
         std::string decoded;
         if (enc == "b") {
@@ -318,9 +314,9 @@ std::string writeMessage(const MailMessage& m, const std::string& from, base::Da
 }
 
 std::string ParsedMessage::header(std::string_view name) const {
-  std::string n = lower(std::string(name));
+  std::string n = base::text::lower(std::string(name));
   for (const auto& [k, v] : headers)
-    if (lower(k) == n) return v;
+    if (base::text::lower(k) == n) return v;
   return "";
 }
 
@@ -351,7 +347,7 @@ std::optional<ParsedMessage> parseMessage(std::string_view text) {
   if (!sawBlank || pm.headers.empty()) return std::nullopt;
   pm.subject = decodeHeaderText(pm.header("Subject"));
   std::string_view raw = text.substr(pos);
-  std::string cte = lower(pm.header("Content-Transfer-Encoding"));
+  std::string cte = base::text::lower(pm.header("Content-Transfer-Encoding"));
   std::string body;
   if (cte == "base64") {
     std::string compact;

@@ -4,17 +4,13 @@
 #include <cstdlib>
 
 #include "Base/Digest.h"
+#include "Base/Text.h"
 #include "Base/Url.h"
 
 namespace svc::oauth {
 
 namespace {
 
-std::string lower(std::string s) {
-  for (auto& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
 
 bool constantTimeEqual(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -32,7 +28,7 @@ Params decodePairs(std::string_view text) {
 }
 
 bool isFormBody(std::string_view contentType) {
-  return lower(std::string(contentType)).find("application/x-www-form-urlencoded") != std::string::npos;
+  return base::text::lower(std::string(contentType)).find("application/x-www-form-urlencoded") != std::string::npos;
 }
 
 }  // namespace
@@ -56,8 +52,8 @@ std::string normalizeParameters(const Params& params) {
 std::string baseStringURI(std::string_view url) {
   base::url::Parts p;
   if (!base::url::split(url, p)) return std::string(url);
-  std::string scheme = lower(p.scheme);
-  std::string out = scheme + "://" + lower(p.host);
+  std::string scheme = base::text::lower(p.scheme);
+  std::string out = scheme + "://" + base::text::lower(p.host);
   bool defaultPort = (scheme == "http" && p.port == 80) || (scheme == "https" && p.port == 443);
   if (p.port != 0 && !defaultPort) out += ":" + std::to_string(p.port);
   out += p.path.empty() ? "/" : p.path;
@@ -114,7 +110,7 @@ std::string authorizationHeader(std::string_view method, std::string_view url, c
 
 std::optional<Params> parseAuthorizationHeader(std::string_view header) {
   while (!header.empty() && header.front() == ' ') header.remove_prefix(1);
-  if (header.size() < 6 || lower(std::string(header.substr(0, 6))) != "oauth ") return std::nullopt;
+  if (header.size() < 6 || base::text::lower(std::string(header.substr(0, 6))) != "oauth ") return std::nullopt;
   header.remove_prefix(6);
   Params out;
   std::size_t i = 0;

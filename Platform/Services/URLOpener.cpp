@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "Base/Log.h"
+#include "Base/Text.h"
 
 extern char** environ;
 
@@ -53,11 +54,10 @@ std::set<std::string> URLOpener::defaultSchemes() {
 std::string URLOpener::schemeOf(std::string_view url) {
   auto colon = url.find(':');
   if (colon == std::string_view::npos || colon == 0) return "";
-  std::string s(url.substr(0, colon));
-  auto isAlpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  std::string s = base::text::lower(url.substr(0, colon));
+  auto isAlpha = [](char c) { return c >= 'a' && c <= 'z'; };
   if (!isAlpha(s[0])) return "";
-  for (auto& c : s) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (char c : s) {
     bool ok = isAlpha(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
     if (!ok) return "";
   }

@@ -6,16 +6,12 @@
 
 #include "Base/Log.h"
 #include "Base/RunLoop.h"
+#include "Base/Text.h"
 #include "UI/TextMetrics.h"
 
 namespace ui {
 
 namespace {
-
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 void appendUtf8(std::string& out, std::uint32_t cp) {
   if (cp < 0x09 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
@@ -66,7 +62,7 @@ const char* const kBlockTags[] = {"p", "br", "div", "li", "ul", "ol", "h1", "h2"
 
 // The value of an attribute in a tag's text (quoted or bare), decoded; "" when absent.
 std::string attributeOf(const std::string& tag, const std::string& attr) {
-  std::string low = lower(tag);
+  std::string low = base::text::lower(tag);
   std::size_t pos = 0;
   while ((pos = low.find(attr, pos)) != std::string::npos) {
     bool startsWord = pos > 0 && isSpace(low[pos - 1]);
@@ -283,10 +279,10 @@ WebPageText extractPageText(const std::string& html) {
     std::size_t nameStart = closing ? 1 : 0;
     std::size_t nameEnd = nameStart;
     while (nameEnd < tag.size() && !isSpace(tag[nameEnd]) && tag[nameEnd] != '/') ++nameEnd;
-    std::string name = lower(tag.substr(nameStart, nameEnd - nameStart));
+    std::string name = base::text::lower(tag.substr(nameStart, nameEnd - nameStart));
     i = end + 1;
     if (!closing && (name == "script" || name == "style")) {
-      std::size_t close = lower(html.substr(i)).find("</" + name);
+      std::size_t close = base::text::lower(html.substr(i)).find("</" + name);
       i = close == std::string::npos ? html.size() : i + close;
       continue;
     }

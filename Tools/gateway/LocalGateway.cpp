@@ -7,15 +7,16 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "AdRoutes.h"
 #include "Base/Date.h"
 #include "Base/DateFormatter.h"
 #include "Base/Digest.h"
 #include "Base/Files.h"
 #include "Base/Json.h"
+#include "Base/Text.h"
 #include "Base/Url.h"
 #include "Base/Value.h"
 #include "Base/Zip.h"
-#include "AdRoutes.h"
 #include "BuildSettings.h"
 #include "EngineRoutes.h"
 #include "SocialRoutes.h"
@@ -39,15 +40,8 @@ bool Request::has(const std::string& name) const {
 }
 
 std::string Request::header(const std::string& name) const {
-  auto same = [](const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-      if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    }
-    return true;
-  };
   for (const auto& [k, v] : headers) {
-    if (same(k, name)) return v;
+    if (base::text::equalsIgnoringCase(k, name)) return v;
   }
   return "";
 }

@@ -81,4 +81,18 @@ TEST(Text, ReplaceAll) {
   EXPECT_EQ(text::replaceAll("東京東京", "東", "西"), "西京西京");
 }
 
+TEST(Text, ProtocolTextToolkit) {
+  EXPECT_EQ(text::lower("Content-LENGTH 東京"), "content-length 東京");
+  EXPECT_EQ(text::upper("post"), "POST");
+  EXPECT_TRUE(text::equalsIgnoringCase("Content-Length", "content-length"));
+  EXPECT_FALSE(text::equalsIgnoringCase("Content-Length", "Content-Lengths"));
+  EXPECT_FALSE(text::equalsIgnoringCase("é", "É"));  // ASCII only
+  using Pieces = std::vector<std::string>;
+  EXPECT_EQ(text::split("a,,b", ','), (Pieces{"a", "", "b"}));
+  EXPECT_EQ(text::split("", ','), (Pieces{""}));
+  EXPECT_EQ(text::split("127.0.0.1, example.com", ','), (Pieces{"127.0.0.1", " example.com"}));
+  EXPECT_EQ(text::trim(" \t example.com \r\n"), "example.com");
+  EXPECT_EQ(text::trim(" \t "), "");
+}
+
 }  // namespace

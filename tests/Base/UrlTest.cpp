@@ -92,6 +92,17 @@ TEST(UrlQuery, ParseToleratesOddPieces) {
   EXPECT_EQ(url::parseQuery("c=x+y", false)[0].second, "x+y");
 }
 
+TEST(UrlQuery, ReadingWithoutUnescapingForTextsWrittenPlain) {
+  using Pairs = std::vector<std::pair<std::string, std::string>>;
+  url::QueryReading plain;
+  plain.unescape = false;
+  EXPECT_EQ(url::parseQuery("n=%E6%9D%B1+x&b&d=1=2", plain), (Pairs{{"n", "%E6%9D%B1+x"}, {"b", ""}, {"d", "1=2"}}));
+  url::QueryReading launch = plain;
+  launch.skipPiecesWithoutEquals = true;
+  launch.valueEndsAtNextEquals = true;
+  EXPECT_EQ(url::parseQuery("n=%41&b&d=1=2&e=", launch), (Pairs{{"n", "%41"}, {"d", "1"}, {"e", ""}}));
+}
+
 TEST(UrlSplit, AbsoluteUrls) {
   url::Parts p;
   ASSERT_TRUE(url::split("HTTP://user@127.0.0.1:8080/ios/api?FC=2000&a=b#top", p));
