@@ -24,6 +24,7 @@
 #include "Traffic/VTTrafficViewController.h"
 #include "UI/Image.h"
 #include "View/ScreenImage.h"
+#include "View/VTStyle.h"
 #include "View/VTToast.h"
 
 namespace {
@@ -139,8 +140,7 @@ bool VTAppDelegate::didFinishLaunchingWithOptions(ui::Application& app, const ba
 void VTAppDelegate::applyBarAppearance() {
   // The platform has no appearance proxy: the shell's own bar takes the
   // light background; navigation bars of the kit draw theirs themselves.
-  auto plain = std::make_shared<ui::View>(ui::Rect(0, 0, 10, 44));
-  plain->setBackgroundColor(ui::Color::fromRGB255(247, 247, 247));
+  auto plain = VTStyle::view(ui::Rect(0, 0, 10, 44), VTColor::lightBar());
   tabViewController_->view();
   if (ui::TabBar* bar = tabViewController_->tabBar()) bar->setBackgroundImage(ScreenImage::screenImage(*plain));
 }

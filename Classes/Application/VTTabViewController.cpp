@@ -12,6 +12,7 @@
 #include "UI/Application.h"
 #include "UI/Window.h"
 #include "View/ScreenImage.h"
+#include "View/VTStyle.h"
 
 VTTabViewController::VTTabViewController() { initialize(); }
 
@@ -127,14 +128,12 @@ void VTTabViewController::viewDidLoad() {
   ui::View* root = view();
   const ui::Rect b = root->bounds();
   if (!tabView_) {
-    tabView_ = std::make_shared<ui::View>(b);
-    tabView_->setBackgroundColor(ui::Color::white());
+    tabView_ = VTStyle::view(b, ui::Color::white());
     tabView_->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
     root->addSubview(tabView_);
   }
   if (!contentView_) {
-    contentView_ = std::make_shared<ui::View>(b);
-    contentView_->setBackgroundColor(ui::Color::clear());
+    contentView_ = VTStyle::view(b, ui::Color::clear());
     contentView_->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
     tabView_->addSubview(contentView_);
   }
@@ -158,7 +157,7 @@ void VTTabViewController::viewDidLoad() {
   refreshTabBar();
   isViewLoaded_ = true;
   tabBar_->setClipsToBounds(true);
-  tabBar_->layer().addSublayer(ui::Layer::make(ui::Rect(0, 0, barFrame.width(), 0.5), ui::Color::white(0.8)));
+  tabBar_->layer().addSublayer(ui::Layer::make(ui::Rect(0, 0, barFrame.width(), 0.5), VTColor::separator()));
 }
 
 void VTTabViewController::setNeedsLayoutPass() {

@@ -4,6 +4,7 @@
 #include "UI/Application.h"
 #include "UI/ImageView.h"
 #include "UI/Window.h"
+#include "View/VTStyle.h"
 
 namespace {
 
@@ -33,11 +34,8 @@ VTActionSheet::VTActionSheet(const std::string& title, std::weak_ptr<VTActionShe
   if (ui::Window* w = appWindow()) bounds = w->bounds();
   setFrame(bounds);
   setBackgroundColor(ui::Color::clear());
-  titleLabel_ = std::make_shared<ui::Label>(ui::Rect(0, 13, kPanelWidth, 20));
-  titleLabel_->setBackgroundColor(ui::Color::clear());
-  titleLabel_->setFont(ui::Font::systemFont(16));
-  titleLabel_->setTextColor(ui::Color::white());
-  titleLabel_->setTextAlignment(ui::TextAlignment::Center);
+  titleLabel_ = VTStyle::label(ui::Rect(0, 13, kPanelWidth, 20), VTFont::system(16), ui::Color::white(),
+                               ui::TextAlignment::Center);
   titleLabel_->setShadowColor(ui::Color::black().withAlpha(0.5));
   titleLabel_->setShadowOffset(ui::Size(0, -1));
   titleLabel_->setText(title);
@@ -58,7 +56,7 @@ double VTActionSheet::panelHeight() const { return kRowPitch * (rowCount() + 1) 
 std::shared_ptr<ui::Image> VTActionSheet::radioImage(bool marked) const {
   const std::string name = marked ? "btn_a_34_1" : "btn_a_34_3";
   return imageOr(name, [marked] {
-    return marked ? ui::Image::roundedRect(ui::Size(30, 30), 15, ui::Color::fromRGB255(0, 122, 255))
+    return marked ? ui::Image::roundedRect(ui::Size(30, 30), 15, VTColor::systemBlue())
                   : ui::Image::strokedRoundedRect(ui::Size(30, 30), 15, ui::Color::white(0.6), 2);
   });
 }
@@ -70,8 +68,7 @@ void VTActionSheet::show() {
     window->addSubview(shared_from_this());
   }
   const double height = panelHeight();
-  contentView_ = std::make_shared<ui::View>(ui::Rect(0, bounds().height(), kPanelWidth, height));
-  contentView_->setBackgroundColor(ui::Color::clear());
+  contentView_ = VTStyle::view(ui::Rect(0, bounds().height(), kPanelWidth, height), ui::Color::clear());
   auto background = std::make_shared<ui::ImageView>(contentView_->bounds());
   background->setImage(imageOr("bgd_a_01", [] { return ui::Image::imageWithColor(ui::Color::fromRGB255(38, 42, 48)); }));
   background->setContentMode(ui::ContentMode::ScaleToFill);
@@ -85,7 +82,7 @@ void VTActionSheet::show() {
     return ui::Image::roundedRect(ui::Size(20, 20), 6, ui::Color::white(0.97))->stretchableImage(9, 9);
   });
   const auto rowPressed = imageOr("btn_a_35_2", [] {
-    return ui::Image::roundedRect(ui::Size(20, 20), 6, ui::Color::fromRGB255(0, 122, 255))->stretchableImage(9, 9);
+    return ui::Image::roundedRect(ui::Size(20, 20), 6, VTColor::systemBlue())->stretchableImage(9, 9);
   });
   for (int i = 0; i < rowCount(); ++i) {
     const base::Value& row = buttonTitleArray_[static_cast<std::size_t>(i)];
@@ -101,19 +98,13 @@ void VTActionSheet::show() {
     }));
     mark->setUserInteractionEnabled(false);
     button->addSubview(mark);
-    auto title = std::make_shared<ui::Label>(ui::Rect(47, 7, 140, 30));
-    title->setBackgroundColor(ui::Color::clear());
-    title->setFont(ui::Font::boldSystemFont(18));
-    title->setTextColor(ui::Color::black());
+    auto title = VTStyle::label(ui::Rect(47, 7, 140, 30), VTFont::bold(18), ui::Color::black());
     title->setHighlightedTextColor(ui::Color::white());
     title->setText(row["title"].string());
     title->setUserInteractionEnabled(false);
     button->addSubview(title);
-    auto subtitle = std::make_shared<ui::Label>(ui::Rect(190, 7, 70, 30));
-    subtitle->setBackgroundColor(ui::Color::clear());
-    subtitle->setFont(ui::Font::systemFont(16));
-    subtitle->setTextColor(ui::Color::black());
-    subtitle->setTextAlignment(ui::TextAlignment::Right);
+    auto subtitle =
+        VTStyle::label(ui::Rect(190, 7, 70, 30), VTFont::system(16), ui::Color::black(), ui::TextAlignment::Right);
     subtitle->setText(row["subtitle"].string());
     subtitle->setUserInteractionEnabled(false);
     button->addSubview(subtitle);
@@ -126,7 +117,7 @@ void VTActionSheet::show() {
   }), ui::ControlStateNormal);
   close->setTitle("閉じる");
   close->setTitleColor(ui::Color::white());
-  close->titleLabel().setFont(ui::Font::boldSystemFont(18));
+  close->titleLabel().setFont(VTFont::bold(18));
   close->setTitleShadowColor(ui::Color::black().withAlpha(0.4));
   close->titleLabel().setShadowOffset(ui::Size(0, -1));
   close->setTag(0);

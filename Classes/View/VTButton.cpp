@@ -1,5 +1,7 @@
 #include "View/VTButton.h"
 
+#include "View/VTStyle.h"
+
 VTButton::VTButton(int type) : ui::Button(ui::ButtonType::Custom) { setVtButtonType(type); }
 
 void VTButton::setVtButtonType(int) {
@@ -9,9 +11,9 @@ void VTButton::setVtButtonType(int) {
   setContentVerticalAlignment(ui::ContentVerticalAlignment::Top);
   titleLabel().setLineBreakMode(ui::LineBreakMode::TruncateTail);
   setTitleEdgeInsets(ui::EdgeInsets(16, 16, 16, 16));
-  titleLabel().setFont(ui::Font::boldSystemFont(18));
+  titleLabel().setFont(VTFont::bold(18));
   setTitleColor(ui::Color::darkGray(), ui::ControlStateNormal);
-  setTitleColor(ui::Color::white(0.8), ui::ControlStateHighlighted);
+  setTitleColor(VTColor::separator(), ui::ControlStateHighlighted);
   setTitleShadowColor(ui::Color::white().withAlpha(0.8), ui::ControlStateNormal);
   setTitleShadowColor(ui::Color::clear(), ui::ControlStateHighlighted);
   titleLabel().setShadowOffset(ui::Size(0, 1));

@@ -2,18 +2,14 @@
 
 #include "Common/VTSystemVersion.h"
 #include "View/ScreenImage.h"
+#include "View/VTStyle.h"
 #include "View/border.h"
 
 namespace {
 
 std::shared_ptr<ui::Image> barImage(const ui::Color& fill, const ui::Color* line, double barHeight) {
-  auto plain = std::make_shared<ui::View>(ui::Rect(0, 0, 10, 44));
-  plain->setBackgroundColor(fill);
-  if (line) {
-    auto lineView = std::make_shared<ui::View>(ui::Rect(0, barHeight - 0.5, 10, 0.5));
-    lineView->setBackgroundColor(*line);
-    plain->addSubview(lineView);
-  }
+  auto plain = VTStyle::view(ui::Rect(0, 0, 10, 44), fill);
+  if (line) plain->addSubview(VTStyle::line(ui::Rect(0, barHeight - 0.5, 10, 0.5), *line));
   return ScreenImage::screenImage(*plain);
 }
 
@@ -30,12 +26,12 @@ void VTNavigationBar::initialization() {
   if (!delegate()) setDelegate(this);
   if (!VTSystemVersion::isUpTo("7.0")) return;
   setClipsToBounds(true);
-  const ui::Color line = ui::Color::fromRGB255(175, 175, 175);
-  setBackgroundImage(barImage(ui::Color::fromRGB255(247, 247, 247), &line, bounds().height()));
-  border::setBottomBorderColor(*this, ui::Color::white(0.8), 1);
+  const ui::Color line = VTColor::lightBarLine();
+  setBackgroundImage(barImage(VTColor::lightBar(), &line, bounds().height()));
+  border::setBottomBorderColor(*this, VTColor::separator(), 1);
 }
 
 void VTNavigationBar::backgroundGray(bool gray) {
   if (!gray || !VTSystemVersion::isUpTo("7.0")) return;
-  setBackgroundImage(barImage(ui::Color::fromRGB255(53, 56, 57), nullptr, bounds().height()));
+  setBackgroundImage(barImage(VTColor::darkBar(), nullptr, bounds().height()));
 }

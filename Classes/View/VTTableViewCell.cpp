@@ -4,6 +4,7 @@
 #include "UI/Font.h"
 #include "UI/Label.h"
 #include "View/Custom.h"
+#include "View/VTStyle.h"
 #include "View/border.h"
 
 VTTableViewCell::VTTableViewCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
@@ -13,22 +14,18 @@ VTTableViewCell::VTTableViewCell(ui::TableViewCellStyle style, std::string reuse
 
 void VTTableViewCell::initialization() {
   bottomBorderWidth_ = 0.5;
-  auto background = std::make_shared<ui::View>();
-  background->setBackgroundColor(ui::Color::white());
-  border::setBottomBorderColor(*background, ui::Color::white(0.8), 0.5);
+  auto background = VTStyle::view(ui::Rect(), ui::Color::white());
+  border::setBottomBorderColor(*background, VTColor::separator(), 0.5);
   background->setClipsToBounds(false);
   setBackgroundView(background);
 
-  auto selected = std::make_shared<ui::View>();
-  selected->setBackgroundColor(ui::Color::fromRGB255(0, 122, 255));
-  border::setBottomBorderColor(*selected, ui::Color::white(0.8), 0.5);
+  auto selected = VTStyle::view(ui::Rect(), VTColor::systemBlue());
+  border::setBottomBorderColor(*selected, VTColor::separator(), 0.5);
   selected->setClipsToBounds(false);
   setSelectedBackgroundView(selected);
 
-  textLabel().setFont(ui::Font("HelveticaNeue-Light", textLabel().font().pointSize()));
-  if (ui::Label* detail = detailTextLabel()) {
-    detail->setFont(ui::Font("HelveticaNeue-Light", detail->font().pointSize()));
-  }
+  textLabel().setFont(VTFont::light(textLabel().font().pointSize()));
+  if (ui::Label* detail = detailTextLabel()) detail->setFont(VTFont::light(detail->font().pointSize()));
 }
 
 void VTTableViewCell::setBottomBorderColor(const ui::Color& color) { Custom::setBottomBorderColor(*this, color); }

@@ -5,11 +5,12 @@
 #include "UI/Application.h"
 #include "UI/TextMetrics.h"
 #include "UI/Window.h"
+#include "View/VTStyle.h"
 
 VTToastLabel::VTToastLabel() {
-  setBackgroundColor(ui::Color::black().withAlpha(0.7));
+  setBackgroundColor(VTColor::bubble());
   setTextColor(ui::Color::white());
-  setFont(ui::Font::systemFont(14));
+  setFont(VTFont::system(14));
   setLineBreakMode(ui::LineBreakMode::WordWrap);
   setNumberOfLines(0);
   setTextAlignment(ui::TextAlignment::Left);
