@@ -28,9 +28,14 @@ bool dropDuplicateKeys(Dictionary& d) {
   if (n < 2) return false;
   bool duplicate = false;
   if (n <= 16) {
+    // Most keys differ in length or first letter: a call to compare the
+    // rest is rarely needed.
+    auto same = [](const std::string& a, const std::string& b) {
+      return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a == b));
+    };
     for (std::size_t i = 1; i < n && !duplicate; ++i)
       for (std::size_t j = 0; j < i; ++j)
-        if (entries[i].first == entries[j].first) {
+        if (same(entries[i].first, entries[j].first)) {
           duplicate = true;
           break;
         }
