@@ -221,6 +221,23 @@ void CairoGraphicsContext::strokePath() {
   cairo_stroke(cr_);
 }
 
+void CairoGraphicsContext::drawPath(ui::PathDrawingMode mode) {
+  using Mode = ui::PathDrawingMode;
+  const bool evenOdd = mode == Mode::EOFill || mode == Mode::EOFillStroke;
+  const bool fill = mode != Mode::Stroke;
+  const bool stroke = mode == Mode::Stroke || mode == Mode::FillStroke || mode == Mode::EOFillStroke;
+  cairo_fill_rule_t rule = cairo_get_fill_rule(cr_);
+  if (evenOdd) cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+  if (fill) fillWithColor(state_.fill, stroke);
+  cairo_set_fill_rule(cr_, rule);
+  if (!stroke) return;
+  if (cairo_get_line_width(cr_) > 0) {
+    strokePath();
+  } else {
+    cairo_new_path(cr_);
+  }
+}
+
 void CairoGraphicsContext::fillRect(const Rect& r) {
   // Filling a rectangle leaves the path being built untouched.
   cairo_path_t* path = cairo_copy_path(cr_);

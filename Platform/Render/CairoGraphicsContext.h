@@ -50,6 +50,7 @@ class CairoGraphicsContext final : public ui::GraphicsContext {
   void addRoundedRect(const ui::Rect& r, double radius) override;
   void fillPath() override;
   void strokePath() override;
+  void drawPath(ui::PathDrawingMode mode) override;
   void fillRect(const ui::Rect& r) override;
   void strokeRect(const ui::Rect& r) override;
   void clipToRect(const ui::Rect& r) override;

@@ -302,6 +302,11 @@ void View::animate(double duration, double delay, unsigned options, std::functio
   ctx.delay = delay;
   ctx.curve = static_cast<AnimationCurve>((options >> 16) & 0x3u);
   ctx.beginFromCurrentState = (options & AnimationOptionBeginFromCurrentState) != 0;
+  // Started from inside another block, it moves with the outer animation.
+  if (const Context* outer = detail::openContext()) {
+    if (!(options & AnimationOptionOverrideInheritedDuration)) ctx.duration = outer->duration;
+    if (!(options & AnimationOptionOverrideInheritedCurve)) ctx.curve = outer->curve;
+  }
   ctx.group = std::make_shared<detail::AnimationGroup>();
   ctx.group->completion = std::move(completion);
   detail::contexts().push_back(ctx);

@@ -19,10 +19,23 @@ enum AnimationOptions : unsigned {
   AnimationOptionNone = 0,
   AnimationOptionAllowUserInteraction = 1u << 1,
   AnimationOptionBeginFromCurrentState = 1u << 2,
+  // An animation started inside another's block takes the outer duration
+  // and curve unless it overrides them.
+  AnimationOptionOverrideInheritedDuration = 1u << 5,
+  AnimationOptionOverrideInheritedCurve = 1u << 6,
   AnimationOptionCurveEaseInOut = 0u << 16,
   AnimationOptionCurveEaseIn = 1u << 16,
   AnimationOptionCurveEaseOut = 2u << 16,
   AnimationOptionCurveLinear = 3u << 16,
+  // How one view gives way to another (a child controller transition).
+  AnimationOptionTransitionNone = 0u << 20,
+  AnimationOptionTransitionFlipFromLeft = 1u << 20,
+  AnimationOptionTransitionFlipFromRight = 2u << 20,
+  AnimationOptionTransitionCurlUp = 3u << 20,
+  AnimationOptionTransitionCurlDown = 4u << 20,
+  AnimationOptionTransitionCrossDissolve = 5u << 20,
+  AnimationOptionTransitionFlipFromTop = 6u << 20,
+  AnimationOptionTransitionFlipFromBottom = 7u << 20,
 };
 inline AnimationOptions operator|(AnimationOptions a, AnimationOptions b) {
   return static_cast<AnimationOptions>(static_cast<unsigned>(a) | static_cast<unsigned>(b));

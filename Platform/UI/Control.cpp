@@ -10,6 +10,10 @@ constexpr double kTrackingSlop = 70;
 }  // namespace
 
 int Control::addTarget(Handler handler, unsigned events) {
+  return addEventTarget([h = std::move(handler)](Control& sender, const Event*) { h(sender); }, events);
+}
+
+int Control::addEventTarget(EventHandler handler, unsigned events) {
   int id = nextId_++;
   targets_.push_back({id, events, std::move(handler)});
   return id;
@@ -28,13 +32,13 @@ bool Control::hasTargets(unsigned events) const {
   return false;
 }
 
-void Control::sendActionsForControlEvents(unsigned events) {
+void Control::sendActionsForControlEvents(unsigned events, const Event* event) {
   auto self = weak_from_this().lock();  // a handler may remove this control
-  std::vector<Handler> run;
+  std::vector<EventHandler> run;
   for (const auto& t : targets_) {
     if (t.events & events) run.push_back(t.handler);
   }
-  for (auto& h : run) h(*this);
+  for (auto& h : run) h(*this, event);
 }
 
 void Control::setEnabled(bool e) {
@@ -91,7 +95,7 @@ void Control::touchesBegan(const TouchSet& touches, const Event& event) {
   setHighlighted(true);
   unsigned events = ControlEventTouchDown;
   if (t.tapCount() > 1) events |= ControlEventTouchDownRepeat;
-  sendActionsForControlEvents(events);
+  sendActionsForControlEvents(events, &event);
 }
 
 void Control::touchesMoved(const TouchSet& touches, const Event& event) {
@@ -101,7 +105,7 @@ void Control::touchesMoved(const TouchSet& touches, const Event& event) {
   bool inside = isInsideForTracking(t);
   touchInside_ = inside;
   setHighlighted(inside);
-  sendActionsForControlEvents(inside ? ControlEventTouchDragInside : ControlEventTouchDragOutside);
+  sendActionsForControlEvents(inside ? ControlEventTouchDragInside : ControlEventTouchDragOutside, &event);
 }
 
 void Control::touchesEnded(const TouchSet& touches, const Event& event) {
@@ -113,7 +117,7 @@ void Control::touchesEnded(const TouchSet& touches, const Event& event) {
   tracking_ = false;
   setHighlighted(false);
   if (!enabled_) return;
-  sendActionsForControlEvents(inside ? ControlEventTouchUpInside : ControlEventTouchUpOutside);
+  sendActionsForControlEvents(inside ? ControlEventTouchUpInside : ControlEventTouchUpOutside, &event);
 }
 
 void Control::touchesCancelled(const TouchSet&, const Event& event) {
@@ -121,7 +125,7 @@ void Control::touchesCancelled(const TouchSet&, const Event& event) {
   tracking_ = false;
   touchInside_ = false;
   setHighlighted(false);
-  sendActionsForControlEvents(ControlEventTouchCancel);
+  sendActionsForControlEvents(ControlEventTouchCancel, &event);
 }
 
 }  // namespace ui

@@ -34,14 +34,19 @@ enum class ContentVerticalAlignment { Center = 0, Top = 1, Bottom = 2, Fill = 3 
 class Control : public View {
  public:
   using Handler = std::function<void(Control& sender)>;
+  // An action that also hears the event behind it: its touch, and so where
+  // the finger was (`event->allTouches.front()->locationInView(v)`); null
+  // when code sent the action.
+  using EventHandler = std::function<void(Control& sender, const Event* event)>;
   using View::View;
 
   // Runs `handler` for each event in the mask; answers an id for removal.
   int addTarget(Handler handler, unsigned events);
+  int addEventTarget(EventHandler handler, unsigned events);
   void removeTarget(int id);
   void removeAllTargets();
   // Runs the handlers registered for any event in the mask.
-  void sendActionsForControlEvents(unsigned events);
+  void sendActionsForControlEvents(unsigned events, const Event* event = nullptr);
   bool hasTargets(unsigned events) const;
 
   bool isEnabled() const { return enabled_; }
@@ -84,7 +89,7 @@ class Control : public View {
   struct Target {
     int id;
     unsigned events;
-    Handler handler;
+    EventHandler handler;
   };
   std::vector<Target> targets_;
   int nextId_ = 1;

@@ -105,20 +105,20 @@ void Stepper::drawRect(GraphicsContext& ctx, const Rect&) {
 SegmentedControl::SegmentedControl() : Control(Rect(0, 0, 0, 29)) {}
 
 SegmentedControl::SegmentedControl(std::vector<std::string> titles) : SegmentedControl() {
-  for (auto& t : titles) segments_.push_back({t, nullptr, true, 0});
+  for (auto& t : titles) segments_.push_back({t, nullptr, true, 0, Size()});
   setFrame(Rect(0, 0, 60.0 * static_cast<double>(segments_.size()), 29));
 }
 
 void SegmentedControl::insertSegmentWithTitle(const std::string& title, int index, bool) {
   index = std::clamp(index, 0, numberOfSegments());
-  segments_.insert(segments_.begin() + index, Segment{title, nullptr, true, 0});
+  segments_.insert(segments_.begin() + index, Segment{title, nullptr, true, 0, Size()});
   if (selected_ >= index) ++selected_;
   setNeedsDisplay();
 }
 
 void SegmentedControl::insertSegmentWithImage(std::shared_ptr<Image> image, int index, bool) {
   index = std::clamp(index, 0, numberOfSegments());
-  segments_.insert(segments_.begin() + index, Segment{"", std::move(image), true, 0});
+  segments_.insert(segments_.begin() + index, Segment{"", std::move(image), true, 0, Size()});
   if (selected_ >= index) ++selected_;
   setNeedsDisplay();
 }
@@ -171,6 +171,17 @@ void SegmentedControl::setWidth(double width, int index) {
   if (index < 0 || index >= numberOfSegments()) return;
   segments_[static_cast<std::size_t>(index)].width = std::max(0.0, width);
   setNeedsDisplay();
+}
+
+void SegmentedControl::setContentOffset(Size offset, int index) {
+  if (index < 0 || index >= numberOfSegments()) return;
+  segments_[static_cast<std::size_t>(index)].contentOffset = offset;
+  setNeedsDisplay();
+}
+
+Size SegmentedControl::contentOffsetForSegmentAtIndex(int index) const {
+  if (index < 0 || index >= numberOfSegments()) return Size();
+  return segments_[static_cast<std::size_t>(index)].contentOffset;
 }
 
 void SegmentedControl::setSelectedSegmentIndex(int index) {
@@ -302,8 +313,9 @@ void SegmentedControl::drawRect(GraphicsContext& ctx, const Rect&) {
       }
     }
     const auto& seg = segments_[static_cast<std::size_t>(i)];
+    const Rect content = r.offsetBy(seg.contentOffset.width, seg.contentOffset.height);
     if (seg.image) {
-      ctx.drawImageInRect(*seg.image, rectForContentMode(ContentMode::Center, seg.image->size(), r), 1.0);
+      ctx.drawImageInRect(*seg.image, rectForContentMode(ContentMode::Center, seg.image->size(), content), 1.0);
     } else if (!seg.title.empty()) {
       TextAttributes a = titleTextAttributesForState(state);
       TextStyle s;
@@ -314,7 +326,7 @@ void SegmentedControl::drawRect(GraphicsContext& ctx, const Rect&) {
       s.alignment = TextAlignment::Center;
       s.lineBreakMode = LineBreakMode::TruncateTail;
       s.verticallyCentered = true;
-      ctx.drawText(seg.title, r, s);
+      ctx.drawText(seg.title, content, s);
     }
   }
 }

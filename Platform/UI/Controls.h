@@ -11,6 +11,7 @@
 #include "UI/Control.h"
 #include "UI/Font.h"
 #include "UI/Image.h"
+#include "UI/TextAttributes.h"
 
 namespace ui {
 
@@ -66,13 +67,6 @@ class Stepper : public Control {
   Color tint_ = Color::fromRGB255(0, 122, 255);
 };
 
-struct TextAttributes {
-  std::optional<Font> font;
-  std::optional<Color> color;
-  std::optional<Color> shadowColor;
-  std::optional<Size> shadowOffset;
-};
-
 class SegmentedControl : public Control {
  public:
   static constexpr int kNoSegment = -1;
@@ -92,6 +86,9 @@ class SegmentedControl : public Control {
   bool isEnabledForSegmentAtIndex(int index) const;
   // Fixed width for a segment (0: share the rest equally).
   void setWidth(double width, int index);
+  // Moves a segment's title or image from the middle of its segment.
+  void setContentOffset(Size offset, int index);
+  Size contentOffsetForSegmentAtIndex(int index) const;
 
   int selectedSegmentIndex() const { return selected_; }
   // Code selection does not send value-changed.
@@ -125,6 +122,7 @@ class SegmentedControl : public Control {
     std::shared_ptr<Image> image;
     bool enabled = true;
     double width = 0;
+    Size contentOffset;
   };
   unsigned segmentState(int index) const;
   std::vector<Segment> segments_;

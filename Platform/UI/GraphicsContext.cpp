@@ -77,6 +77,10 @@ void RecordingGraphicsContext::addRoundedRect(const Rect& r, double radius) {
 }
 void RecordingGraphicsContext::fillPath() { add("fillPath"); }
 void RecordingGraphicsContext::strokePath() { add("strokePath"); }
+void RecordingGraphicsContext::drawPath(PathDrawingMode mode) {
+  static const char* const kModes[] = {"fill", "eoFill", "stroke", "fillStroke", "eoFillStroke"};
+  add(std::string("drawPath ") + kModes[static_cast<int>(mode)]);
+}
 void RecordingGraphicsContext::fillRect(const Rect& r) { add("fillRect " + fmt(r)); }
 void RecordingGraphicsContext::strokeRect(const Rect& r) { add("strokeRect " + fmt(r)); }
 void RecordingGraphicsContext::clipToRect(const Rect& r) { add("clipToRect " + fmt(r)); }

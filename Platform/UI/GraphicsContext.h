@@ -18,6 +18,8 @@ namespace ui {
 class Image;
 
 enum class LineCap { Butt = 0, Round = 1, Square = 2 };
+// What drawPath does with the current path, numbered as the platform numbers them.
+enum class PathDrawingMode { Fill = 0, EOFill = 1, Stroke = 2, FillStroke = 3, EOFillStroke = 4 };
 enum class LineJoin { Miter = 0, Round = 1, Bevel = 2 };
 
 struct TextShadow {
@@ -75,6 +77,9 @@ class GraphicsContext {
 
   virtual void fillPath() = 0;
   virtual void strokePath() = 0;
+  // Fills and/or strokes the current path in one drawing (the fill first; a
+  // line width of 0 leaves only the fill), with the non-zero or even-odd rule.
+  virtual void drawPath(PathDrawingMode mode) = 0;
   virtual void fillRect(const Rect& r) = 0;
   virtual void strokeRect(const Rect& r) = 0;
   // Intersects the clip with the rect, or with the current path.
@@ -142,6 +147,7 @@ class RecordingGraphicsContext final : public GraphicsContext {
   void addRoundedRect(const Rect& r, double radius) override;
   void fillPath() override;
   void strokePath() override;
+  void drawPath(PathDrawingMode mode) override;
   void fillRect(const Rect& r) override;
   void strokeRect(const Rect& r) override;
   void clipToRect(const Rect& r) override;

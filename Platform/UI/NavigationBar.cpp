@@ -60,12 +60,24 @@ void BarButtonItem::changed() {
     button_->setTitle(title_);
     button_->setImage(image_);
     button_->setEnabled(enabled_);
-    Color tint = tint_.value_or(barTint_);
-    button_->setTitleColor(tint);
-    button_->setTitleColor(tint.withAlpha(0.3), ControlStateHighlighted);
-    button_->setTitleColor(Color::white(0.5, 0.5), ControlStateDisabled);
+    // A colour set for the state itself, if any.
+    auto ownColor = [this](unsigned state) -> std::optional<Color> {
+      auto it = attributes_.find(state);
+      return it == attributes_.end() ? std::nullopt : it->second.color;
+    };
+    const TextAttributes normal = titleTextAttributesForState(ControlStateNormal);
+    Color color = normal.color.value_or(tint_.value_or(barTint_));
+    button_->setTitleColor(color);
+    button_->setTitleColor(ownColor(ControlStateHighlighted).value_or(color.withAlpha(0.3)), ControlStateHighlighted);
+    button_->setTitleColor(ownColor(ControlStateDisabled).value_or(Color::white(0.5, 0.5)), ControlStateDisabled);
+    for (unsigned state : {ControlStateNormal, ControlStateHighlighted, ControlStateDisabled}) {
+      const TextAttributes a = titleTextAttributesForState(state);
+      if (a.shadowColor) button_->setTitleShadowColor(*a.shadowColor, state);
+    }
+    if (normal.shadowOffset) button_->titleLabel().setShadowOffset(*normal.shadowOffset);
     for (auto& [state, img] : backgrounds_) button_->setBackgroundImage(img, state);
-    button_->titleLabel().setFont(style_ == BarButtonItemStyle::Done ? Font::boldSystemFont(17) : Font::systemFont(17));
+    button_->titleLabel().setFont(normal.font.value_or(style_ == BarButtonItemStyle::Done ? Font::boldSystemFont(17)
+                                                                                          : Font::systemFont(17)));
     Size s = button_->sizeThatFits(Size());
     double pad = backgrounds_.empty() ? 0 : 10;
     button_->setFrame(Rect(button_->frame().origin, Size(std::max(s.width + 2 * pad, kItemHeight), kItemHeight)));
@@ -87,6 +99,24 @@ void BarButtonItem::setBackgroundImage(std::shared_ptr<Image> image, unsigned st
   backgrounds_[state] = std::move(image);
   changed();
 }
+void BarButtonItem::setTitleTextAttributes(TextAttributes attributes, unsigned state) {
+  attributes_[state] = std::move(attributes);
+  changed();
+}
+
+TextAttributes BarButtonItem::titleTextAttributesForState(unsigned state) const {
+  TextAttributes out;
+  if (auto it = attributes_.find(ControlStateNormal); it != attributes_.end()) out = it->second;
+  if (state == ControlStateNormal) return out;
+  if (auto it = attributes_.find(state); it != attributes_.end()) {
+    if (it->second.font) out.font = it->second.font;
+    if (it->second.color) out.color = it->second.color;
+    if (it->second.shadowColor) out.shadowColor = it->second.shadowColor;
+    if (it->second.shadowOffset) out.shadowOffset = it->second.shadowOffset;
+  }
+  return out;
+}
+
 std::shared_ptr<Image> BarButtonItem::backgroundImageForState(unsigned state) const {
   auto it = backgrounds_.find(state);
   return it == backgrounds_.end() ? nullptr : it->second;

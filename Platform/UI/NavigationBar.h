@@ -12,6 +12,7 @@
 #include "UI/Font.h"
 #include "UI/Image.h"
 #include "UI/Label.h"
+#include "UI/TextAttributes.h"
 #include "UI/View.h"
 
 namespace ui {
@@ -47,6 +48,12 @@ class BarButtonItem {
   void setAction(Action a) { action_ = std::move(a); }
   void setBackgroundImage(std::shared_ptr<Image> image, unsigned state);
   std::shared_ptr<Image> backgroundImageForState(unsigned state) const;
+  // The title's font, colour and shadow in a control state; the normal
+  // state's font is the one font of the title, and the other states take
+  // what they leave unset from the normal state's (a highlighted title
+  // fades).
+  void setTitleTextAttributes(TextAttributes attributes, unsigned state);
+  TextAttributes titleTextAttributesForState(unsigned state) const;
   // Runs the action (what a tap on the item does).
   void trigger();
   // The view that shows the item in a bar (the custom view, or a button made for it).
@@ -67,6 +74,7 @@ class BarButtonItem {
   int tag_ = 0;
   Action action_;
   std::map<unsigned, std::shared_ptr<Image>> backgrounds_;
+  std::map<unsigned, TextAttributes> attributes_;
   std::shared_ptr<Button> button_;
 };
 
@@ -114,12 +122,7 @@ class NavigationBarDelegate {
   virtual void navigationBarDidTapBack(NavigationBar& bar) {}
 };
 
-struct TitleTextAttributes {
-  std::optional<Font> font;
-  std::optional<Color> color;
-  std::optional<Color> shadowColor;
-  std::optional<Size> shadowOffset;
-};
+using TitleTextAttributes = TextAttributes;
 
 class NavigationBar : public View {
  public:

@@ -83,10 +83,7 @@ void TableView::setDataSource(TableViewDataSource* ds) {
     // Without a data source nothing it made stays on screen.
     for (auto& [ip, cell] : visible_) recycle(cell);
     visible_.clear();
-    for (auto& [s, v] : headers_) v->removeFromSuperview();
-    for (auto& [s, v] : footers_) v->removeFromSuperview();
-    headers_.clear();
-    footers_.clear();
+    dropHeadersAndFooters();
     sections_.clear();
     selected_.clear();
   }
@@ -257,6 +254,21 @@ std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point p) const {
 
 // --- Cells ---
 
+// --- Reusable headers and footers ---
+
+TableViewHeaderFooterView::TableViewHeaderFooterView(std::string reuseIdentifier)
+    : reuseIdentifier_(std::move(reuseIdentifier)),
+      contentView_(std::make_shared<View>()),
+      textLabel_(std::make_shared<Label>()) {
+  addSubview(contentView_);
+  contentView_->addSubview(textLabel_);
+}
+
+void TableViewHeaderFooterView::layoutSubviews() {
+  contentView_->setFrame(bounds());
+  textLabel_->setFrame(Rect(15, 0, std::max(0.0, bounds().width() - 30), bounds().height()));
+}
+
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(const std::string& identifier) {
   auto it = pool_.find(identifier);
   if (it == pool_.end() || it->second.empty()) return nullptr;
@@ -425,6 +437,32 @@ std::shared_ptr<View> TableView::makeHeaderFooter(int section, bool header) {
   return box;
 }
 
+void TableView::dropHeaderFooter(const std::shared_ptr<View>& view) {
+  view->removeFromSuperview();
+  auto reusable = std::dynamic_pointer_cast<TableViewHeaderFooterView>(view);
+  if (reusable && !reusable->reuseIdentifier().empty()) {
+    auto& pool = headerFooterPool_[reusable->reuseIdentifier()];
+    if (std::find(pool.begin(), pool.end(), reusable) == pool.end()) pool.push_back(reusable);
+  }
+}
+
+void TableView::dropHeadersAndFooters() {
+  for (auto& [s, v] : headers_) dropHeaderFooter(v);
+  for (auto& [s, v] : footers_) dropHeaderFooter(v);
+  headers_.clear();
+  footers_.clear();
+}
+
+std::shared_ptr<TableViewHeaderFooterView> TableView::dequeueReusableHeaderFooterViewWithIdentifier(
+    const std::string& identifier) {
+  auto it = headerFooterPool_.find(identifier);
+  if (it == headerFooterPool_.end() || it->second.empty()) return nullptr;
+  auto view = it->second.back();
+  it->second.pop_back();
+  view->prepareForReuse();
+  return view;
+}
+
 void TableView::layoutHeaders() {
   double top = contentOffset().y, bottom = top + bounds().height();
   double width = bounds().width() - (indexView_ ? kIndexWidth : 0);
@@ -439,7 +477,7 @@ void TableView::layoutHeaders() {
       if (!onScreen || h <= 0) {
         auto it = cache.find(s);
         if (it != cache.end()) {
-          it->second->removeFromSuperview();
+          dropHeaderFooter(it->second);
           cache.erase(it);
         }
         continue;
@@ -491,10 +529,7 @@ void TableView::updateIndexView() {
 void TableView::reloadData() {
   for (auto& [ip, cell] : visible_) recycle(cell);
   visible_.clear();
-  for (auto& [s, v] : headers_) v->removeFromSuperview();
-  for (auto& [s, v] : footers_) v->removeFromSuperview();
-  headers_.clear();
-  footers_.clear();
+  dropHeadersAndFooters();
   selected_.clear();
   reorderRow_.reset();
   reorderCell_.reset();
@@ -548,7 +583,7 @@ void TableView::reloadSections(const std::vector<int>& sections, TableViewRowAni
     for (int r = 0; r < rows; ++r) pending_.push_back({Update::Insert, IndexPath(s, r), animation});
     auto h = headers_.find(s);
     if (h != headers_.end()) {
-      h->second->removeFromSuperview();
+      dropHeaderFooter(h->second);
       headers_.erase(h);
     }
   }

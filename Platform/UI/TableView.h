@@ -32,6 +32,29 @@ struct IndexPath {
   constexpr auto operator<=>(const IndexPath&) const = default;
 };
 
+// A section header or footer the table can hand out again: a delegate
+// dequeues one by its reuse identifier (dequeueReusableHeaderFooterView),
+// or makes one when none is free, and returns it from
+// tableViewViewForHeaderInSection; the table takes it back when its section
+// leaves the screen or the data reloads.
+class TableViewHeaderFooterView : public View {
+ public:
+  explicit TableViewHeaderFooterView(std::string reuseIdentifier = "");
+  const std::string& reuseIdentifier() const { return reuseIdentifier_; }
+  // The screen's own subviews go here; it fills the view.
+  View& contentView() { return *contentView_; }
+  // A label across the view (15 points in from either side), empty until set.
+  Label& textLabel() { return *textLabel_; }
+  // Called before the table hands the view out again.
+  virtual void prepareForReuse() {}
+  void layoutSubviews() override;
+
+ private:
+  std::string reuseIdentifier_;
+  std::shared_ptr<View> contentView_;
+  std::shared_ptr<Label> textLabel_;
+};
+
 enum class TableViewStyle { Plain = 0, Grouped = 1 };
 enum class TableViewScrollPosition { None = 0, Top = 1, Middle = 2, Bottom = 3 };
 enum class TableViewRowAnimation { Fade = 0, Right = 1, Left = 2, Top = 3, Bottom = 4, None = 5, Middle = 6, Automatic = 100 };
@@ -153,6 +176,8 @@ class TableView : public ScrollView {
   std::vector<IndexPath> indexPathsForVisibleRows() const;
   std::optional<IndexPath> indexPathForCell(const TableViewCell& cell) const;
   std::optional<IndexPath> indexPathForRowAtPoint(Point p) const;
+  // A header or footer view given back to the table under the identifier, or null.
+  std::shared_ptr<TableViewHeaderFooterView> dequeueReusableHeaderFooterViewWithIdentifier(const std::string& identifier);
   // The header view on screen for the section, or null.
   View* headerViewForSection(int section) const;
   std::size_t reusePoolSize() const;
@@ -224,6 +249,9 @@ class TableView : public ScrollView {
   void recycle(const std::shared_ptr<TableViewCell>& cell);
   void layoutHeaders();
   std::shared_ptr<View> makeHeaderFooter(int section, bool header);
+  // Takes a header or footer off the table, keeping a reusable one for later.
+  void dropHeaderFooter(const std::shared_ptr<View>& view);
+  void dropHeadersAndFooters();
   void applyUpdates(const std::vector<Update>& updates);
   void animateOut(const std::shared_ptr<TableViewCell>& cell, TableViewRowAnimation animation);
   void animateIn(const std::shared_ptr<TableViewCell>& cell, TableViewRowAnimation animation);
@@ -252,6 +280,7 @@ class TableView : public ScrollView {
   std::map<IndexPath, std::shared_ptr<TableViewCell>> visible_;
   std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>> pool_;
   std::map<int, std::shared_ptr<View>> headers_, footers_;
+  std::map<std::string, std::vector<std::shared_ptr<TableViewHeaderFooterView>>> headerFooterPool_;
   std::set<IndexPath> selected_;
   bool allowsSelection_ = true;
   bool allowsSelectionDuringEditing_ = false;

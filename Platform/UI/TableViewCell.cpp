@@ -1,6 +1,7 @@
 #include "UI/TableViewCell.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "UI/GraphicsContext.h"
 
@@ -184,6 +185,16 @@ void TableViewCell::updateHighlightState() {
   textLabel_->setHighlighted(on);
   if (detailTextLabel_) detailTextLabel_->setHighlighted(on);
   imageView_->setHighlighted(on);
+  // The labels and image views a screen put in the content view show their
+  // highlighted colours and images with the row, however deep they lie.
+  std::function<void(View&)> walk = [&](View& v) {
+    for (const auto& sub : v.subviews()) {
+      if (auto* label = dynamic_cast<Label*>(sub.get())) label->setHighlighted(on);
+      if (auto* image = dynamic_cast<ImageView*>(sub.get())) image->setHighlighted(on);
+      walk(*sub);
+    }
+  };
+  walk(*contentView_);
 }
 
 void TableViewCell::applySelectionLook() {

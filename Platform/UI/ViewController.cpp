@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Base/Check.h"
 #include "UI/NavigationBar.h"
 #include "UI/Nib.h"
 #include "UI/NavigationController.h"
@@ -11,6 +12,36 @@
 namespace ui {
 
 Window* currentKeyWindow();
+
+namespace {
+
+// A card turned over: `out` turns edge-on about its middle in the first half
+// of the time, then `in` turns from edge-on to face the viewer; each is out
+// of sight while the other turns. The views are held until the turn ends.
+// (There is no depth here: the turn is a scale to a sliver, a little
+// shorter mid-way as a far-off card would be.)
+void flipViews(std::shared_ptr<View> out, std::shared_ptr<View> in, bool aboutHorizontalAxis, double duration,
+               std::function<void(bool)> done) {
+  const AffineTransform edgeOn = aboutHorizontalAxis ? AffineTransform::makeScale(0.92, 0.001)
+                                                     : AffineTransform::makeScale(0.001, 0.92);
+  in->setHidden(true);
+  View::animate(
+      duration / 2, 0, AnimationOptionCurveEaseIn, [&] { out->setTransform(edgeOn); },
+      [out, in, edgeOn, duration, done](bool) {
+        out->setHidden(true);
+        out->setTransform(AffineTransform());
+        in->setTransform(edgeOn);
+        in->setHidden(false);
+        View::animate(
+            duration / 2, 0, AnimationOptionCurveEaseOut, [&] { in->setTransform(AffineTransform()); },
+            [out, done](bool finished) {
+              out->setHidden(false);
+              if (done) done(finished);
+            });
+      });
+}
+
+}  // namespace
 
 ViewController::ViewController() = default;
 
@@ -144,6 +175,91 @@ TabBarController* ViewController::tabBarController() const {
   return nullptr;
 }
 
+void ViewController::transitionFromViewController(std::shared_ptr<ViewController> from,
+                                                  std::shared_ptr<ViewController> to, double duration,
+                                                  unsigned options, std::function<void()> animations,
+                                                  std::function<void(bool)> completion) {
+  VT_CHECK(from && to && from->parent_ == this && to->parent_ == this && from != to)
+      << "a transition moves between two children of the same screen";
+  std::shared_ptr<View> fromView = from->sharedView();
+  std::shared_ptr<View> toView = to->sharedView();
+  View* container = fromView->superview() ? fromView->superview() : view();
+  container->insertSubviewAbove(toView, fromView.get());
+  const bool shown = isAppeared();
+  const bool animated = duration > 0;
+  if (shown) {
+    from->beginAppearanceTransition(false, animated);
+    to->beginAppearanceTransition(true, animated);
+  }
+  // The block's animations and the transition's own end together; the move
+  // is over when both have.
+  struct Pending {
+    int left = 2;
+    bool finished = true;
+  };
+  auto pending = std::make_shared<Pending>();
+  auto partDone = [pending, from, to, fromView, shown, completion](bool finished) {
+    pending->finished = pending->finished && finished;
+    if (--pending->left > 0) return;
+    fromView->removeFromSuperview();
+    fromView->setAlpha(1);
+    if (shown) {
+      from->endAppearanceTransition();
+      to->endAppearanceTransition();
+    }
+    if (completion) completion(pending->finished);
+  };
+  const unsigned kind = (options >> 20) & 0x7u;
+  const unsigned curve = options & (3u << 16);
+  switch (kind) {
+    case 1:  // flip from the left
+    case 2:  // flip from the right
+    case 6:  // flip from the top
+    case 7:  // flip from the bottom
+      if (animated) {
+        flipViews(fromView, toView, kind >= 6, duration, partDone);
+        break;
+      }
+      partDone(true);
+      break;
+    case 0:
+      partDone(true);
+      break;
+    default:  // cross-dissolve; a curl shows as one too
+      toView->setAlpha(0);
+      View::animate(duration, 0, curve, [&] {
+        toView->setAlpha(1);
+        fromView->setAlpha(0);
+      }, partDone);
+      break;
+  }
+  View::animate(duration, 0, curve, std::move(animations), partDone);
+}
+
+// --- Editing ---
+
+void ViewController::setEditing(bool editing, bool) {
+  editing_ = editing;
+  updateEditButtonItem();
+}
+
+void ViewController::updateEditButtonItem() {
+  if (!editButtonItem_) return;
+  editButtonItem_->setTitle(editing_ ? "完了" : "編集");
+  editButtonItem_->setStyle(editing_ ? BarButtonItemStyle::Done : BarButtonItemStyle::Bordered);
+}
+
+std::shared_ptr<BarButtonItem> ViewController::editButtonItem() {
+  if (!editButtonItem_) {
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    editButtonItem_ = BarButtonItem::withSystemItem(BarButtonSystemItem::Edit, [weak](BarButtonItem&) {
+      if (auto self = weak.lock()) self->setEditing(!self->isEditing(), true);
+    });
+    updateEditButtonItem();
+  }
+  return editButtonItem_;
+}
+
 // --- Titles ---
 
 void ViewController::setTitle(const std::string& t) {
@@ -218,6 +334,8 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> vc, b
   if (vc->modalTransitionStyle() == ModalTransitionStyle::CoverVertical) {
     v->setFrame(target.offsetBy(0, target.height()));
     View::animate(kModalTransitionDuration, 0, AnimationOptionCurveEaseOut, [&] { v->setFrame(target); }, finish);
+  } else if (vc->modalTransitionStyle() == ModalTransitionStyle::FlipHorizontal && host->isViewLoaded()) {
+    flipViews(host->sharedView(), vc->sharedView(), false, kModalTransitionDuration, finish);
   } else {
     v->setAlpha(0);
     View::animate(kModalTransitionDuration, 0, AnimationOptionCurveEaseInOut, [&] { v->setAlpha(1); }, finish);
@@ -275,6 +393,8 @@ void ViewController::dismissPresented(bool animated, std::function<void()> compl
   if (victim->modalTransitionStyle() == ModalTransitionStyle::CoverVertical) {
     double h = v->window() ? v->window()->bounds().height() : f.height();
     View::animate(kModalTransitionDuration, 0, AnimationOptionCurveEaseIn, [&] { v->setFrame(f.offsetBy(0, h)); }, finish);
+  } else if (victim->modalTransitionStyle() == ModalTransitionStyle::FlipHorizontal && hostReturns) {
+    flipViews(victim->sharedView(), sharedView(), false, kModalTransitionDuration, finish);
   } else {
     View::animate(kModalTransitionDuration, 0, AnimationOptionCurveEaseInOut, [&] { v->setAlpha(0); }, finish);
   }

@@ -13,6 +13,7 @@
 
 namespace ui {
 
+class BarButtonItem;
 class NavigationController;
 class NavigationItem;
 class TabBarController;
@@ -75,6 +76,15 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
   virtual void didMoveToParentViewController(ViewController* parent) {}
   const std::vector<std::shared_ptr<ViewController>>& childViewControllers() const { return children_; }
   ViewController* parentViewController() const { return parent_; }
+  // Moves from one child's view to another's, both children of this screen:
+  // `to`'s view goes in beside `from`'s, `animations` run over `duration`
+  // with the transition of the options (AnimationOptionTransition...), then
+  // `from`'s view leaves and `completion` runs. Each child hears its
+  // appearance change while this screen is on screen; the caller adds and
+  // removes the children (willMove before, didMove in the completion).
+  void transitionFromViewController(std::shared_ptr<ViewController> from, std::shared_ptr<ViewController> to,
+                                    double duration, unsigned options, std::function<void()> animations,
+                                    std::function<void(bool finished)> completion = {});
 
   // --- Modal presentation ---
   // Presents over the top-most presented screen of this one's chain.
@@ -94,6 +104,15 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
 
   virtual unsigned supportedInterfaceOrientations() const { return InterfaceOrientationMaskPortrait; }
   virtual bool shouldAutorotate() const { return true; }
+
+  // --- Editing ---
+  bool isEditing() const { return editing_; }
+  // Sets the editing state and the edit button's look; screens with a table
+  // pass it on.
+  virtual void setEditing(bool editing, bool animated);
+  // The platform's edit button: "編集" while the screen is not editing,
+  // "完了" (done style) while it is; a tap toggles setEditing(!isEditing(), true).
+  std::shared_ptr<BarButtonItem> editButtonItem();
 
   // --- Titles and bars ---
   const std::string& title() const { return title_; }
@@ -142,6 +161,7 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
 
  private:
   enum class Appearance { Disappeared, Appearing, Appeared, Disappearing };
+  void updateEditButtonItem();
 
   std::shared_ptr<View> view_;
   Appearance appearance_ = Appearance::Disappeared;
@@ -154,6 +174,8 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
   ModalPresentationStyle presentationStyle_ = ModalPresentationStyle::FullScreen;
   bool beingPresented_ = false;
   bool beingDismissed_ = false;
+  bool editing_ = false;
+  std::shared_ptr<BarButtonItem> editButtonItem_;
   std::string title_;
   std::shared_ptr<NavigationItem> navigationItem_;
   std::shared_ptr<TabBarItem> tabBarItem_;

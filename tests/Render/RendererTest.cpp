@@ -245,3 +245,44 @@ TEST_F(RendererTest, DrawRectIsAskedOnlyForTheVisiblePart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PathDrawing, OnePathIsFilledThenStrokedInOneCall) {
+  rendertest::Canvas canvas(100, 60);
+  auto& ctx = canvas.ctx();
+  ctx.setFillColor(ui::Color::red());
+  ctx.setStrokeColor(ui::Color::blue());
+  ctx.setLineWidth(6);
+  ctx.beginPath();
+  ctx.addRoundedRect(ui::Rect(10, 10, 30, 40), 5);
+  ctx.drawPath(ui::PathDrawingMode::FillStroke);
+  // The stroke lies over the fill's edge; inside, the fill; the path is used up.
+  EXPECT_TRUE(isBlue(canvas.at(11, 30)));
+  EXPECT_TRUE(isRed(canvas.at(25, 30)));
+  EXPECT_TRUE(isBlue(canvas.at(8, 30)));
+  ctx.setFillColor(ui::Color::black());
+  ctx.fillPath();
+  EXPECT_TRUE(isRed(canvas.at(25, 30)));
+
+  // A line width of 0 leaves only the fill.
+  ctx.setLineWidth(0);
+  ctx.setFillColor(ui::Color::red());
+  ctx.beginPath();
+  ctx.addRoundedRect(ui::Rect(60, 10, 30, 40), 5);
+  ctx.drawPath(ui::PathDrawingMode::FillStroke);
+  EXPECT_TRUE(isRed(canvas.at(61, 30)));
+  EXPECT_TRUE(isWhite(canvas.at(59, 30)));
+
+  // The even-odd rule leaves the inner of two nested squares open.
+  rendertest::Canvas rings(60, 60);
+  rings.ctx().setFillColor(ui::Color::blue());
+  rings.ctx().beginPath();
+  rings.ctx().addRect(ui::Rect(5, 5, 50, 50));
+  rings.ctx().addRect(ui::Rect(20, 20, 20, 20));
+  rings.ctx().drawPath(ui::PathDrawingMode::EOFill);
+  EXPECT_TRUE(isBlue(rings.at(10, 10)));
+  EXPECT_TRUE(isWhite(rings.at(30, 30)));
+}
+
+}  // namespace

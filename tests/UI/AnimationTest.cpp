@@ -166,3 +166,33 @@ TEST_F(AnimationTest, KeyframeReplacedUnderItsKeyStopsUnfinished) {
   advance(0.5);
   EXPECT_EQ(rec.stops, (std::vector<std::pair<std::string, bool>>{{"one", false}, {"two", true}}));
 }
+
+TEST_F(AnimationTest, AnAnimationStartedInsideAnotherMovesWithItUnlessItOverrides) {
+  // A marker glides for half a second; inside the same block the clock's
+  // 0.2-second fade takes the half second too, so the two move together.
+  auto clock = std::make_shared<View>(Rect(0, 0, 40, 20));
+  auto badge = std::make_shared<View>(Rect(0, 0, 10, 10));
+  window->addSubview(clock);
+  window->addSubview(badge);
+  clock->setAlpha(0);
+  badge->setAlpha(0);
+  bool innerDone = false;
+  View::animate(0.5, 0, AnimationOptionCurveLinear, [&] {
+    view->setCenter(Point(150, 50));
+    View::animate(0.2, [&] { clock->setAlpha(1); }, [&](bool) { innerDone = true; });
+    View::animate(0.2, 0, AnimationOptionOverrideInheritedDuration | AnimationOptionOverrideInheritedCurve,
+                  [&] { badge->setAlpha(1); });
+  });
+  advance(0.25);
+  EXPECT_NEAR(view->presentationCenter().x, 100, 1e-6);
+  EXPECT_NEAR(clock->presentationAlpha(), 0.5, 1e-6);  // the outer duration and linear curve
+  EXPECT_EQ(badge->presentationAlpha(), 1);             // its own 0.2 seconds, already over
+  EXPECT_FALSE(innerDone);
+  advance(0.3);
+  EXPECT_TRUE(innerDone);
+  EXPECT_EQ(clock->presentationAlpha(), 1);
+  // Outside any block the duration is the animation's own.
+  View::animate(0.2, [&] { clock->setAlpha(0); });
+  advance(0.21);
+  EXPECT_EQ(clock->presentationAlpha(), 0);
+}

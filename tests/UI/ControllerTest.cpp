@@ -245,3 +245,145 @@ TEST_F(ControllerTest, OverlaysStayAbovePresentedScreensOnlyWhenAsked) {
   EXPECT_GT(pos(modal->view()), pos(plain.get()));  // an ordinary view is covered
   EXPECT_EQ(subs.front().get(), root->view());
 }
+
+namespace {
+
+// A screen with a table that follows its editing state, as list screens do.
+class EditingScreen : public Screen {
+ public:
+  using Screen::Screen;
+  std::vector<std::string> changes;
+  void setEditing(bool editing, bool animated) override {
+    Screen::setEditing(editing, animated);
+    changes.push_back(std::string(editing ? "editing" : "done") + (animated ? " animated" : ""));
+  }
+};
+
+}  // namespace
+
+TEST_F(ControllerTest, TheEditButtonTogglesEditingAndItsOwnTitle) {
+  auto list = std::make_shared<EditingScreen>("list", &log);
+  list->navigationItem().setRightBarButtonItem(list->editButtonItem());
+  auto nav = std::make_shared<NavigationController>(list);
+  window->setRootViewController(nav);
+  auto item = list->editButtonItem();
+  EXPECT_EQ(item, list->editButtonItem());  // one button per screen
+  EXPECT_EQ(item->systemItem(), BarButtonSystemItem::Edit);
+  EXPECT_EQ(item->title(), "編集");
+  EXPECT_FALSE(list->isEditing());
+
+  ASSERT_TRUE(driver.tapOnText("編集"));
+  EXPECT_TRUE(list->isEditing());
+  EXPECT_EQ(item->title(), "完了");
+  EXPECT_EQ(item->style(), BarButtonItemStyle::Done);
+  ASSERT_TRUE(driver.tapOnText("完了"));
+  EXPECT_FALSE(list->isEditing());
+  EXPECT_EQ(item->title(), "編集");
+  // Code that ends editing (a drawer closing) turns the button back too.
+  list->setEditing(true, false);
+  list->setEditing(false, false);
+  EXPECT_EQ(item->title(), "編集");
+  EXPECT_EQ(list->changes,
+            (std::vector<std::string>{"editing animated", "done animated", "editing", "done"}));
+  // A button left in a bar after its screen has gone does nothing.
+  window->setRootViewController(nullptr);
+  nav.reset();
+  list.reset();
+  item->trigger();
+}
+
+TEST_F(ControllerTest, MovingBetweenChildrenSwapsTheirViewsWithTheirAppearanceCalls) {
+  auto parent = make("parent");
+  auto first = make("first"), second = make("second");
+  parent->addChildViewController(first);
+  parent->view()->addSubview(first->sharedView());
+  first->didMoveToParentViewController(parent.get());
+  window->setRootViewController(parent);
+  parent->addChildViewController(second);
+  ASSERT_TRUE(first->isAppeared());
+  log.clear();
+
+  bool done = false, ranAnimations = false;
+  parent->transitionFromViewController(
+      first, second, 0.4, AnimationOptionTransitionCrossDissolve, [&] { ranAnimations = true; },
+      [&](bool finished) {
+        done = finished;
+        first->removeFromParentViewController();
+        second->didMoveToParentViewController(parent.get());
+      });
+  EXPECT_TRUE(ranAnimations);
+  EXPECT_EQ(second->view()->superview(), parent->view());
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"second.didLoad", "first.willDisappear",
+                                                 "second.willAppear(animated)"}));
+  advance(0.2);
+  EXPECT_NEAR(second->view()->presentationAlpha(), 0.5, 0.05);
+  EXPECT_NEAR(first->view()->presentationAlpha(), 0.5, 0.05);
+  EXPECT_FALSE(done);
+  advance(0.25);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(first->view()->superview(), nullptr);
+  EXPECT_EQ(first->view()->alpha(), 1);
+  EXPECT_EQ(parent->childViewControllers(), (std::vector<std::shared_ptr<ViewController>>{second}));
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"second.didLoad", "first.willDisappear",
+                                                 "second.willAppear(animated)", "first.didDisappear",
+                                                 "second.didAppear"}));
+
+  // Back again with a flip: the old child turns away, then the new one turns in.
+  parent->addChildViewController(first);
+  done = false;
+  parent->transitionFromViewController(second, first, 0.4, AnimationOptionTransitionFlipFromLeft, {},
+                                       [&](bool finished) { done = finished; });
+  advance(0.1);
+  EXPECT_LT(second->view()->presentationTransform().a, 0.9);
+  EXPECT_TRUE(first->view()->isHidden());
+  advance(0.2);
+  EXPECT_FALSE(first->view()->isHidden());
+  EXPECT_TRUE(second->view()->isHidden());
+  EXPECT_LT(first->view()->presentationTransform().a, 0.9);
+  advance(0.15);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(first->view()->presentationTransform(), AffineTransform());
+  EXPECT_FALSE(second->view()->isHidden());
+  EXPECT_EQ(second->view()->superview(), nullptr);
+}
+
+TEST_F(ControllerTest, TheHorizontalFlipTurnsTheScreenOverAndBack) {
+  auto root = make("root");
+  window->setRootViewController(root);
+  auto guide = make("guide");
+  guide->setModalTransitionStyle(ModalTransitionStyle::FlipHorizontal);
+  bool presented = false;
+  root->presentViewController(guide, true, [&] { presented = true; });
+  // First half: the screen turns edge-on while the guide waits behind it.
+  advance(kModalTransitionDuration / 4);
+  EXPECT_LT(root->view()->presentationTransform().a, 0.9);
+  EXPECT_GT(root->view()->presentationTransform().a, 0.01);
+  EXPECT_TRUE(guide->view()->isHidden());
+  // Second half: the guide turns to face the viewer; the screen is out of sight.
+  advance(kModalTransitionDuration / 2);
+  EXPECT_FALSE(guide->view()->isHidden());
+  EXPECT_TRUE(root->view()->isHidden());
+  EXPECT_LT(guide->view()->presentationTransform().a, 0.9);
+  EXPECT_LT(guide->view()->presentationTransform().d, 1);  // a little shorter mid-turn
+  advance(kModalTransitionDuration / 2);
+  EXPECT_TRUE(presented);
+  EXPECT_EQ(guide->view()->transform(), AffineTransform());
+  EXPECT_EQ(root->view()->transform(), AffineTransform());
+  EXPECT_FALSE(root->view()->isHidden());
+  EXPECT_EQ(window->hitTest(Point(160, 300), nullptr), guide->view());
+
+  // Dismissed, it turns back the other way round.
+  bool dismissed = false;
+  guide->dismissViewController(true, [&] { dismissed = true; });
+  advance(kModalTransitionDuration / 4);
+  EXPECT_LT(guide->view()->presentationTransform().a, 0.9);
+  EXPECT_TRUE(root->view()->isHidden());
+  advance(kModalTransitionDuration / 2);
+  EXPECT_FALSE(root->view()->isHidden());
+  EXPECT_LT(root->view()->presentationTransform().a, 0.9);
+  advance(kModalTransitionDuration / 2);
+  EXPECT_TRUE(dismissed);
+  EXPECT_EQ(guide->view()->superview(), nullptr);
+  EXPECT_EQ(root->view()->transform(), AffineTransform());
+  EXPECT_EQ(root->presentedViewController(), nullptr);
+}

@@ -158,3 +158,48 @@ TEST_F(ControlsTest, ImageViewPlacesItsImageByContentMode) {
   iv.setHighlighted(true);
   EXPECT_EQ(iv.currentImage(), hi);
 }
+
+TEST_F(ControlsTest, ActionsCarryTheTouchThatSentThem) {
+  auto row = std::make_shared<View>(Rect(0, 100, 320, 66));
+  auto plus = std::make_shared<Button>(Rect(270, 13, 40, 40));
+  row->addSubview(plus);
+  window->addSubview(row);
+  std::vector<Point> where;
+  int withoutEvent = 0;
+  plus->addEventTarget(
+      [&](Control&, const Event* event) {
+        if (!event || event->allTouches.empty()) {
+          ++withoutEvent;
+          return;
+        }
+        where.push_back(event->allTouches.front()->locationInView(row.get()));
+      },
+      ControlEventTouchUpInside);
+  int plain = 0;
+  plus->addTarget([&](Control&) { ++plain; }, ControlEventTouchUpInside);
+
+  driver.tap(Point(285, 130));
+  ASSERT_EQ(where.size(), 1u);
+  EXPECT_EQ(where[0], Point(285, 30));
+  EXPECT_EQ(plain, 1);
+  // Sent by code there is no touch to tell of.
+  plus->sendActionsForControlEvents(ControlEventTouchUpInside);
+  EXPECT_EQ(withoutEvent, 1);
+  EXPECT_EQ(plain, 2);
+}
+
+TEST_F(ControlsTest, EachSegmentDrawsItsContentAtItsOwnOffset) {
+  SegmentedControl seg({"駅名", "時間", "他"});
+  seg.setFrame(Rect(0, 0, 150, 30));
+  seg.setContentOffset(Size(0, 1), 0);
+  seg.setContentOffset(Size(0, 1), 1);
+  seg.setContentOffset(Size(5, 5), 7);  // no such segment: ignored
+  EXPECT_EQ(seg.contentOffsetForSegmentAtIndex(1), Size(0, 1));
+  EXPECT_EQ(seg.contentOffsetForSegmentAtIndex(2), Size());
+  RecordingGraphicsContext ctx;
+  seg.drawRect(ctx, seg.bounds());
+  ASSERT_EQ(ctx.texts().size(), 3u);
+  EXPECT_EQ(ctx.texts()[0].rect, seg.rectForSegment(0).offsetBy(0, 1));
+  EXPECT_EQ(ctx.texts()[1].rect, seg.rectForSegment(1).offsetBy(0, 1));
+  EXPECT_EQ(ctx.texts()[2].rect, seg.rectForSegment(2));
+}

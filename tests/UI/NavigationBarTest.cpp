@@ -63,3 +63,31 @@ TEST_F(NavigationBarTest, BackButtonTitleComesFromThePreviousItem) {
   b->navigationItem().setHidesBackButton(true);
   EXPECT_EQ(nav->navigationBar().backButton()->superview(), nullptr);
 }
+
+TEST_F(NavigationBarTest, ABarItemsTitleAttributesStyleItsTitleByState) {
+  auto root = std::make_shared<ViewController>();
+  auto item = root->editButtonItem();
+  item->setTitleTextAttributes({Font::boldSystemFont(17), Color::fromRGB255(0, 122, 255), Color::white(0.2),
+                                Size(0, 0)},
+                               ControlStateNormal);
+  item->setTitleTextAttributes({std::nullopt, Color::white(), std::nullopt, std::nullopt}, ControlStateHighlighted);
+  root->navigationItem().setRightBarButtonItem(item);
+  auto nav = std::make_shared<NavigationController>(root);
+  window->setRootViewController(nav);
+  window->layoutIfNeeded();
+  auto* button = dynamic_cast<Button*>(item->itemView().get());
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->titleLabel().font(), Font::boldSystemFont(17));
+  EXPECT_EQ(button->titleColorForState(ControlStateNormal), Color::fromRGB255(0, 122, 255));
+  EXPECT_EQ(button->titleColorForState(ControlStateHighlighted), Color::white());
+  EXPECT_EQ(button->titleShadowColorForState(ControlStateNormal), Color::white(0.2));
+  EXPECT_EQ(button->titleLabel().shadowOffset(), Size(0, 0));
+  // The highlighted state takes the rest from the normal one.
+  EXPECT_EQ(item->titleTextAttributesForState(ControlStateHighlighted).font, Font::boldSystemFont(17));
+  // The attributes outlive a change of title (the edit button's toggle), and a
+  // state without a colour of its own fades the normal one.
+  root->setEditing(true, false);
+  EXPECT_EQ(button->titleLabel().font(), Font::boldSystemFont(17));
+  EXPECT_EQ(button->titleColorForState(ControlStateNormal), Color::fromRGB255(0, 122, 255));
+  EXPECT_EQ(button->titleColorForState(ControlStateDisabled), Color::white(0.5, 0.5));
+}

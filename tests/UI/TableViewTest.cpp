@@ -476,3 +476,95 @@ TEST_F(TableViewTest, DraggingDismissesTheKeyboardWhenAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+// Headers of the reusable kind, dequeued by identifier as list screens do.
+class ReusableHeader : public ui::TableViewHeaderFooterView {
+ public:
+  using ui::TableViewHeaderFooterView::TableViewHeaderFooterView;
+  int reuses = 0;
+  void prepareForReuse() override { ++reuses; }
+};
+
+struct HeaderModel : Model {
+  int made = 0;
+  std::vector<ReusableHeader*> handedOut;
+  double tableViewHeightForHeaderInSection(TableView&, int) override { return 23; }
+  std::shared_ptr<ui::View> tableViewViewForHeaderInSection(TableView& tv, int s) override {
+    const std::string id = s == 0 ? "Header0" : "Header";
+    auto header = std::static_pointer_cast<ReusableHeader>(tv.dequeueReusableHeaderFooterViewWithIdentifier(id));
+    if (!header) {
+      header = std::make_shared<ReusableHeader>(id);
+      ++made;
+    }
+    header->textLabel().setText("section " + std::to_string(s));
+    handedOut.push_back(header.get());
+    return header;
+  }
+};
+
+}  // namespace
+
+TEST_F(TableViewTest, SectionHeadersAreHandedOutAgainByTheirIdentifiers) {
+  HeaderModel headers;
+  for (int s = 0; s < 30; ++s) headers.sections.push_back(names("r", 3));
+  auto tv = std::make_shared<TableView>(Rect(0, 0, 320, 440));
+  tv->setDataSource(&headers);
+  tv->setDelegate(&headers);
+  window->addSubview(tv);
+  tv->layoutIfNeeded();
+  const int onScreen = headers.made;
+  EXPECT_GE(onScreen, 3);
+  ASSERT_NE(tv->headerViewForSection(1), nullptr);
+  EXPECT_EQ(static_cast<ReusableHeader*>(tv->headerViewForSection(1))->textLabel().text(), "section 1");
+
+  // Scrolling through all thirty sections makes no more than a screenful.
+  for (double y = 0; y < tv->contentSize().height; y += 100) {
+    tv->setContentOffset(Point(0, y));
+    tv->layoutIfNeeded();
+  }
+  EXPECT_LE(headers.made, onScreen + 2);
+  EXPECT_GE(headers.handedOut.size(), 30u);
+  int reuses = 0;
+  for (auto* h : headers.handedOut) reuses = std::max(reuses, h->reuses);
+  EXPECT_GT(reuses, 0);
+  // The first section's header has an identifier of its own: scrolled back to
+  // the top it is the one made for it at the start, not a "Header".
+  tv->setContentOffset(Point(0, 0));
+  tv->layoutIfNeeded();
+  EXPECT_EQ(static_cast<ReusableHeader*>(tv->headerViewForSection(0))->reuseIdentifier(), "Header0");
+  // A reload gives every header back first.
+  const int before = headers.made;
+  tv->reloadData();
+  tv->layoutIfNeeded();
+  EXPECT_EQ(headers.made, before);
+}
+
+TEST_F(TableViewTest, AHighlightedRowHighlightsTheLabelsAndImagesInItsContent) {
+  auto cell = std::make_shared<TableViewCell>(ui::TableViewCellStyle::Default, "Row");
+  auto box = std::make_shared<ui::View>(Rect(0, 0, 200, 40));
+  auto name = std::make_shared<ui::Label>(Rect(10, 5, 100, 20));
+  name->setHighlightedTextColor(ui::Color::white());
+  auto mark = std::make_shared<ui::ImageView>(ui::Image::imageWithColor(ui::Color::black()));
+  mark->setHighlightedImage(ui::Image::imageWithColor(ui::Color::white()));
+  box->addSubview(name);  // one level down, as a screen's own panel puts them
+  box->addSubview(mark);
+  cell->contentView().addSubview(box);
+
+  cell->setHighlighted(true);
+  EXPECT_TRUE(name->isHighlighted());
+  EXPECT_TRUE(mark->isHighlighted());
+  EXPECT_EQ(name->currentTextColor(), ui::Color::white());
+  cell->setHighlighted(false);
+  EXPECT_FALSE(name->isHighlighted());
+  EXPECT_FALSE(mark->isHighlighted());
+  cell->setSelected(true);
+  EXPECT_TRUE(name->isHighlighted());
+  cell->setSelected(false);
+  // A row that shows no selection keeps its labels plain.
+  cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+  cell->setHighlighted(true);
+  EXPECT_FALSE(name->isHighlighted());
+  EXPECT_FALSE(mark->isHighlighted());
+}
