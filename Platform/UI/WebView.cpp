@@ -368,28 +368,24 @@ void WebView::goForward() {
   start(history_[index_ + 1], WebViewNavigationType::BackForward, false, index_ + 1);
 }
 
-const WebLink* WebView::findLink(const std::string& textOrId, std::size_t* index) const {
+std::optional<std::size_t> WebView::linkIndex(const std::string& textOrId) const {
   for (std::size_t i = 0; i < page_.links.size(); ++i) {
     const WebLink& link = page_.links[i];
-    if (link.text != textOrId && (link.id.empty() || link.id != textOrId)) continue;
-    if (index) *index = i;
-    return &link;
+    if (link.text == textOrId || (!link.id.empty() && link.id == textOrId)) return i;
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 bool WebView::clickLink(const std::string& textOrId) {
-  std::size_t index = 0;
-  if (!findLink(textOrId, &index)) return false;
-  follow(index);
-  return true;
+  auto index = linkIndex(textOrId);
+  if (index) follow(*index);
+  return index.has_value();
 }
 
 Button* WebView::linkButton(const std::string& textOrId) const {
-  std::size_t index = 0;
-  if (!findLink(textOrId, &index)) return nullptr;
+  auto index = linkIndex(textOrId);
   for (auto& b : linkButtons_) {
-    if (b->tag() == static_cast<int>(index)) return b.get();
+    if (index && b->tag() == static_cast<int>(*index)) return b.get();
   }
   return nullptr;
 }

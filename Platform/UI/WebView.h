@@ -119,7 +119,8 @@ class WebView : public View {
   void start(const HistoryEntry& entry, WebViewNavigationType type, bool record, int historyIndex);
   void show(const std::string& html);
   void follow(std::size_t linkIndex);
-  const WebLink* findLink(const std::string& textOrId, std::size_t* index = nullptr) const;
+  // The first link with this text or id.
+  std::optional<std::size_t> linkIndex(const std::string& textOrId) const;
   std::string runScript(const std::string& script);
 
   WebViewDelegate* delegate_ = nullptr;
