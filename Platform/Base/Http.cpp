@@ -285,6 +285,11 @@ class Engine {
     return id;
   }
 
+  std::size_t inFlight() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return live_.size();
+  }
+
   void cancel(RequestId id) {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = live_.find(id);
@@ -409,6 +414,8 @@ RequestId send(Request request, Callbacks callbacks) {
 }
 
 void cancel(RequestId id) { Engine::shared().cancel(id); }
+
+std::size_t inFlightCount() { return Engine::shared().inFlight(); }
 
 std::pair<std::optional<Response>, Error> fetchBlocking(const Request& request) {
   ensureCurlInitialised();

@@ -65,6 +65,9 @@ using RequestId = std::uint64_t;
 RequestId send(Request request, Callbacks callbacks);
 // Cancels a request: its onError receives kCancelled (unless it already ended).
 void cancel(RequestId id);
+// Requests sent whose last callback is not yet posted to the main run loop
+// (the headless simulator waits for them). Any thread.
+std::size_t inFlightCount();
 
 // Blocking convenience for tools and tests (not on the main thread of the app).
 std::pair<std::optional<Response>, Error> fetchBlocking(const Request& request);

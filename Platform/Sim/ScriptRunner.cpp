@@ -1,7 +1,12 @@
 #include "Sim/ScriptRunner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+
+#include "Base/Http.h"
+#include "Base/RunLoop.h"
 
 namespace sim {
 
@@ -21,6 +26,35 @@ Orientation turnedRight(Orientation o) {
     case Orientation::LandscapeLeft: return Orientation::Portrait;
   }
   return Orientation::Portrait;
+}
+
+ScriptRunner ScriptRunner::headless(Device& device, Screenshot screenshot) {
+  return ScriptRunner(
+      device,
+      [](double seconds) {
+        base::RunLoop& loop = base::RunLoop::main();
+        loop.drain();
+        if (seconds > 0) loop.advance(seconds);
+        loop.drain();
+      },
+      std::move(screenshot), [] { awaitReplies(kReplyWaitSeconds); });
+}
+
+bool ScriptRunner::awaitReplies(double capSeconds) {
+  base::RunLoop& loop = base::RunLoop::main();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(capSeconds);
+  loop.drain();
+  while (base::http::inFlightCount() > 0) {
+    const double left = std::chrono::duration<double>(until - std::chrono::steady_clock::now()).count();
+    if (left <= 0) {
+      std::fprintf(stderr, "VeloraTransit: %zu request(s) still without a reply after %.0f s; the script goes on\n",
+                   base::http::inFlightCount(), capSeconds);
+      return false;
+    }
+    loop.runOnce(std::min(left, 0.05));
+  }
+  loop.drain();
+  return true;
 }
 
 bool ScriptRunner::run(const Script& script, std::string* error) {
@@ -70,7 +104,11 @@ bool ScriptRunner::runCommand(const Command& cmd, std::string* error) {
       device_.typeText(cmd.text);
       break;
     case Command::Kind::Wait:
+      // Replies to what the script did come first, then the time passes;
+      // requests the passing time started are answered before the next line.
+      if (awaitReplies_) awaitReplies_();
       passTime_(cmd.seconds);
+      if (awaitReplies_) awaitReplies_();
       break;
     case Command::Kind::Rotate:
       device_.setOrientation(cmd.text == "left"    ? Orientation::LandscapeLeft

@@ -39,15 +39,8 @@ bool writeScreenshot(Device& device, const std::string& path) {
 }
 
 int runHeadless(const Options& options, const std::string& scriptText, Device& device) {
-  base::RunLoop& loop = base::RunLoop::main();
-  ScriptRunner runner(
-      device,
-      [&loop](double seconds) {
-        loop.drain();
-        if (seconds > 0) loop.advance(seconds);
-        loop.drain();
-      },
-      [&device](const std::string& path) { return writeScreenshot(device, path); });
+  ScriptRunner runner =
+      ScriptRunner::headless(device, [&device](const std::string& path) { return writeScreenshot(device, path); });
   std::string error;
   if (!runner.run(parseScript(scriptText), &error)) {
     std::fprintf(stderr, "VeloraTransit: script stopped: %s\n", error.c_str());

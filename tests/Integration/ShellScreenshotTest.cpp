@@ -32,14 +32,8 @@ class ShellScreenshots : public ShellTest {
   // Runs a script on the launched application; answers the runner's verdict.
   bool run(const std::string& script) {
     sim::UiDevice device;
-    sim::ScriptRunner runner(
-        device,
-        [](double seconds) {
-          base::RunLoop::main().drain();
-          if (seconds > 0) base::RunLoop::main().advance(seconds);
-          base::RunLoop::main().drain();
-        },
-        [&device](const std::string& path) { return sim::writeScreenshot(device, path); });
+    auto runner =
+        sim::ScriptRunner::headless(device, [&device](const std::string& path) { return sim::writeScreenshot(device, path); });
     std::string error;
     const bool ok = runner.run(sim::parseScript(script), &error);
     EXPECT_TRUE(ok) << error;

@@ -43,14 +43,8 @@ class SimNotification : public ShellTest {
 
   VTAppDelegate& current() { return *static_cast<VTAppDelegate*>(session.delegate()); }
   bool run(const std::string& script, std::string* error = nullptr) {
-    sim::ScriptRunner runner(
-        *device,
-        [](double seconds) {
-          base::RunLoop::main().drain();
-          if (seconds > 0) base::RunLoop::main().advance(seconds);
-          base::RunLoop::main().drain();
-        },
-        [this](const std::string& path) { return sim::writeScreenshot(*device, path); });
+    auto runner = sim::ScriptRunner::headless(
+        *device, [this](const std::string& path) { return sim::writeScreenshot(*device, path); });
     return runner.run(sim::parseScript(script), error);
   }
   std::string shot(const std::string& name) { return base::Paths::join(folder, name); }
