@@ -11,6 +11,7 @@
 #include "Render/PngImageProvider.h"
 #include "Render/TileWorkers.h"
 #include "UI/TiledDrawing.h"
+#include "UI/Window.h"
 
 namespace render {
 
@@ -166,12 +167,18 @@ void Renderer::drawContents(CairoGraphicsContext& ctx, ui::View& view, const Rec
     ctx.clipToPath();
   }
   ctx.save();
-  // The view's own drawing lands in its backing store: always its bounds.
-  // It is asked for the part that can be seen, so a tall view drawn inside a
-  // scrolling parent draws only what is on screen.
-  ctx.clipToRect(box);
+  // The view's own drawing lands in its backing store: always its bounds
+  // (and the outsets it asks for). It is asked for the part that can be
+  // seen, so a tall view drawn inside a scrolling parent draws only what is
+  // on screen.
+  const ui::EdgeInsets out = view.drawingOutsets();
+  auto reach = [&out](const Rect& r) {
+    return Rect(r.x() - out.left, r.y() - out.top, r.width() + out.left + out.right,
+                r.height() + out.top + out.bottom);
+  };
+  ctx.clipToRect(reach(box));
   ctx.translate(-bounds.x(), -bounds.y());
-  ui::Rect visible = clipExtents(ctx).intersection(bounds);
+  ui::Rect visible = clipExtents(ctx).intersection(reach(bounds));
   if (!visible.isEmpty()) {
     if (layer.isTiled()) {
       drawTiles(ctx, view, bounds, visible);
@@ -248,6 +255,10 @@ void Renderer::drawView(CairoGraphicsContext& ctx, ui::View& view, bool isRoot) 
   bool group = alpha < 1 || (shadow && !shapedShadow);
   if (group) cairo_push_group(cr);
   drawContents(ctx, view, box, bounds);
+  // A key window's status bar lies over everything in it.
+  if (auto* window = dynamic_cast<ui::Window*>(&view)) {
+    if (ui::View* bar = window->statusBarView()) drawView(ctx, *bar, false);
+  }
   if (group) {
     cairo_pattern_t* content = cairo_pop_group(cr);
     if (shadow && !shapedShadow) {

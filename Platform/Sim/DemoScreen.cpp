@@ -1,6 +1,7 @@
 #include "Sim/DemoScreen.h"
 
 #include <cstdio>
+#include <string>
 
 #include "UI/GraphicsContext.h"
 #include "UI/Image.h"
@@ -55,6 +56,72 @@ std::shared_ptr<ui::Label> label(const ui::Rect& frame, const std::string& text,
   return l;
 }
 
+// Twenty stations in a row, each a mark on a line with its time above and
+// its name below, drawn tile by tile on the tile workers; each tile shows
+// its edge faintly, so the tiles can be seen as the strip scrolls and zooms.
+class StationStripView : public ui::View {
+ public:
+  static constexpr double kSlot = 70, kFirst = 30;
+  static constexpr int kStations = 20;
+  explicit StationStripView(double height) : ui::View(ui::Rect(0, 0, kFirst + kSlot * kStations + 50, height)) {
+    layer().setTileSize(ui::Size(256, 256));
+    layer().setDrawsTilesConcurrently(true);
+  }
+
+  void drawRect(ui::GraphicsContext& ctx, const ui::Rect& rect) override {
+    static const char* const kNames[] = {"東京", "有楽町", "新橋", "浜松町", "田町", "高輪", "品川", "大崎", "五反田", "目黒"};
+    ctx.setStrokeColor(ui::Color::fromRGB255(0, 120, 170, 0.25));
+    ctx.setLineWidth(1);
+    ctx.setLineDash({3, 3});
+    ctx.strokeRect(rect.insetBy(0.5, 0.5));
+    ctx.setLineDash({});
+
+    const double lineY = 30;
+    ui::TextStyle time;
+    time.font = ui::Font("HelveticaNeue", 11);
+    time.color = ui::Color::white(0.3);
+    time.alignment = ui::TextAlignment::Center;
+    ui::TextStyle name;
+    name.font = ui::Font("HiraKakuProN-W3", 11);
+    name.color = ui::Color::white(0.2);
+    for (int k = 0; k < kStations; ++k) {
+      const double x = kFirst + kSlot * k + 10;
+      // Only the stations near this tile.
+      if (x < rect.minX() - kSlot || x > rect.maxX() + kSlot) continue;
+      if (k + 1 < kStations) {
+        ctx.setFillColor(ui::Color::fromRGB255(0, 178, 229));
+        ctx.fillRect(ui::Rect(x, lineY - 3, kSlot, 6));
+      }
+      ctx.setFillColor(ui::Color::white());
+      ctx.setStrokeColor(ui::Color::fromRGB255(0, 120, 170));
+      ctx.setLineWidth(2);
+      ctx.beginPath();
+      ctx.addEllipseInRect(ui::Rect(x - 6, lineY - 6, 12, 12));
+      ctx.drawPath(ui::PathDrawingMode::FillStroke);
+      char hhmm[16];
+      std::snprintf(hhmm, sizeof hhmm, "12:%02d", (34 + 2 * k) % 60);
+      ctx.drawText(hhmm, ui::Rect(x - 20, 4, 40, 14), time);
+      ctx.drawVerticalText(kNames[k % 10], ui::Rect(x - 8, lineY + 10, 16, bounds().height() - lineY - 12), name);
+    }
+  }
+};
+
+// Lets the strip zoom.
+class StripZooming : public ui::ScrollViewDelegate {
+ public:
+  explicit StripZooming(ui::View* content) : content_(content) {}
+  ui::View* viewForZoomingInScrollView(ui::ScrollView&) override { return content_; }
+
+ private:
+  ui::View* content_;
+};
+
+// The demo's bar lies under the status bar, as a screen's own bar does.
+class AttachedToTop : public ui::NavigationBarDelegate {
+ public:
+  ui::BarPosition positionForBar(ui::NavigationBar&) override { return ui::BarPosition::TopAttached; }
+};
+
 }  // namespace
 
 std::unique_ptr<DemoScreen> makeDemoScreen() {
@@ -63,11 +130,10 @@ std::unique_ptr<DemoScreen> makeDemoScreen() {
   root->setBackgroundColor(demoBackground());
   demo->root = root;
 
-  // Status bar strip and the navigation bar under it share one background.
-  auto status = std::make_shared<ui::View>(ui::Rect(0, 0, 320, 20));
-  status->setBackgroundColor(ui::Color::fromRGB255(247, 247, 247));
-  root->addSubview(status);
+  // The navigation bar reaches up under the window's status bar.
   auto nav = std::make_shared<ui::NavigationBar>(ui::Rect(0, 20, 320, ui::NavigationBar::kHeight));
+  demo->attachedToTop = std::make_unique<AttachedToTop>();
+  nav->setDelegate(demo->attachedToTop.get());
   nav->setBackgroundImage(ui::Image::imageNamed("navigation_bar.png")->stretchableImage(5, 20));
   auto item = std::make_shared<ui::NavigationItem>("経路検索");
   item->setRightBarButtonItem(ui::BarButtonItem::withTitle("編集", ui::BarButtonItemStyle::Plain, nullptr));
@@ -132,6 +198,22 @@ std::unique_ptr<DemoScreen> makeDemoScreen() {
       ui::ControlEventTouchUpInside);
   root->addSubview(button);
   demo->button = button.get();
+
+  // A station strip far wider than the screen, in tiles; a pinch (control
+  // and the wheel, or the `pinch` script command) zooms it.
+  auto stripScroll = std::make_shared<ui::ScrollView>(ui::Rect(0, 408, 320, 104));
+  stripScroll->setBackgroundColor(ui::Color::white());
+  auto strip = std::make_shared<StationStripView>(104);
+  stripScroll->addSubview(strip);
+  stripScroll->setContentSize(strip->bounds().size);
+  demo->zooming = std::make_unique<StripZooming>(strip.get());
+  stripScroll->setDelegate(demo->zooming.get());
+  stripScroll->setMinimumZoomScale(0.5);
+  stripScroll->setMaximumZoomScale(2);
+  stripScroll->setShowsVerticalScrollIndicator(false);
+  root->addSubview(stripScroll);
+  demo->stripScroll = stripScroll.get();
+  demo->strip = strip.get();
 
   // The five tabs, the last with a badge.
   auto tabBar = std::make_shared<ui::TabBar>(ui::Rect(0, 568 - ui::TabBar::kHeight, 320, ui::TabBar::kHeight));

@@ -15,6 +15,7 @@ class View;
 namespace sim {
 
 enum class Orientation { Portrait, LandscapeLeft, LandscapeRight };
+enum class PinchPhase { Began, Changed, Ended };
 
 class Device {
  public:
@@ -28,6 +29,9 @@ class Device {
   virtual void touchBegan(ui::Point p) = 0;
   virtual void touchMoved(ui::Point p) = 0;
   virtual void touchEnded(ui::Point p) = 0;
+  // Two fingers about `centre` (window points): they land (Began, scale 1),
+  // spread or close to `scale` of their first distance (Changed), lift (Ended).
+  virtual void pinch(PinchPhase phase, ui::Point centre, double scale) {}
   // Where the frontmost visible view showing exactly `text` is (its centre in
   // window points), if any.
   virtual std::optional<ui::Point> findText(const std::string& text) = 0;

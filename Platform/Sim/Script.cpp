@@ -154,6 +154,23 @@ Script parseScript(std::string_view text) {
         fail("drag: negative duration");
         continue;
       }
+    } else if (verb == "pinch") {
+      if (argc != 3 && argc != 4) {
+        fail("pinch: expected X Y SCALE [seconds]");
+        continue;
+      }
+      cmd.kind = Command::Kind::Pinch;
+      cmd.seconds = 0.3;
+      if (!numbers({&cmd.x1, &cmd.y1, &cmd.x2})) continue;
+      if (argc == 4 && !numbers({&cmd.seconds}, 3)) continue;
+      if (cmd.x2 <= 0) {
+        fail("pinch: the scale must be above 0");
+        continue;
+      }
+      if (cmd.seconds < 0) {
+        fail("pinch: negative duration");
+        continue;
+      }
     } else if (verb == "type") {
       if (argc != 1) {
         fail("type: expected one \"text\"");

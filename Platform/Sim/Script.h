@@ -4,6 +4,8 @@
 //   tap X Y | tap "text"         a finger tap at a point, or on the view showing text
 //   tap banner                   taps the notification banner on screen (fails without one)
 //   drag X1 Y1 X2 Y2 [seconds]   a finger drag (default 0.3 s)
+//   pinch X Y SCALE [seconds]    two fingers about (X, Y) spreading to SCALE times
+//                                their first distance (below 1: closing), default 0.3 s
 //   type "text"                  typing into the first responder
 //   wait SECONDS                 lets time pass (virtual in headless runs)
 //   rotate left|right|portrait   turns the device
@@ -24,9 +26,9 @@
 namespace sim {
 
 struct Command {
-  enum class Kind { Tap, TapText, Drag, Type, Wait, Rotate, Shake, Background, Foreground, Url, Screenshot, TapBanner, Notify };
+  enum class Kind { Tap, TapText, Drag, Pinch, Type, Wait, Rotate, Shake, Background, Foreground, Url, Screenshot, TapBanner, Notify };
   Kind kind = Kind::Wait;
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // Pinch: the centre and, in x2, the scale
   double seconds = 0;
   // TapText / Type: the text; Rotate: "left", "right" or "portrait";
   // Url: the URL; Screenshot: the path; Notify: the body (seconds in

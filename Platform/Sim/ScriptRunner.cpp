@@ -100,6 +100,18 @@ bool ScriptRunner::runCommand(const Command& cmd, std::string* error) {
       device_.touchEnded(to);
       break;
     }
+    case Command::Kind::Pinch: {
+      // The spread grows by equal ratios, as fingers opening steadily do.
+      ui::Point centre{cmd.x1, cmd.y1};
+      int steps = std::max(1, static_cast<int>(std::lround(cmd.seconds * kDragRate)));
+      device_.pinch(PinchPhase::Began, centre, 1);
+      for (int i = 1; i <= steps; ++i) {
+        passTime_(cmd.seconds / steps);
+        device_.pinch(PinchPhase::Changed, centre, std::pow(cmd.x2, static_cast<double>(i) / steps));
+      }
+      device_.pinch(PinchPhase::Ended, centre, cmd.x2);
+      break;
+    }
     case Command::Kind::Type:
       device_.typeText(cmd.text);
       break;

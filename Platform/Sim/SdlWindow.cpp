@@ -1,9 +1,11 @@
 // The simulator window: the device's screen drawn by the renderer into an
-// SDL texture. The mouse is a finger, the wheel a short drag, typed text
-// (SDL text input, so input methods work) goes to the first responder.
+// SDL texture. The mouse is a finger, the wheel a short drag, control and
+// the wheel a pinch about the pointer, typed text (SDL text input, so input
+// methods work) goes to the first responder.
 #include <SDL.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <deque>
 #include <memory>
@@ -14,6 +16,7 @@
 #include "Sim/ScriptRunner.h"
 #include "Sim/Simulator.h"
 #include "UI/Animation.h"
+#include "UI/StatusBar.h"
 #include "UI/View.h"
 
 namespace sim {
@@ -23,6 +26,9 @@ namespace {
 constexpr double kScreenWidth = 320, kScreenHeight = 568;
 constexpr double kFrameSeconds = 1.0 / 60;
 constexpr double kWheelPoints = 40;  // one wheel notch drags this far
+constexpr double kWheelZoom = 1.1;    // one notch with control spreads the fingers this much
+// The fingers of a wheel pinch lift this long after the last notch.
+constexpr double kPinchLiftSeconds = 0.25;
 
 double realSeconds() {
   using namespace std::chrono;
@@ -48,6 +54,7 @@ class Simulator {
   void handleEvent(const SDL_Event& e);
   void handleKey(const SDL_KeyboardEvent& key);
   void runSynthetic();
+  void pinchWheel(int notches);
   void redrawIfNeeded(bool force = false);
   void drawOverlay(render::CairoGraphicsContext& ctx);
   // Writes what the window shows now (overlays included) as a PNG.
@@ -67,6 +74,13 @@ class Simulator {
   bool overlayDirty_ = true;
   std::uint64_t drawnChange_ = ~0ull;
   double lastDraw_ = 0;
+  // The status bar's time when last drawn, and when it was last looked at.
+  std::string drawnTime_;
+  double lastClockCheck_ = 0;
+  // A pinch made with the wheel: its centre, spread and when it lifts.
+  bool pinching_ = false;
+  ui::Point pinchCentre_;
+  double pinchScale_ = 1, pinchLift_ = 0;
   std::deque<SyntheticTouch> synthetic_;
   std::unique_ptr<render::FrameBuffer> frame_;
 };
@@ -146,8 +160,27 @@ void Simulator::pump(double seconds) {
   } while (!quit_);
 }
 
+void Simulator::pinchWheel(int notches) {
+  double now = realSeconds();
+  if (!pinching_) {
+    int mx = 0, my = 0;
+    SDL_GetMouseState(&mx, &my);
+    pinching_ = true;
+    pinchCentre_ = toPoints(mx, my);
+    pinchScale_ = 1;
+    device_.pinch(PinchPhase::Began, pinchCentre_, 1);
+  }
+  pinchScale_ *= std::pow(kWheelZoom, notches);
+  device_.pinch(PinchPhase::Changed, pinchCentre_, pinchScale_);
+  pinchLift_ = now + kPinchLiftSeconds;
+}
+
 void Simulator::runSynthetic() {
   double now = realSeconds();
+  if (pinching_ && now >= pinchLift_) {
+    pinching_ = false;
+    device_.pinch(PinchPhase::Ended, pinchCentre_, pinchScale_);
+  }
   while (!synthetic_.empty() && synthetic_.front().due <= now) {
     SyntheticTouch t = synthetic_.front();
     synthetic_.pop_front();
@@ -179,6 +212,10 @@ void Simulator::handleEvent(const SDL_Event& e) {
       break;
     case SDL_MOUSEWHEEL: {
       if (mouseDown_ || !synthetic_.empty()) break;
+      if (SDL_GetModState() & KMOD_CTRL) {
+        pinchWheel(e.wheel.y);
+        break;
+      }
       int mx = 0, my = 0;
       SDL_GetMouseState(&mx, &my);
       ui::Point from = toPoints(mx, my);
@@ -311,8 +348,17 @@ bool Simulator::writeFrame(const std::string& path) {
 void Simulator::redrawIfNeeded(bool force) {
   double now = realSeconds();
   std::uint64_t change = ui::View::changeCount();
-  // The home screen's clock moves without any view changing.
-  const bool clockDue = device_.isInBackground() && now - lastDraw_ >= 1;
+  // The home screen's clock and the status bar's time move without any view
+  // changing.
+  bool clockDue = device_.isInBackground() && now - lastDraw_ >= 1;
+  if (now - lastClockCheck_ >= 1) {
+    lastClockCheck_ = now;
+    std::string time = ui::StatusBar::timeText();
+    if (time != drawnTime_) {
+      drawnTime_ = time;
+      clockDue = true;
+    }
+  }
   bool changed = force || overlayDirty_ || clockDue || change != drawnChange_ || ui::runningAnimationCount() > 0;
   if (!changed || (!force && now - lastDraw_ < kFrameSeconds)) return;
   lastDraw_ = now;

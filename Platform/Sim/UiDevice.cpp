@@ -54,6 +54,16 @@ void UiDevice::touchEnded(ui::Point p) {
   if (w && w == keyWindow()) w->sendTouch(ui::TouchPhase::Ended, p);
 }
 
+void UiDevice::pinch(PinchPhase phase, ui::Point centre, double scale) {
+  if (isInBackground()) return;
+  ui::Window* w = keyWindow();
+  if (!w) return;
+  w->sendPinch(phase == PinchPhase::Began     ? ui::TouchPhase::Began
+               : phase == PinchPhase::Changed ? ui::TouchPhase::Moved
+                                              : ui::TouchPhase::Ended,
+               centre, scale);
+}
+
 std::optional<ui::Point> UiDevice::findText(const std::string& text) {
   ui::Window* window = keyWindow();
   if (!window) return std::nullopt;

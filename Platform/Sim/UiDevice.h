@@ -33,6 +33,7 @@ class UiDevice : public Device {
   void touchBegan(ui::Point p) override;
   void touchMoved(ui::Point p) override;
   void touchEnded(ui::Point p) override;
+  void pinch(PinchPhase phase, ui::Point centre, double scale) override;
   std::optional<ui::Point> findText(const std::string& text) override;
   void typeText(const std::string& text) override;
   void deleteBackward() override;

@@ -22,9 +22,25 @@ void Application::reset() {
   delegate_ = nullptr;
   state_ = ApplicationState::Inactive;
   badge_ = 0;
-  statusBarStyle_ = StatusBarStyle::Default;
+  statusBar_.reset();
   statusBarHidden_ = false;
   networkActivity_ = false;
+}
+
+StatusBar& Application::statusBar() {
+  if (!statusBar_) statusBar_ = std::make_shared<StatusBar>();
+  return *statusBar_;
+}
+
+void Application::setStatusBarHidden(bool hidden, bool fade) {
+  statusBarHidden_ = hidden;
+  StatusBar& bar = statusBar();
+  const double alpha = hidden ? 0 : 1;
+  if (fade) {
+    View::animate(StatusBar::kFadeSeconds, [&] { bar.setAlpha(alpha); });
+  } else {
+    View::performWithoutAnimation([&] { bar.setAlpha(alpha); });
+  }
 }
 
 std::vector<Window*> Application::windows() const { return liveWindows(); }

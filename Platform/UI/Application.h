@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Base/Value.h"
+#include "UI/StatusBar.h"
 
 namespace ui {
 
@@ -35,7 +36,6 @@ class ApplicationDelegate {
 };
 
 enum class ApplicationState { Active = 0, Inactive = 1, Background = 2 };
-enum class StatusBarStyle { Default = 0, LightContent = 1 };
 
 class Application {
  public:
@@ -61,11 +61,14 @@ class Application {
   // --- Indicators ---
   int applicationIconBadgeNumber() const { return badge_; }
   void setApplicationIconBadgeNumber(int n) { badge_ = n < 0 ? 0 : n; }
-  StatusBarStyle statusBarStyle() const { return statusBarStyle_; }
-  void setStatusBarStyle(StatusBarStyle s, bool animated = false) { statusBarStyle_ = s; }
+  // The status bar the key window draws along its top.
+  StatusBar& statusBar();
+  StatusBarStyle statusBarStyle() const { return statusBar_ ? statusBar_->style() : StatusBarStyle::Default; }
+  void setStatusBarStyle(StatusBarStyle s, bool animated = false) { statusBar().setStyle(s); }
   bool isStatusBarHidden() const { return statusBarHidden_; }
-  // `fade` is how a person would see it go; the state changes at once.
-  void setStatusBarHidden(bool hidden, bool fade = false) { statusBarHidden_ = hidden; }
+  // The state changes at once; with `fade` the bar fades out or in over
+  // StatusBar::kFadeSeconds (and takes no taps once hidden).
+  void setStatusBarHidden(bool hidden, bool fade = false);
   bool isNetworkActivityIndicatorVisible() const { return networkActivity_; }
   void setNetworkActivityIndicatorVisible(bool b) { networkActivity_ = b; }
 
@@ -77,7 +80,7 @@ class Application {
   ApplicationDelegate* delegate_ = nullptr;
   ApplicationState state_ = ApplicationState::Inactive;
   int badge_ = 0;
-  StatusBarStyle statusBarStyle_ = StatusBarStyle::Default;
+  std::shared_ptr<StatusBar> statusBar_;
   bool statusBarHidden_ = false;
   bool networkActivity_ = false;
 };

@@ -204,4 +204,42 @@ Point PanGestureRecognizer::velocityInView(const View* v) const {
   return Point(d.x / dt, d.y / dt);
 }
 
+// --- Pinch ---
+
+void PinchGestureRecognizer::reset() {
+  GestureRecognizer::reset();
+  scale_ = 1;
+  velocity_ = 0;
+}
+
+void PinchGestureRecognizer::pinchBegan(Point centre, Window* window) {
+  touch_ = std::make_shared<Touch>();
+  touch_->setWindow(window);
+  touch_->setView(view());
+  touch_->setInitialLocation(centre);
+  touch_->setTimestamp(nowSeconds());
+  scale_ = 1;
+  velocity_ = 0;
+  lastTime_ = nowSeconds();
+  if (view() && !view()->gestureRecognizerShouldBegin(*this)) {
+    setState(GestureRecognizerState::Failed);
+    return;
+  }
+  setState(GestureRecognizerState::Began);
+}
+
+void PinchGestureRecognizer::pinchChanged(double scale) {
+  if (state() != GestureRecognizerState::Began && state() != GestureRecognizerState::Changed) return;
+  double now = nowSeconds();
+  if (now > lastTime_) velocity_ = (scale - scale_) / (now - lastTime_);
+  lastTime_ = now;
+  scale_ = scale;
+  setState(GestureRecognizerState::Changed);
+}
+
+void PinchGestureRecognizer::pinchEnded(bool cancelled) {
+  if (state() != GestureRecognizerState::Began && state() != GestureRecognizerState::Changed) return;
+  setState(cancelled ? GestureRecognizerState::Cancelled : GestureRecognizerState::Ended);
+}
+
 }  // namespace ui

@@ -1,4 +1,4 @@
-// Gesture recognisers: tap, long press and pan. The window feeds them the
+// Gesture recognisers: tap, long press, pan and pinch. The window feeds them the
 // touches of a sequence before the hit view; one that recognises cancels the
 // view's touches and the other recognisers, unless a delegate lets them run
 // together.
@@ -135,6 +135,39 @@ class PanGestureRecognizer : public GestureRecognizer {
   Point start_;        // window point where translation is zero
   Point last_, prev_;  // window points of the latest two moves
   double lastTime_ = 0, prevTime_ = 0;
+};
+
+class Window;
+
+// Two fingers moving apart or together about a point. The window drives it
+// (Window::sendPinch, which the simulator's pinch calls); one finger's
+// touches leave it alone.
+class PinchGestureRecognizer : public GestureRecognizer {
+ public:
+  using GestureRecognizer::GestureRecognizer;
+  // The fingers' distance over their distance when they landed.
+  double scale() const { return scale_; }
+  void setScale(double s) { scale_ = s; }
+  // How fast the scale changes, per second, from the latest change.
+  double velocity() const { return velocity_; }
+
+  void touchesBegan(const TouchSet&, const Event&) override {}
+  void touchesMoved(const TouchSet&, const Event&) override {}
+  void touchesEnded(const TouchSet&, const Event&) override {}
+  void touchesCancelled(const TouchSet&, const Event&) override {}
+  void reset() override;
+
+  // From the window: the fingers land about `centre` (window points) and
+  // the recogniser begins unless its delegate or view refuses; they spread
+  // or close to `scale`; they lift (or the pinch is called off).
+  void pinchBegan(Point centre, Window* window);
+  void pinchChanged(double scale);
+  void pinchEnded(bool cancelled);
+
+ private:
+  double scale_ = 1;
+  double velocity_ = 0;
+  double lastTime_ = 0;
 };
 
 }  // namespace ui

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "UI/GraphicsContext.h"
+#include "UI/StatusBar.h"
 
 namespace ui {
 
@@ -324,8 +325,21 @@ void NavigationBar::layoutSubviews() {
   }
 }
 
+EdgeInsets NavigationBar::drawingOutsets() {
+  return barPosition() == BarPosition::TopAttached ? EdgeInsets(StatusBar::kHeight, 0, 0, 0) : EdgeInsets();
+}
+
 void NavigationBar::drawRect(GraphicsContext& ctx, const Rect&) {
-  if (background_) ctx.drawImageInRect(*background_, bounds(), 1.0);
+  const double under = drawingOutsets().top;
+  const Rect back(bounds().x(), bounds().y() - under, bounds().width(), bounds().height() + under);
+  if (background_) {
+    ctx.drawImageInRect(*background_, back, 1.0);
+  } else if (under > 0) {
+    // The renderer filled the bar's own bounds with its colour; the strip
+    // above them is the bar's to fill.
+    ctx.setFillColor(presentationBackgroundColor());
+    ctx.fillRect(Rect(back.x(), back.y(), back.width(), under));
+  }
   Rect line(0, bounds().height(), bounds().width(), Screen::mainScreen().hairline());
   if (shadow_) {
     ctx.drawImageInRect(*shadow_, Rect(0, bounds().height(), bounds().width(), shadow_->size().height), 1.0);

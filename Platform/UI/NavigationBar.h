@@ -163,6 +163,8 @@ class NavigationBar : public View {
 
   void layoutSubviews() override;
   void drawRect(GraphicsContext& ctx, const Rect& rect) override;
+  // A top-attached bar's background reaches up under the status bar.
+  EdgeInsets drawingOutsets() override;
 
  private:
   void rebuild();

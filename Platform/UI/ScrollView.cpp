@@ -11,6 +11,8 @@ namespace {
 double nowSeconds() { return base::clock().now().secondsSince1970(); }
 constexpr double kFrameInterval = 1.0 / 60;
 constexpr double kScrollAnimationDuration = 0.3;
+// How long the zoom takes to spring back to a limit after a pinch.
+constexpr double kZoomBounceDuration = 0.3;
 // A finger faster than this (points per millisecond) at release turns the page.
 constexpr double kPagingVelocity = 0.3;
 // A finger resting longer than this before lifting throws nothing.
@@ -68,6 +70,9 @@ ScrollView::ScrollView(const Rect& frame) : View(frame) {
   pan->setCancelsTouchesInView(true);
   pan_ = pan;
   addGestureRecognizer(pan);
+  pinch_ = std::make_shared<PinchGestureRecognizer>([this](GestureRecognizer& g) { handlePinch(g); });
+  pinch_->setDelegate(this);
+  addGestureRecognizer(pinch_);
 }
 
 ScrollView::~ScrollView() {
@@ -135,6 +140,13 @@ Point ScrollView::clampedOffset(Point p) const {
   return Point(std::clamp(p.x, lo.x, hi.x), std::clamp(p.y, lo.y, hi.y));
 }
 
+Point ScrollView::clampedOffset(Point p, Size content) const {
+  Point lo = minimumContentOffset();
+  Point hi(std::max(lo.x, content.width + contentInset_.right - bounds().width()),
+           std::max(lo.y, content.height + contentInset_.bottom - bounds().height()));
+  return Point(std::clamp(p.x, lo.x, hi.x), std::clamp(p.y, lo.y, hi.y));
+}
+
 Point ScrollView::rubberBandedOffset(Point p) const {
   Point c = clampedOffset(p);
   return Point(c.x + rubberBand(p.x - c.x, bounds().width()), c.y + rubberBand(p.y - c.y, bounds().height()));
@@ -179,10 +191,15 @@ void ScrollView::setScrollEnabled(bool b) {
 
 // --- Zoom ---
 
+View* ScrollView::zoomView() { return delegate_ ? delegate_->viewForZoomingInScrollView(*this) : nullptr; }
+
 void ScrollView::setZoomScale(double scale) {
-  View* v = delegate_ ? delegate_->viewForZoomingInScrollView(*this) : nullptr;
-  if (!v) return;
-  scale = std::clamp(scale, minimumZoomScale_, std::max(minimumZoomScale_, maximumZoomScale_));
+  applyZoomScale(std::clamp(scale, minimumZoomScale_, std::max(minimumZoomScale_, maximumZoomScale_)));
+}
+
+void ScrollView::applyZoomScale(double scale) {
+  View* v = zoomView();
+  if (!v || scale <= 0) return;
   if (scale == zoomScale_) return;
   zoomScale_ = scale;
   Rect b = v->bounds();
@@ -210,6 +227,59 @@ void ScrollView::setZoomScale(double scale, bool animated) {
   zooming_ = true;
 }
 
+double ScrollView::rubberBandedZoom(double scale) const {
+  const double hi = std::max(minimumZoomScale_, maximumZoomScale_), lo = minimumZoomScale_;
+  if (!bouncesZoom_) return std::clamp(scale, lo, hi);
+  // Past a limit the zoom goes a third as far as the fingers, in ratio.
+  if (scale > hi) return hi * std::pow(scale / hi, 1.0 / 3);
+  if (scale < lo) return lo * std::pow(scale / lo, 1.0 / 3);
+  return scale;
+}
+
+void ScrollView::handlePinch(GestureRecognizer& g) {
+  auto& pinch = static_cast<PinchGestureRecognizer&>(g);
+  View* v = zoomView();
+  if (!v) return;
+  // Where the fingers are, from the scroll view's top left.
+  const Point fingers = pinch.locationInView(this) - contentOffset();
+  switch (g.state()) {
+    case GestureRecognizerState::Began:
+      stopScrolling();
+      zooming_ = true;
+      pinchStartScale_ = zoomScale_;
+      pinchAnchor_ = v->convertPointFrom(pinch.locationInView(this), this);
+      break;
+    case GestureRecognizerState::Changed: {
+      // The point under the fingers stays under them.
+      const double scale = rubberBandedZoom(pinchStartScale_ * pinch.scale());
+      applyZoomScale(scale);
+      setContentOffset(clampedOffset(Point(pinchAnchor_.x * scale - fingers.x, pinchAnchor_.y * scale - fingers.y)));
+      break;
+    }
+    case GestureRecognizerState::Ended:
+    case GestureRecognizerState::Cancelled: {
+      const double target = std::clamp(zoomScale_, minimumZoomScale_, std::max(minimumZoomScale_, maximumZoomScale_));
+      const Size content(v->bounds().width() * target, v->bounds().height() * target);
+      const Point rest =
+          clampedOffset(Point(pinchAnchor_.x * target - fingers.x, pinchAnchor_.y * target - fingers.y), content);
+      if (target != zoomScale_ || rest != contentOffset()) {
+        // Back inside the limits, springing.
+        zoomFrom_ = zoomScale_;
+        zoomTo_ = target;
+        startAnimation(rest, kZoomBounceDuration);
+        zoomAnimation_ = true;
+        zooming_ = true;
+      } else {
+        zooming_ = false;
+        if (delegate_) delegate_->scrollViewDidEndZooming(*this, v, zoomScale_);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
 // --- Touches and dragging ---
 
 void ScrollView::touchDown() {
@@ -221,6 +291,7 @@ void ScrollView::touchDown() {
 void ScrollView::touchUp() { tracking_ = false; }
 
 bool ScrollView::gestureRecognizerShouldBegin(GestureRecognizer& g) {
+  if (&g == pinch_.get()) return maximumZoomScale_ > minimumZoomScale_ && zoomView() != nullptr;
   if (&g != pan_.get() || !scrollEnabled_) return true;
   auto* pan = static_cast<Pan*>(pan_.get());
   if (pan->touch() && !shouldBeginDragFromTouch(*pan->touch())) return false;
@@ -370,7 +441,7 @@ void ScrollView::startAnimation(Point target, double duration) {
 void ScrollView::animationStep() {
   double t = animDuration_ > 0 ? std::min(1.0, (nowSeconds() - animStart_) / animDuration_) : 1;
   double e = 1 - std::pow(1 - t, 3);  // ease out
-  if (zoomAnimation_) setZoomScale(zoomFrom_ + (zoomTo_ - zoomFrom_) * e);
+  if (zoomAnimation_) applyZoomScale(t < 1 ? zoomFrom_ + (zoomTo_ - zoomFrom_) * e : zoomTo_);
   setContentOffset(Point(animFrom_.x + (animTo_.x - animFrom_.x) * e, animFrom_.y + (animTo_.y - animFrom_.y) * e));
   if (t < 1) return;
   bool zoom = zoomAnimation_;

@@ -102,6 +102,9 @@ class ScrollView : public View, private GestureRecognizerDelegate {
   void setKeyboardDismissMode(ScrollViewKeyboardDismissMode m) { keyboardDismissMode_ = m; }
 
   // --- Zoom: scales the delegate's viewForZoomingInScrollView about the content origin ---
+  // A pinch zooms about the point between the fingers; past the limits it
+  // follows ever more slowly when bouncesZoom, and springs back to the limit
+  // when the fingers lift.
   double zoomScale() const { return zoomScale_; }
   void setZoomScale(double scale);
   void setZoomScale(double scale, bool animated);
@@ -124,6 +127,7 @@ class ScrollView : public View, private GestureRecognizerDelegate {
   bool isScrollAnimating() const { return animationTimer_ != 0 && !decelerating_; }
 
   PanGestureRecognizer& panGestureRecognizer() { return *pan_; }
+  PinchGestureRecognizer& pinchGestureRecognizer() { return *pinch_; }
 
   // The smallest and largest offsets the content rests at.
   Point minimumContentOffset() const;
@@ -159,6 +163,13 @@ class ScrollView : public View, private GestureRecognizerDelegate {
   bool canScrollHorizontally() const;
   bool canScrollVertically() const;
   Point clampedOffset(Point p) const;
+  // Where the offset may rest with content of that size.
+  Point clampedOffset(Point p, Size content) const;
+  View* zoomView();
+  // Sets the zoom as it is, past the limits too.
+  void applyZoomScale(double scale);
+  double rubberBandedZoom(double scale) const;
+  void handlePinch(GestureRecognizer& g);
   Point rubberBandedOffset(Point p) const;
   Point pageTarget(Point velocityPerMs) const;
   void beginDeceleration(Point target, double rate);
@@ -197,6 +208,10 @@ class ScrollView : public View, private GestureRecognizerDelegate {
   bool decelerating_ = false;
   Point dragStartOffset_;
   std::shared_ptr<PanGestureRecognizer> pan_;
+  std::shared_ptr<PinchGestureRecognizer> pinch_;
+  double pinchStartScale_ = 1;
+  // The point of the zoomed view under the fingers, in its own coordinates.
+  Point pinchAnchor_;
 
   // Deceleration and animated scrolls: one timer at a time.
   base::RunLoop::TaskId animationTimer_ = 0;

@@ -133,6 +133,9 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   // Draws the view's own content in its bounds' coordinates; the renderer
   // has drawn the background, and draws border and subviews after.
   virtual void drawRect(GraphicsContext& ctx, const Rect& rect) {}
+  // How far past its bounds the view's own drawing may reach (a bar attached
+  // to the top paints up under the status bar); none unless a view says so.
+  virtual EdgeInsets drawingOutsets() { return EdgeInsets(); }
   void setNeedsDisplay();
   bool needsDisplay() const { return needsDisplay_; }
   void clearNeedsDisplay() { needsDisplay_ = false; }

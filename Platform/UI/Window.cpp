@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "Base/RunLoop.h"
+#include "UI/Application.h"
 #include "UI/GestureRecognizer.h"
+#include "UI/ScrollView.h"
 #include "UI/ViewController.h"
 
 namespace ui {
@@ -88,10 +90,54 @@ void Window::didAddSubview(View* subview) {
   }
 }
 
+View* Window::statusBarView() {
+  if (!visible_ || !isKeyWindow()) return nullptr;
+  StatusBar& bar = Application::shared().statusBar();
+  const Rect strip(0, 0, bounds().width(), StatusBar::kHeight);
+  if (bar.frame() != strip) bar.setFrame(strip);
+  return &bar;
+}
+
+ScrollView* Window::scrollViewForStatusBarTap() {
+  auto shown = [](const View& v) { return !v.isHidden() && v.alpha() >= 0.01; };
+  // The front screen: the topmost shown view a controller owns (a presented
+  // screen over the root), not the overlays above it.
+  View* front = this;
+  for (auto it = subviews().rbegin(); it != subviews().rend(); ++it) {
+    View* v = it->get();
+    if (isOverlay(v) || !shown(*v) || !v->viewController()) continue;
+    front = v;
+    break;
+  }
+  std::vector<ScrollView*> found;
+  std::function<void(View&)> walk = [&](View& v) {
+    for (const auto& sub : v.subviews()) {
+      if (!shown(*sub)) continue;
+      auto* scroll = dynamic_cast<ScrollView*>(sub.get());
+      if (scroll && scroll->scrollsToTop() && scroll->convertRect(scroll->bounds(), nullptr).intersects(bounds())) {
+        found.push_back(scroll);
+      }
+      walk(*sub);
+    }
+  };
+  walk(*front);
+  return found.size() == 1 ? found.front() : nullptr;
+}
+
+bool Window::tapStatusBar() {
+  ScrollView* scroll = scrollViewForStatusBarTap();
+  return scroll && scroll->scrollToTop();
+}
+
 void Window::sendTouch(TouchPhase phase, Point p) {
   double now = base::clock().now().secondsSince1970();
   if (phase == TouchPhase::Began) {
     if (touch_) sendTouch(TouchPhase::Cancelled, touch_->windowLocation());
+    // The status bar, while shown, takes the touches on it: a tap there
+    // scrolls the front list to the top and reaches nothing below.
+    View* bar = statusBarView();
+    statusBarTouch_ = bar && !Application::shared().isStatusBarHidden() && bar->frame().contains(p);
+    if (statusBarTouch_) return;
     layoutIfNeeded();
     View* hit = hitTest(p, nullptr);
     if (modalView_ && hit && !hit->isDescendantOfView(modalView_)) hit = nullptr;
@@ -148,6 +194,13 @@ void Window::sendTouch(TouchPhase phase, Point p) {
         return true;
       };
     }
+  } else if (statusBarTouch_) {
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
+      statusBarTouch_ = false;
+      View* bar = statusBarView();
+      if (phase == TouchPhase::Ended && bar && bar->frame().contains(p)) tapStatusBar();
+    }
+    return;
   } else {
     if (!touch_) return;
     touch_->moveTo(p);
@@ -198,6 +251,39 @@ void Window::deliver(TouchPhase phase, const Event& event) {
     case TouchPhase::Cancelled: view->touchesCancelled(touches, event); break;
     case TouchPhase::Stationary: break;
   }
+}
+
+void Window::sendPinch(TouchPhase phase, Point centre, double scale) {
+  if (phase == TouchPhase::Began) {
+    if (pinch_) sendPinch(TouchPhase::Cancelled, centre, scale);
+    layoutIfNeeded();
+    View* hit = hitTest(centre, nullptr);
+    if (modalView_ && hit && !hit->isDescendantOfView(modalView_)) hit = nullptr;
+    for (View* v = hit; v && !pinch_; v = v->superview()) {
+      auto recognizers = v->gestureRecognizers();
+      for (auto& g : recognizers) {
+        auto pinch = std::dynamic_pointer_cast<PinchGestureRecognizer>(g);
+        if (!pinch || !pinch->isEnabled()) continue;
+        pinch->reset();
+        pinch->pinchBegan(centre, this);
+        if (pinch->state() == GestureRecognizerState::Began) {
+          pinch_ = pinch;
+          break;
+        }
+        pinch->reset();
+      }
+    }
+  } else if (pinch_) {
+    auto pinch = pinch_;
+    if (phase == TouchPhase::Moved) {
+      pinch->pinchChanged(scale);
+    } else if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
+      pinch_.reset();
+      pinch->pinchEnded(phase == TouchPhase::Cancelled);
+      pinch->reset();
+    }
+  }
+  layoutIfNeeded();
 }
 
 void Window::sendMotion(EventSubtype motion) {

@@ -13,6 +13,8 @@ namespace ui {
 
 class ViewController;
 class GestureRecognizer;
+class PinchGestureRecognizer;
+class ScrollView;
 
 class Window : public View {
  public:
@@ -38,6 +40,10 @@ class Window : public View {
   // --- Events ---
   // One finger: a sequence is Began, any number of Moved, then Ended or Cancelled.
   void sendTouch(TouchPhase phase, Point windowPoint);
+  // Two fingers about `centre`: Began (scale 1), Moved (the fingers' spread
+  // over their first), then Ended or Cancelled. The pinch recogniser nearest
+  // the view under the centre that agrees to begin takes the whole pinch.
+  void sendPinch(TouchPhase phase, Point centre, double scale);
   // A shake goes to the first responder (or the root screen).
   void sendMotion(EventSubtype motion);
   // The view the current touch sequence belongs to (null between sequences).
@@ -46,6 +52,17 @@ class Window : public View {
   // their panel: touches elsewhere are dropped).
   void setModalView(View* v) { modalView_ = v; }
   View* modalView() const { return modalView_; }
+
+  // --- The status bar ---
+  // The application's status bar, laid across the top of this window, when
+  // this is the key window on screen; null otherwise. The renderer draws it
+  // above everything the window holds.
+  View* statusBarView();
+  // What a tap on the status bar does: the one visible scroll view of the
+  // front screen that scrolls to the top (scrollsToTop) goes to its top;
+  // with none or more than one, nothing moves. Answers whether one moved.
+  bool tapStatusBar();
+  ScrollView* scrollViewForStatusBarTap();
 
   Window* window() const override { return const_cast<Window*>(this); }
   void didAddSubview(View* subview) override;
@@ -66,6 +83,10 @@ class Window : public View {
   Point lastTapPoint_;
   int lastTapCount_ = 0;
   View* modalView_ = nullptr;
+  // The recogniser of the current pinch.
+  std::shared_ptr<PinchGestureRecognizer> pinch_;
+  // The current sequence began on the status bar.
+  bool statusBarTouch_ = false;
 };
 
 }  // namespace ui

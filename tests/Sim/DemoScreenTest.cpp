@@ -12,7 +12,9 @@
 #include "Sim/DemoScreen.h"
 #include "Sim/Simulator.h"
 #include "Sim/UiDevice.h"
+#include "UI/StatusBar.h"
 #include "UI/TextField.h"
+#include "UI/TiledDrawing.h"
 
 namespace {
 
@@ -64,7 +66,7 @@ TEST_F(DemoPicture, IsTheWholeScreenAtScaleTwo) {
 }
 
 TEST_F(DemoPicture, BackgroundPanelAndBadgeHaveTheirColours) {
-  Rgba bg = at(160, 450);  // between the button and the tab bar
+  Rgba bg = at(160, 403);  // between the button and the station strip
   EXPECT_EQ(bg.r, 239);
   EXPECT_EQ(bg.g, 239);
   EXPECT_EQ(bg.b, 244);
@@ -87,6 +89,23 @@ TEST_F(DemoPicture, BackgroundPanelAndBadgeHaveTheirColours) {
   EXPECT_GT(red.r, 230);
   EXPECT_LT(red.g, 90);
   EXPECT_LT(red.b, 90);
+}
+
+TEST_F(DemoPicture, TheStationStripIsDrawnInTilesOnTheWorkers) {
+  ASSERT_TRUE(demo->strip->layer().isTiled());
+  EXPECT_TRUE(demo->strip->layer().drawsTilesConcurrently());
+  EXPECT_GT(demo->strip->bounds().width(), 1000);
+  // On screen: the first 320 points, two tiles of 256.
+  auto tiles = ui::drawTiles(*demo->strip);
+  ASSERT_EQ(tiles.size(), 2u);
+  EXPECT_EQ(tiles[1].rect.minX(), 256);
+  // The stations' line is drawn, across the tile edge too.
+  ui::Rect strip = demo->stripScroll->frame();
+  for (double x : {75.0, 215.0, 262.0, 290.0}) {
+    Rgba line = at(x, strip.minY() + 30);
+    EXPECT_LT(line.r, 60) << x;
+    EXPECT_GT(line.b, 200) << x;
+  }
 }
 
 TEST_F(DemoPicture, LabelTextIsDrawnInsideItsLabelOnly) {
@@ -130,6 +149,44 @@ TEST_F(LaunchedDemo, TheDeviceShowsTheKeyWindowAndTapsTextOnIt) {
   // A hidden view's text cannot be tapped.
   demo->button->setHidden(true);
   EXPECT_FALSE(device.findText("検索しました (1)"));
+}
+
+TEST_F(LaunchedDemo, AScriptedPinchZoomsTheStripAndItBouncesBackToItsLimit) {
+  base::useVirtualClock(base::Date(2000));
+  sim::Options options;
+  options.headless = true;
+  ui::Point centre = demo->stripScroll->frame().center();
+  auto pinch = [&](double scale) {
+    return "pinch " + std::to_string(centre.x) + " " + std::to_string(centre.y) + " " + std::to_string(scale);
+  };
+  ASSERT_EQ(sim::runHeadless(options, pinch(1.5) + "\nwait 0.5", device), 0);
+  EXPECT_DOUBLE_EQ(demo->stripScroll->zoomScale(), 1.5);
+  // Spread far past the largest zoom, it springs back to 2 once the fingers lift.
+  ASSERT_EQ(sim::runHeadless(options, pinch(4), device), 0);
+  EXPECT_GT(demo->stripScroll->zoomScale(), 2);
+  ASSERT_EQ(sim::runHeadless(options, "wait 0.5", device), 0);
+  EXPECT_DOUBLE_EQ(demo->stripScroll->zoomScale(), 2);
+  ASSERT_EQ(sim::runHeadless(options, pinch(0.01) + "\nwait 0.5", device), 0);
+  EXPECT_DOUBLE_EQ(demo->stripScroll->zoomScale(), 0.5);
+}
+
+TEST_F(LaunchedDemo, TheWindowShowsTheStatusBarOverTheBar) {
+  EXPECT_EQ(delegate.window()->statusBarView(), &app.statusBar());
+  ASSERT_NE(demo->navigationBar, nullptr);
+  EXPECT_EQ(demo->navigationBar->drawingOutsets().top, ui::StatusBar::kHeight);
+  cairo_surface_t* s = render::Renderer::renderToSurface(*delegate.window(), 2);
+  // The time in the middle of the top strip: dark writing on the bar's grey.
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  int dark = 0;
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 200; x < 440; ++x) {
+      std::uint32_t p = *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4);
+      if (((p >> 16) & 0xff) + ((p >> 8) & 0xff) + (p & 0xff) < 200) ++dark;
+    }
+  }
+  EXPECT_GT(dark, 50);
+  cairo_surface_destroy(s);
 }
 
 TEST_F(LaunchedDemo, InTheBackgroundTouchesAreIgnoredUntilForeground) {

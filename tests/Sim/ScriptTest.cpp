@@ -92,6 +92,9 @@ TEST(ScriptParse, ReportsEachBadLineAndKeepsTheGoodOnes) {
       {"notify -1 \"x\"", "negative"},
       {"notify 5 \"\"", "empty body"},
       {"notify 5 \"x\" KEY extra", "expected SECONDS"},
+      {"pinch 1 2", "expected X Y SCALE"},
+      {"pinch 1 2 0", "above 0"},
+      {"pinch 1 2 1.5 -1", "negative"},
   };
   for (const Case& c : cases) {
     sim::Script s = sim::parseScript(std::string("wait 1\n") + c.line + "\nshake");
@@ -134,6 +137,12 @@ class RecordingDevice : public sim::Device {
   void enterForeground() override { background_ = false; note("foreground"); }
   bool isInBackground() const override { return background_; }
   void openURL(const std::string& url) override { note("url " + url); }
+  void pinch(sim::PinchPhase phase, ui::Point centre, double scale) override {
+    static const char* const kPhases[] = {"pinch began", "pinch", "pinch ended"};
+    char buf[32];
+    std::snprintf(buf, sizeof buf, " %.4g", scale);
+    note(kPhases[static_cast<int>(phase)] + std::string(" ") + pt(centre) + buf);
+  }
 };
 
 struct RunnerFixture : ::testing::Test {
@@ -165,6 +174,21 @@ TEST_F(RunnerFixture, DragMovesInStepsOverItsDuration) {
   EXPECT_EQ(device.log[1], "moved 2,4");
   EXPECT_EQ(device.log[30], "moved 60,120");
   EXPECT_EQ(device.log[31], "ended 60,120 t=0.500000");
+  EXPECT_NEAR(device.now, 0.5, 1e-9);
+}
+
+TEST_F(RunnerFixture, PinchSpreadsTheFingersByEqualRatiosOverItsDuration) {
+  sim::Script s = sim::parseScript("pinch 160 300 1.5\npinch 10 20 0.25 0.5");
+  ASSERT_TRUE(s.ok());
+  EXPECT_EQ(s.commands[0].kind, Command::Kind::Pinch);
+  EXPECT_DOUBLE_EQ(s.commands[0].x2, 1.5);
+  EXPECT_DOUBLE_EQ(s.commands[0].seconds, 0.3);
+  ASSERT_TRUE(run("pinch 10 20 0.25 0.5"));
+  ASSERT_EQ(device.log.size(), 32u);  // began, 30 changes, ended
+  EXPECT_EQ(device.log[0], "pinch began 10,20 1");
+  EXPECT_EQ(device.log[15], "pinch 10,20 0.5");  // half way in time, half the ratio
+  EXPECT_EQ(device.log[30], "pinch 10,20 0.25");
+  EXPECT_EQ(device.log[31], "pinch ended 10,20 0.25");
   EXPECT_NEAR(device.now, 0.5, 1e-9);
 }
 

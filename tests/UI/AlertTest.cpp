@@ -72,14 +72,14 @@ TEST_F(AlertTest, AlertBlocksTouchesBehindItAndStacksManyButtons) {
   AlertLog log;
   auto alert = AlertView::make("", "msg", &log, "閉じる", {"A", "B"});
   alert->show();
-  driver.tap(Point(10, 10));
+  driver.tap(Point(10, 100));
   EXPECT_EQ(behind, 0);
   // Three buttons stack, the cancel one last.
   EXPECT_GT(alert->buttonAtIndex(0)->frame().y(), alert->buttonAtIndex(2)->frame().y());
   EXPECT_TRUE(alert->tapButtonWithTitle("閉じる"));
   EXPECT_FALSE(alert->tapButtonWithTitle("閉じる"));  // already going
   advance(1);
-  driver.tap(Point(10, 10));
+  driver.tap(Point(10, 100));
   EXPECT_EQ(behind, 1);
   EXPECT_EQ(std::count(log.calls.begin(), log.calls.end(), "clicked 閉じる"), 1);
 }

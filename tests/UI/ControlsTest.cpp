@@ -72,16 +72,16 @@ TEST_F(ControlsTest, SwitchAndStepperChangeByTouch) {
 TEST_F(ControlsTest, SegmentedControlSelectsAndUsesPerStateLooks) {
   int changes = 0;
   auto seg = place(std::make_shared<SegmentedControl>(std::vector<std::string>{"出発", "到着", "始発", "終電"}), changes);
-  seg->setFrame(Rect(0, 0, 200, 30));
+  seg->setFrame(Rect(0, 40, 200, 30));  // below the status bar, which takes the taps above 20
   seg->setSelectedSegmentIndex(0);
   EXPECT_EQ(changes, 0);
-  driver.tap(Point(75, 15));  // the second of four 50-point segments
+  driver.tap(Point(75, 55));  // the second of four 50-point segments
   EXPECT_EQ(seg->selectedSegmentIndex(), 1);
   EXPECT_EQ(changes, 1);
-  driver.tap(Point(75, 15));  // the same one again: no change
+  driver.tap(Point(75, 55));  // the same one again: no change
   EXPECT_EQ(changes, 1);
   seg->setEnabledForSegment(false, 3);
-  driver.tap(Point(190, 15));
+  driver.tap(Point(190, 55));
   EXPECT_EQ(seg->selectedSegmentIndex(), 1);
 
   auto normal = Image::imageWithColor(Color::white(), Size(10, 10));
