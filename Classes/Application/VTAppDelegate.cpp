@@ -1,6 +1,5 @@
 #include "Application/VTAppDelegate.h"
 
-#include <cmath>
 #include <cstdio>
 
 #include "Application/VTResumeKey.h"
@@ -9,11 +8,11 @@
 #include "Base/UserDefaults.h"
 #include "Common/VTSystemVersion.h"
 #include "Model/VTMyDataManager.h"
-#include "Model/VTNearStationRecord.h"
 #include "Model/VTPlaceRecord.h"
 #include "Model/VTSQLiteManager.h"
 #include "Model/VTTransitCondition.h"
 #include "Personal/VTGuideFunction.h"
+#include "Place/VTPlaceViewController.h"
 #include "Personal/VTSettingsViewController.h"
 #include "Reminder/VTTransitAlarmNotification.h"
 #include "RouteSearch/VTTransitViewController.h"
@@ -43,24 +42,6 @@ std::string coordinateText(double v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%f", v);
   return buf;
-}
-
-// Characters a place name may not carry (they would break the texts and
-// queries the name is put into later).
-std::string deleteString(const std::string& text) {
-  static const std::string banned = "<>'\"&=/# @%*+-'[]{}$";
-  std::string out;
-  for (char c : text) {
-    if (banned.find(c) == std::string::npos) out += c;
-  }
-  return out;
-}
-
-// Walking minutes of a distance: 60 metres a minute, counted from whole
-// metres and rounded up, as everywhere a place shows or sends a walking time.
-long walkingMinutes(double metres) {
-  const long d = metres > 0 ? static_cast<long>(metres) : 0;
-  return d / 60 + (d % 60 > 0 ? 1 : 0);
 }
 
 }  // namespace
@@ -312,7 +293,7 @@ void VTAppDelegate::reversGeocodingCoordinate(svc::LocationCoordinate2D coordina
           pointRecord.setAddress(compact);
           pointRecord.setLatitude(coordinateText(coordinate.latitude));
           pointRecord.setLongitude(coordinateText(coordinate.longitude));
-          base::Value place = placeForPlace(point);
+          base::Value place = VTPlaceViewController::placeForPlace(point);
           (isDeparture ? departurePlace_ : arrivalPlace_) = std::move(place);
           if (departurePlace_.isPresent() && arrivalPlace_.isPresent()) {
             directionsHandedOver_ = true;
@@ -336,40 +317,4 @@ void VTAppDelegate::finishDirectionsEnd(bool isDeparture) {
   } else if (!hasDeparture) {
     VTToast::sharedManager().showToast(kNoDepartureMessage, 1.0);
   }
-}
-
-base::Value VTAppDelegate::placeForPlace(const base::Value& place) {
-  base::Value out = place.clone();
-  if (!out.isDictionary()) out = base::Value::dictionary();
-  const VTMutablePlaceRecord record(out);
-  if (!record.hasPosition()) return out;
-  if (!out.has(VTPlaceRecord::kName)) record.setName(deleteString(record.address()));
-  if (!out.has(VTPlaceRecord::kRuby)) record.setRuby(VTPlaceRecord::kPlaceRuby);
-  if (!out.has(VTPlaceRecord::kCode)) record.setCode(VTPlaceRecord::kCodePoint);
-  if (!record.hasStationList()) {
-    const double lat = static_cast<float>(out[VTPlaceRecord::kLatitude].doubleValue());
-    const double lon = static_cast<float>(out[VTPlaceRecord::kLongitude].doubleValue());
-    VTSQLiteManager::Region region;
-    region.latitude = lat;
-    region.longitude = lon;
-    // 4000 m by 4000 m around the point.
-    region.latitudeDelta = 4000.0 / 111320.0;
-    region.longitudeDelta = 4000.0 / (111320.0 * std::cos(lat * M_PI / 180.0));
-    base::Value stations = base::Value::array();
-    const base::Value found = VTSQLiteManager::sharedManager().getStationsRegion(region, 4000);
-    for (std::size_t i = 0; i < found.size() && i < 5; ++i) {
-      base::Value s = found[i].clone();
-      const VTMutableNearStationRecord near(s);
-      if (!near.hasDistance()) {
-        near.setDistance(svc::greatCircleDistance({lat, lon}, {s[VTNearStationRecord::kLatitude].doubleValue(),
-                                                               s[VTNearStationRecord::kLongitude].doubleValue()}));
-      }
-      if (!near.hasMoveName()) near.setMoveName(VTNearStationRecord::kWalk);
-      near.setMoveTime(walkingMinutes(near.distance()));
-      if (!near.hasMoveFare()) near.setMoveFare(VTNearStationRecord::kNoFare);
-      stations.append(std::move(s));
-    }
-    record.setStationList(std::move(stations));
-  }
-  return out;
 }

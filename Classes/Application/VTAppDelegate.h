@@ -81,9 +81,6 @@ class VTAppDelegate : public ui::ApplicationDelegate,
   static base::Value dictionaryWithParameter(const std::string& query) {
     return VTTabViewController::dictionaryWithParameter(query);
   }
-  // A place record from {address, latitude, longitude}: named by its
-  // address, code "-2", with its nearest stations.
-  static base::Value placeForPlace(const base::Value& place);
 
   // ---- State ----
   bool isResumeStart() const { return isResumeStart_; }

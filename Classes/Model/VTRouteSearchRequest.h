@@ -33,7 +33,10 @@ class VTRouteSearchRequestView : public VTRecordView<V> {
   static constexpr const char* kArrivalStations = "VN2";
   static constexpr const char* kDepartureMoves = "VNK1";
   static constexpr const char* kArrivalMoves = "VNK2";
-  static constexpr const char* kMoveSpeed = "MVF";
+  static constexpr const char* kMoveSpeed = "MVF";          // walking metres a minute
+  static constexpr const char* kCoordinates = "COORD";       // the kind of the coordinates sent
+  static constexpr const char* kCoordinateUnit = "SPEC";     // their unit
+  static constexpr const char* kPlaceStationRange = "LDW";   // metres around a place to look for stations
 
   static constexpr const char* kSearchByDeparture = "0";
   static constexpr const char* kSearchByArrival = "1";

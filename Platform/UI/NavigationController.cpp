@@ -16,6 +16,11 @@ NavigationController::NavigationController(std::shared_ptr<ViewController> root)
   if (root) setViewControllers({std::move(root)}, false);
 }
 
+NavigationController::NavigationController(std::shared_ptr<ViewController> root, std::shared_ptr<NavigationBar> bar)
+    : NavigationController(std::move(root)) {
+  bar_ = std::move(bar);
+}
+
 NavigationController::~NavigationController() {
   if (bar_) bar_->setDelegate(nullptr);
 }
@@ -23,7 +28,12 @@ NavigationController::~NavigationController() {
 void NavigationController::loadView() {
   auto v = std::make_shared<View>(Screen::mainScreen().bounds());
   v->setBackgroundColor(Color::white());
-  bar_ = std::make_shared<NavigationBar>(Rect(0, kStatusBarHeight, v->bounds().width(), NavigationBar::kHeight));
+  const Rect barFrame(0, kStatusBarHeight, v->bounds().width(), NavigationBar::kHeight);
+  if (bar_) {
+    bar_->setFrame(barFrame);
+  } else {
+    bar_ = std::make_shared<NavigationBar>(barFrame);
+  }
   bar_->setAutoresizingMask(AutoresizingFlexibleWidth);
   bar_->setDelegate(this);
   std::vector<std::shared_ptr<NavigationItem>> items;

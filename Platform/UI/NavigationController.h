@@ -25,6 +25,9 @@ class NavigationController : public ViewController, public NavigationBarDelegate
  public:
   NavigationController();
   explicit NavigationController(std::shared_ptr<ViewController> root);
+  // With a bar of the caller's own class (a subclass of NavigationBar) in
+  // place of the plain one; the controller sizes it and becomes its delegate.
+  NavigationController(std::shared_ptr<ViewController> root, std::shared_ptr<NavigationBar> bar);
   ~NavigationController() override;
 
   void pushViewController(std::shared_ptr<ViewController> vc, bool animated);

@@ -10,9 +10,6 @@
 #include "Services/LocationControl.h"
 #include "Services/URLOpener.h"
 #include "ShellSupport.h"
-#include "Sim/ScriptRunner.h"
-#include "Sim/Simulator.h"
-#include "Sim/UiDevice.h"
 #include "UI/AlertView.h"
 #include "View/ScreenImage.h"
 #include "View/VTActionSheet.h"
@@ -29,16 +26,7 @@ class ShellScreenshots : public ShellTest {
     const char* dir = std::getenv("VT_SCREENSHOT_DIR");
     folder = dir && *dir ? dir : base::Paths::join(base::Paths::tmp(), "shots");
   }
-  // Runs a script on the launched application; answers the runner's verdict.
-  bool run(const std::string& script) {
-    sim::UiDevice device;
-    auto runner =
-        sim::ScriptRunner::headless(device, [&device](const std::string& path) { return sim::writeScreenshot(device, path); });
-    std::string error;
-    const bool ok = runner.run(sim::parseScript(script), &error);
-    EXPECT_TRUE(ok) << error;
-    return ok;
-  }
+  static bool run(const std::string& script) { return runScript(script); }
   std::string shot(const std::string& name) { return base::Paths::join(folder, name); }
   std::string folder;
 };

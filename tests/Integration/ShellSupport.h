@@ -23,6 +23,9 @@
 #include "Services/LocalNotification.h"
 #include "Services/LocationControl.h"
 #include "Services/MapLocation.h"
+#include "Sim/ScriptRunner.h"
+#include "Sim/Simulator.h"
+#include "Sim/UiDevice.h"
 #include "Timetable/VTBusTimetableViewController.h"
 #include "Timetable/VTTimetableViewController.h"
 #include "Traffic/VTTrafficViewController.h"
@@ -82,6 +85,18 @@ class ShellTest : public ::testing::Test {
          {"subRouteId", 0}});
     EXPECT_TRUE(base::archive::writeFile(base::Paths::join(base::Paths::documents(), file), archive));
     return archive;
+  }
+  // Runs simulator script commands (tap, type, drag, wait, screenshot ...)
+  // on the launched application, as the headless simulator does; answers
+  // the runner's verdict.
+  static bool runScript(const std::string& script) {
+    sim::UiDevice device;
+    auto runner =
+        sim::ScriptRunner::headless(device, [&device](const std::string& path) { return sim::writeScreenshot(device, path); });
+    std::string error;
+    const bool ok = runner.run(sim::parseScript(script), &error);
+    EXPECT_TRUE(ok) << error;
+    return ok;
   }
   // Runs the loop (replies from the gateway arrive on it) until pred holds.
   static bool runUntil(const std::function<bool()>& pred) { return base::RunLoop::main().runUntil(pred, 10); }

@@ -131,6 +131,21 @@ TEST_F(ControllerTest, PopToRootAndReplacingTheStack) {
 }
 
 namespace {
+class TallBar : public NavigationBar {};
+}  // namespace
+
+TEST_F(ControllerTest, ANavigationControllerKeepsABarOfTheCallersClass) {
+  auto bar = std::make_shared<TallBar>();
+  auto nav = std::make_shared<NavigationController>(make("root"), bar);
+  window->setRootViewController(nav);
+  EXPECT_EQ(&nav->navigationBar(), bar.get());
+  EXPECT_EQ(bar->superview(), nav->view());
+  EXPECT_EQ(bar->frame(), Rect(0, 20, 320, NavigationBar::kHeight));
+  EXPECT_EQ(bar->delegate(), nav.get());
+  EXPECT_EQ(bar->titleLabel()->text(), "root");
+}
+
+namespace {
 class TabGate : public TabBarControllerDelegate {
  public:
   ViewController* blocked = nullptr;
