@@ -1,6 +1,5 @@
 #include "Application/VTAppDelegate.h"
 
-#include <cstdio>
 
 #include "Application/VTResumeKey.h"
 #include "Base/Log.h"
@@ -37,12 +36,6 @@ constexpr TabImages kTabImages[] = {
     {"btn_tb_06_2.png", "btn_tb_06_1.png"}, {"btn_tb_03_2.png", "btn_tb_03_1.png"},
     {"btn_tb_05_2.png", "btn_tb_05_1.png"},
 };
-
-std::string coordinateText(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%f", v);
-  return buf;
-}
 
 }  // namespace
 
@@ -291,8 +284,8 @@ void VTAppDelegate::reversGeocodingCoordinate(svc::LocationCoordinate2D coordina
           base::Value point = base::Value::dictionary();
           const VTMutablePlaceRecord pointRecord(point);
           pointRecord.setAddress(compact);
-          pointRecord.setLatitude(coordinateText(coordinate.latitude));
-          pointRecord.setLongitude(coordinateText(coordinate.longitude));
+          pointRecord.setLatitude(VTPlaceViewController::coordinateText(coordinate.latitude));
+          pointRecord.setLongitude(VTPlaceViewController::coordinateText(coordinate.longitude));
           base::Value place = VTPlaceViewController::placeForPlace(point);
           (isDeparture ? departurePlace_ : arrivalPlace_) = std::move(place);
           if (departurePlace_.isPresent() && arrivalPlace_.isPresent()) {

@@ -1,6 +1,5 @@
 #include "Place/VTMapSelectStationStandIn.h"
 
-#include <cstdio>
 
 #include "Model/VTMyDataManager.h"
 #include "Model/VTPlaceRecord.h"
@@ -17,12 +16,6 @@ namespace {
 // Where the map opens without a coordinate of its caller: Tokyo Station.
 constexpr svc::LocationCoordinate2D kFallbackCentre{35.681236, 139.767125};
 constexpr double kRadius = 4000;
-
-std::string coordinateText(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%f", v);
-  return buf;
-}
 
 }  // namespace
 
@@ -43,8 +36,8 @@ base::Value VTMapSelectStationStandIn::centrePoint() const {
   base::Value point = base::Value::dictionary();
   const VTMutablePlaceRecord record(point);
   record.setAddress(address_.value_or(""));
-  record.setLatitude(coordinateText(centre().latitude));
-  record.setLongitude(coordinateText(centre().longitude));
+  record.setLatitude(VTPlaceViewController::coordinateText(centre().latitude));
+  record.setLongitude(VTPlaceViewController::coordinateText(centre().longitude));
   return point;
 }
 

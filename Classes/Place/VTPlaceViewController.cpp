@@ -1,6 +1,5 @@
 #include "Place/VTPlaceViewController.h"
 
-#include <cinttypes>
 #include <cstdio>
 #include <string_view>
 
@@ -31,12 +30,6 @@ constexpr const char* kMoveSpeed = "60";
 constexpr const char* kCoordinates = "1";
 constexpr const char* kCoordinateUnit = "DEGREE";
 constexpr const char* kStationRange = "4000";
-
-std::string coordinateText(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%f", v);
-  return buf;
-}
 
 std::string hex4(std::int64_t v) {
   char buf[24];
@@ -102,6 +95,12 @@ std::u16string utf16Units(std::string_view s) {
 }  // namespace
 
 // ---- Class operations ----------------------------------------------------------
+
+std::string VTPlaceViewController::coordinateText(double degrees) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%f", degrees);
+  return buf;
+}
 
 std::int64_t VTPlaceViewController::walkingTime(double metres) {
   const std::int64_t d = metres > 0 ? static_cast<std::int64_t>(metres) : 0;

@@ -61,6 +61,8 @@ class VTPlaceViewController : public ui::ViewController,
   // other than those of U+1F000-U+1F3FF, flags) and without any ill-formed
   // piece, so the result is always well-formed text.
   static std::string deleteString(const std::string& text);
+  // A latitude or longitude as places keep it: "%f", six decimals.
+  static std::string coordinateText(double degrees);
   // Minutes on foot at 60 metres a minute, counted from whole metres and rounded up.
   static std::int64_t walkingTime(double metres);
   // The editor on the place in a navigation controller of its own, for the caller to present.

@@ -10,7 +10,6 @@
 #include "Place/VTSelectStationController.h"
 #include "UI/Image.h"
 #include "UI/NavigationBar.h"
-#include "UI/Storyboard.h"
 #include "View/VTLabel.h"
 #include "View/VTStyle.h"
 #include "View/VTTableViewCell.h"
@@ -90,7 +89,8 @@ void VTSelectStationViewController::viewDidLoad() {
   tableView_->setDataSource(this);
   tableView_->setDelegate(this);
 
-  const double barWidth = navigationController() ? navigationController()->navigationBar().bounds().width()
+  // The bar spans its navigation controller's view.
+  const double barWidth = navigationController() ? navigationController()->view()->bounds().width()
                                                  : ui::Screen::mainScreen().bounds().width();
   searchBar_ = std::make_shared<ui::SearchBar>(
       ui::Rect(0, 0, barWidth - kBarButtonsWidth, ui::NavigationBar::kHeight));
