@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Base/Value.h"
 
@@ -23,6 +24,29 @@ struct VTRouteDocument {
   // An attribute of the node (absent when missing).
   static const base::Value& attr(const base::Value& node, std::string_view name) { return node[kAttributes][name]; }
   static std::string attrText(const base::Value& node, std::string_view name) { return attr(node, name).text(); }
+
+  // The nodes of a repeated element (an array of nodes, also for one node),
+  // in document order, up to the first entry that is not a node: a damaged
+  // list is read as far as it is sound, and anything but an array is empty.
+  static std::vector<const base::Value*> nodes(const base::Value& list) {
+    std::vector<const base::Value*> out;
+    if (!list.isArray()) return out;
+    out.reserve(list.size());
+    for (const auto& node : list.items()) {
+      if (!node.isDictionary()) break;
+      out.push_back(&node);
+    }
+    return out;
+  }
+  static std::vector<base::Value*> mutableNodes(base::Value& list) {
+    std::vector<base::Value*> out;
+    if (!list.isArray()) return out;
+    for (auto& node : list.mutableItems()) {
+      if (!node.isDictionary()) break;
+      out.push_back(&node);
+    }
+    return out;
+  }
 
   static const base::Value& trainDoc(const base::Value& document) { return document["trainDoc"]; }
   // trainDoc.routeList.route (an array of routes in a well-formed reply).

@@ -81,6 +81,24 @@ bool VTTrainDoc::isNextLineGroup(const base::Value& lines, std::size_t index) {
   return sameGroup(lines[index], lines[index + 1]);
 }
 
+bool VTTrainDoc::isWalk(const base::Value& line) {
+  std::string kind = VTRouteDocument::text(line["railKind"]);
+  return kind == "徒歩" || (kind == "移動" && VTRouteDocument::text(line["lineName"]) == "徒歩");
+}
+
+std::int64_t VTTrainDoc::countedTransfers(const base::Value& route) {
+  std::int64_t n = VTRouteDocument::integer(route["transfer"]);
+  const auto lines = VTRouteDocument::nodes(VTRouteDocument::lines(route));
+  if (!lines.empty()) {
+    const base::Value& first = *lines.front();
+    const base::Value& last = *lines.back();
+    // A walk to or from a place is no change of train.
+    if (VTRouteDocument::attrText(first["stationFrom"], "code") == "10900" && isWalk(first)) --n;
+    if (lines.size() > 1 && VTRouteDocument::attrText(last["stationTo"], "code") == "10901" && isWalk(last)) --n;
+  }
+  return n < 0 ? 0 : n;
+}
+
 std::string VTTrainDoc::stationFromNameForCondition(const base::Value& document) {
   return VTRouteDocument::text(VTRouteDocument::trainDoc(document)["condition"]["stationFrom"]["stationName"]);
 }

@@ -2,6 +2,7 @@
 // groups and the searched station names.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -24,6 +25,12 @@ struct VTTrainDoc {
   // Whether leg i shares its group with the leg before / after it.
   static bool isPrevLineGroup(const base::Value& lines, std::size_t index);
   static bool isNextLineGroup(const base::Value& lines, std::size_t index);
+  // A leg on foot: railKind "徒歩", or a move ("移動") whose lineName is "徒歩".
+  static bool isWalk(const base::Value& line);
+  // The route's transfers as the headers count them: the engine's count less
+  // a walk from a place at the start and a walk to a place at the end, never
+  // below 0.
+  static std::int64_t countedTransfers(const base::Value& route);
   static std::string stationFromNameForCondition(const base::Value& document);
   static std::string stationToNameForCondition(const base::Value& document);
 };

@@ -132,30 +132,12 @@ void correctRoute(base::Value& route) {
   }
 }
 
-bool isWalk(const base::Value& line) {
-  std::string kind = Doc::text(line["railKind"]);
-  return kind == "徒歩" || (kind == "移動" && Doc::text(line["lineName"]) == "徒歩");
-}
-
-std::int64_t transfersOf(const base::Value& route) {
-  std::int64_t n = Doc::integer(route["transfer"]);
-  const base::Value& lines = Doc::lines(route);
-  if (lines.isArray() && !lines.empty()) {
-    const base::Value& first = lines[std::size_t{0}];
-    const base::Value& last = lines[lines.size() - 1];
-    // A walk to or from a place is no change of train.
-    if (Doc::attrText(first["stationFrom"], "code") == "10900" && isWalk(first)) --n;
-    if (lines.size() > 1 && Doc::attrText(last["stationTo"], "code") == "10901" && isWalk(last)) --n;
-  }
-  return std::max<std::int64_t>(n, 0);
-}
-
-std::int64_t fareOf(const base::Value& route, bool isCommuter) {
-  std::int64_t fare = Doc::integer(route["fare"]);
-  // A route the pass does not touch may come without its commuter fare: it
-  // then costs its plain fare, not nothing.
-  if (!isCommuter || !Doc::hasText(route["exceptCommuterFare"])) return fare;
-  std::int64_t except = Doc::integer(route["exceptCommuterFare"]);
+std::int64_t fareOf(const base::Value& route, bool isCommuter, bool ic) {
+  const char* plainKey = ic ? "fareIc" : "fare";
+  const char* exceptKey = ic ? "exceptCommuterFareIc" : "exceptCommuterFare";
+  std::int64_t fare = Doc::integer(route[plainKey]);
+  if (!isCommuter || !Doc::hasText(route[exceptKey])) return fare;
+  std::int64_t except = Doc::integer(route[exceptKey]);
   return except < fare ? except : fare;
 }
 
@@ -231,18 +213,20 @@ base::Value VTTrainDocManager::correctsFarePosition(base::Value document) {
 
 base::Value VTTrainDocManager::checkEffective(const base::Value& document, bool isCommuter) {
   if (document.isAbsent()) return base::Value();
-  std::int64_t minutes = -1, fare = -1, transfer = -1;
+  std::int64_t minutes = -1, fare = -1, fareIc = -1, transfer = -1;
   std::optional<base::Date> arrival;
   for (const auto& group : routeListForResult(document)) {
     const base::Value& route = *group.front();
     keepSmaller(minutes, Doc::integer(route["time"]["hour"]) * 60 + Doc::integer(route["time"]["min"]));
-    keepSmaller(fare, fareOf(route, isCommuter));
-    keepSmaller(transfer, transfersOf(route));
+    keepSmaller(fare, fareOf(route, isCommuter, false));
+    keepSmaller(fareIc, fareOf(route, isCommuter, true));
+    keepSmaller(transfer, VTTrainDoc::countedTransfers(route));
     if (auto a = arrivalOf(route); a && (!arrival || *a < *arrival)) arrival = a;
   }
   base::Value result = base::Value::dictionary();
   result.set(VTEffectiveRouteValues::kTime, minutes);
   result.set(VTEffectiveRouteValues::kFare, fare);
+  result.set(VTEffectiveRouteValues::kFareIc, fareIc);
   result.set(VTEffectiveRouteValues::kTransfer, transfer);
   if (arrival) result.set(VTEffectiveRouteValues::kArrival, *arrival);
   return result;

@@ -88,6 +88,7 @@ void Button::refresh() {
   auto img = imageForState(s);
   if (img && !imageView_->superview()) insertSubview(imageView_, 0);
   imageView_->setImage(img);
+  imageView_->setAlpha(fadesImages() ? kDisabledImageAlpha : 1.0);
   setNeedsLayout();
   setNeedsDisplay();
 }
@@ -143,8 +144,13 @@ void Button::layoutSubviews() {
   titleLabel_->setFrame(shift(Rect(x + is.width, vpos(ts.height), ts.width, ts.height), titleInsets_));
 }
 
+bool Button::fadesImages() const {
+  return !isEnabled() && adjustsImageWhenDisabled_ && !images_.count(ControlStateDisabled) &&
+         !backgrounds_.count(ControlStateDisabled);
+}
+
 void Button::drawRect(GraphicsContext& ctx, const Rect&) {
-  if (auto bg = currentBackgroundImage()) ctx.drawImageInRect(*bg, bounds(), 1.0);
+  if (auto bg = currentBackgroundImage()) ctx.drawImageInRect(*bg, bounds(), fadesImages() ? kDisabledImageAlpha : 1.0);
 }
 
 }  // namespace ui

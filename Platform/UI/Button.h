@@ -50,6 +50,11 @@ class Button : public Control {
   void setImageEdgeInsets(EdgeInsets e) { imageInsets_ = e; setNeedsLayout(); }
   bool adjustsImageWhenHighlighted() const { return adjustsImageWhenHighlighted_; }
   void setAdjustsImageWhenHighlighted(bool b) { adjustsImageWhenHighlighted_ = b; }
+  // A disabled button without images of its own for the disabled state
+  // draws its images faded (kDisabledImageAlpha), so it looks unavailable.
+  static constexpr double kDisabledImageAlpha = 0.4;
+  bool adjustsImageWhenDisabled() const { return adjustsImageWhenDisabled_; }
+  void setAdjustsImageWhenDisabled(bool b) { adjustsImageWhenDisabled_ = b; refresh(); }
   const Color& tintColor() const { return tint_; }
   void setTintColor(const Color& c) { tint_ = c; stateDidChange(); }
 
@@ -67,6 +72,8 @@ class Button : public Control {
 
  private:
   void refresh();
+  // Whether the images of the current state are drawn faded.
+  bool fadesImages() const;
   template <typename T>
   static const T* lookup(const std::map<unsigned, T>& m, unsigned state);
 
@@ -78,6 +85,7 @@ class Button : public Control {
   std::map<unsigned, std::shared_ptr<Image>> backgrounds_;
   EdgeInsets contentInsets_, titleInsets_, imageInsets_;
   bool adjustsImageWhenHighlighted_ = true;
+  bool adjustsImageWhenDisabled_ = true;
   Color tint_ = Color::fromRGB255(0, 122, 255);
   std::shared_ptr<Label> titleLabel_;
   std::shared_ptr<ImageView> imageView_;

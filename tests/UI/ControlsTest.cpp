@@ -45,6 +45,29 @@ TEST_F(ControlsTest, ButtonFallsBackToTheNormalStateAndLaysOutImageAndTitle) {
   EXPECT_EQ(b->state(), static_cast<unsigned>(ControlStateDisabled));
 }
 
+TEST_F(ControlsTest, DisabledButtonFadesItsImagesUnlessItHasItsOwn) {
+  auto b = std::make_shared<Button>(Rect(0, 0, 50, 50));
+  b->setBackgroundImage(Image::imageWithColor(Color::red(), Size(50, 50)));
+  b->setImage(Image::imageWithColor(Color::blue(), Size(20, 20)));
+  auto drawnAlpha = [&] {
+    RecordingGraphicsContext ctx;
+    b->drawRect(ctx, b->bounds());
+    return ctx.images().empty() ? -1.0 : ctx.images()[0].alpha;
+  };
+  EXPECT_EQ(drawnAlpha(), 1.0);
+  b->setEnabled(false);
+  EXPECT_EQ(drawnAlpha(), Button::kDisabledImageAlpha);
+  EXPECT_EQ(b->imageView().alpha(), Button::kDisabledImageAlpha);
+  b->setAdjustsImageWhenDisabled(false);
+  EXPECT_EQ(drawnAlpha(), 1.0);
+  EXPECT_EQ(b->imageView().alpha(), 1.0);
+  b->setAdjustsImageWhenDisabled(true);
+  b->setBackgroundImage(Image::imageWithColor(Color::gray(), Size(50, 50)), ControlStateDisabled);
+  EXPECT_EQ(drawnAlpha(), 1.0);
+  b->setEnabled(true);
+  EXPECT_EQ(b->imageView().alpha(), 1.0);
+}
+
 TEST_F(ControlsTest, SwitchAndStepperChangeByTouch) {
   int switchChanges = 0, stepperChanges = 0;
   auto sw = place(std::make_shared<Switch>(Rect(10, 10, 0, 0)), switchChanges);

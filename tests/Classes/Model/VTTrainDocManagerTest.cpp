@@ -269,6 +269,27 @@ TEST(BestValues, CommuterAwareFare) {
   }
 }
 
+TEST(BestValues, IcBestFareBesideTheTicketOne) {
+  // Route 0 is cheaper with tickets, route 1 with an IC card: each kind has
+  // its own best, so a header showing IC fares marks route 1.
+  RouteSpec a;
+  a.fare = "130";
+  RouteSpec b;
+  b.fare = "140";
+  base::Value ra = makeRoute(a);
+  ra.set("fareIc", T("133"));
+  base::Value rb = makeRoute(b);
+  rb.set("fareIc", T("126"));
+  rb.set("exceptCommuterFareIc", T("100"));
+  base::Value doc = documentWithRoutes({std::move(ra), std::move(rb)});
+  base::Value v = VTTrainDocManager::checkEffective(doc, false);
+  EXPECT_EQ(VTEffectiveRouteValues::fare(v), 130);
+  EXPECT_EQ(VTEffectiveRouteValues::fareIc(v), 126);
+  // With the commuter pass the IC fare outside it counts where it is lower.
+  EXPECT_EQ(VTEffectiveRouteValues::fareIc(VTTrainDocManager::checkEffective(doc, true)), 100);
+  EXPECT_EQ(VTEffectiveRouteValues::fareIc(VTTrainDocManager::checkEffective(documentWithRoutes(base::Value::array()), false)), -1);
+}
+
 TEST(BestValues, TransfersIgnoreWalksToAndFromPlaces) {
   struct Case {
     const char* name;
