@@ -21,6 +21,9 @@ class VTStationCellTimeLabel : public ui::Label {
   void setUnitFont(const ui::Font& font) { unitFont_ = font; }
 
   void drawRect(ui::GraphicsContext& ctx, const ui::Rect& rect) override;
+  // The unit mark is never cut at the label's right edge: with a wide time
+  // it runs on past it.
+  ui::EdgeInsets drawingOutsets() override { return ui::EdgeInsets(0, 0, 0, unitFont_.pointSize() + 2); }
   std::string visibleText() const override { return estimateText_ + text() + unitText_; }
 
  private:

@@ -423,6 +423,16 @@ void VTTransitRouteViewController::fillCell(ui::TableViewCell& cell, const std::
   }
 }
 
+void VTTransitRouteViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
+  auto* host = dynamic_cast<VTTransitRouteToolBarHost*>(parentViewController());
+  ui::View* toolBar = host ? host->toolBarView() : nullptr;
+  ui::View* pager = view()->superview();
+  if (!toolBar || !pager) return;
+  ui::Rect frame = toolBar->frame();
+  frame.origin.y = pager->frame().y() - frame.height() - scrollView.contentOffset().y;
+  toolBar->setFrame(frame);
+}
+
 // ---- Appearance, notices and advice ------------------------------------------------------------
 
 void VTTransitRouteViewController::viewWillAppear(bool) {

@@ -25,6 +25,15 @@
 #include "UI/ViewController.h"
 #include "View/VTDfpAdView.h"
 
+// What the page needs of the screen that holds it in its pager: the toolbar
+// that sits in the page's top inset and follows the page's scrolling. The
+// result screen answers it.
+class VTTransitRouteToolBarHost {
+ public:
+  virtual ~VTTransitRouteToolBarHost() = default;
+  virtual ui::View* toolBarView() const = 0;
+};
+
 class VTTransitRouteViewController : public ui::ViewController,
                                      public ui::TableViewDataSource,
                                      public ui::TableViewDelegate,
@@ -119,6 +128,9 @@ class VTTransitRouteViewController : public ui::ViewController,
                                                                     ui::IndexPath indexPath) override;
   double tableViewHeightForRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) override;
   void tableViewDidSelectRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) override {}
+  // Keeps the holder's toolbar on the content: at rest in the top inset, up
+  // with the rows as they scroll.
+  void scrollViewDidScroll(ui::ScrollView& scrollView) override;
 
   // ---- Rows and banner ------------------------------------------------------------------
   void stationCell(VTTransitStationCell& cell, bool changeFunctionOpened) override;

@@ -39,38 +39,38 @@ class Reply : public VTNetworkManagerDelegate {
 };
 
 // What the result screen does with the pages: it owns the document and the
-// best values, makes one page per main route side by side, and reloads every
-// page when the IC-card display changes.
-class ResultPages : public ui::ViewController {
+// best values, makes one page per main route side by side in its pager under
+// its toolbar, and reloads every page when the IC-card display changes.
+class ResultPages : public ui::ViewController, public VTTransitRouteToolBarHost {
  public:
   static constexpr double kWidth = 320;
+  static constexpr double kPagerY = 64;
 
   void loadView() override {
     setView(std::make_shared<ui::View>(ui::Rect(0, 0, kWidth, 568)));
     view()->setBackgroundColor(ui::Color::fromRGB255(239, 239, 244));
-    view()->setClipsToBounds(true);
+    pager = std::make_shared<ui::View>(ui::Rect(0, kPagerY, kWidth, 568 - kPagerY));
+    pager->setClipsToBounds(true);
+    view()->addSubview(pager);
+    toolBar = std::make_shared<ui::View>(ui::Rect(0, kPagerY, kWidth, 44));
+    toolBar->setBackgroundColor(ui::Color::fromRGB255(251, 251, 251));
+    view()->addSubview(toolBar);
   }
+  ui::View* toolBarView() const override { return toolBar.get(); }
   void show(base::Value reply, const base::Value& params) {
     result = VTTrainDocManager::correctsFarePosition(std::move(reply));
     effective = VTTrainDocManager::checkEffective(result, VTMyDataManager::sharedManager().isCommuterSetting());
     const int count = VTTrainDocManager::countOfMainRoute(result);
     for (int i = 0; i < count; ++i) {
-      auto page = std::make_shared<VTTransitRouteViewController>(ui::Rect(i * kWidth, 64, kWidth, 504), i, &result);
+      auto page = std::make_shared<VTTransitRouteViewController>(
+          ui::Rect(i * kWidth, 0, kWidth, pager->frame().height()), i, &result);
       page->setEngineParams(params.clone());
       page->setEffective(&effective);
       addChildViewController(page);
-      view()->addSubview(page->sharedView());
+      pager->addSubview(page->sharedView());
       page->beginAppearanceTransition(true, false);
       page->endAppearanceTransition();
       pages.push_back(page);
-    }
-  }
-  // Brings page i into view.
-  void showPage(std::size_t i) {
-    for (std::size_t k = 0; k < pages.size(); ++k) {
-      ui::Rect frame = pages[k]->view()->frame();
-      frame.origin.x = (static_cast<double>(k) - static_cast<double>(i)) * kWidth;
-      pages[k]->view()->setFrame(frame);
     }
   }
   void setIsFareIc(bool on) {
@@ -80,6 +80,8 @@ class ResultPages : public ui::ViewController {
 
   base::Value result;
   base::Value effective;
+  std::shared_ptr<ui::View> pager;
+  std::shared_ptr<ui::View> toolBar;
   std::vector<std::shared_ptr<VTTransitRouteViewController>> pages;
 };
 
@@ -236,6 +238,15 @@ TEST_F(RoutePageFlowTest, EveryKindOfRowDrawersChargesICDisplayAndNotices) {
   EXPECT_EQ(page.titleDictionary()["title1"].string(), "ルート 1");
   EXPECT_EQ(result.pages[1]->titleDictionary()["title1"].string(), "ルート 2");
   EXPECT_EQ(page.titleDictionary()["title2"].string(), "2025年6月2日");
+
+  // The toolbar rests in the page's top inset and goes up with the rows.
+  EXPECT_EQ(result.toolBar->frame().y(), ResultPages::kPagerY);
+  ASSERT_TRUE(runScript("drag 160 400 160 300 0.5; wait 1"));
+  const double offset = table().contentOffset().y;
+  EXPECT_GT(offset, -44);
+  EXPECT_EQ(result.toolBar->frame().y(), ResultPages::kPagerY - 44 - offset);
+  table().setContentOffset(ui::Point(0, -44));
+  EXPECT_EQ(result.toolBar->frame().y(), ResultPages::kPagerY);
 
   // What the user reads: the place names at both ends, the header line.
   auto departure = cell<VTTransitStationCell>(1);
