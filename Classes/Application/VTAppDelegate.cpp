@@ -272,11 +272,7 @@ void VTAppDelegate::reversGeocodingCoordinate(svc::LocationCoordinate2D coordina
                                                            const std::optional<svc::Error>&) {
         for (const svc::Placemark& p : placemarks) {
           if (directionsHandedOver_) break;
-          std::string address;
-          for (const std::string* part : {&p.administrativeArea, &p.subAdministrativeArea, &p.locality, &p.thoroughfare}) {
-            address += *part;
-          }
-          if (!address.empty()) address += "周辺";
+          const std::string address = VTPlaceViewController::addressText(p);
           std::string compact;
           for (char c : address) {
             if (c != ' ') compact += c;

@@ -102,6 +102,12 @@ std::string VTPlaceViewController::coordinateText(double degrees) {
   return buf;
 }
 
+std::string VTPlaceViewController::addressText(const svc::Placemark& p) {
+  std::string address = p.administrativeArea + p.subAdministrativeArea + p.locality + p.thoroughfare;
+  if (!address.empty()) address += "周辺";
+  return address;
+}
+
 std::int64_t VTPlaceViewController::walkingTime(double metres) {
   const std::int64_t d = metres > 0 ? static_cast<std::int64_t>(metres) : 0;
   return d / 60 + (d % 60 > 0 ? 1 : 0);

@@ -17,6 +17,7 @@
 #include "Base/Value.h"
 #include "Place/VTPlaceNearEditDelegate.h"
 #include "Place/VTPlaceViewDelegate.h"
+#include "Services/Geocoder.h"
 #include "Services/Location.h"
 #include "UI/Controls.h"
 #include "UI/MapView.h"
@@ -63,6 +64,9 @@ class VTPlaceViewController : public ui::ViewController,
   static std::string deleteString(const std::string& text);
   // A latitude or longitude as places keep it: "%f", six decimals.
   static std::string coordinateText(double degrees);
+  // The address of a placemark as places show it: prefecture, district, city
+  // and town joined, "周辺" after them when there is any.
+  static std::string addressText(const svc::Placemark& placemark);
   // Minutes on foot at 60 metres a minute, counted from whole metres and rounded up.
   static std::int64_t walkingTime(double metres);
   // The editor on the place in a navigation controller of its own, for the caller to present.

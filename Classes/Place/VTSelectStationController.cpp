@@ -2,7 +2,7 @@
 
 #include "Model/VTMyDataManager.h"
 #include "Model/VTPlaceRecord.h"
-#include "Place/VTMapSelectStationStandIn.h"
+#include "Place/VTMapSelectStationController.h"
 #include "Place/VTSelectStationViewController.h"
 
 namespace {
@@ -15,7 +15,7 @@ std::shared_ptr<ui::Storyboard> VTSelectStationController::selectStationStoryboa
   ui::Storyboard::registerScene(kStoryboardName, kListSceneId,
                                 [] { return std::make_shared<VTSelectStationViewController>(); });
   ui::Storyboard::registerScene(kStoryboardName, kMapSceneId,
-                                [] { return std::make_shared<VTMapSelectStationStandIn>(); });
+                                [] { return std::make_shared<VTMapSelectStationController>(); });
   // The picker itself: a navigation controller on the list.
   ui::Storyboard::registerScene(kStoryboardName, kStoryboardName, [] {
     auto list = ui::Storyboard::storyboardWithName(kStoryboardName)->instantiateViewControllerWithIdentifier(kListSceneId);

@@ -5,7 +5,7 @@
 #include "Model/VTMyDataManager.h"
 #include "Model/VTPlaceRecord.h"
 #include "Model/VTSQLiteManager.h"
-#include "Place/VTMapSelectStationStandIn.h"
+#include "Place/VTMapSelectStationController.h"
 #include "Place/VTPlaceViewController.h"
 #include "Place/VTSelectStationController.h"
 #include "UI/Image.h"
@@ -145,7 +145,7 @@ void VTSelectStationViewController::openMap() {
   if (!picker) return;
   auto map = VTSelectStationController::selectStationStoryboard()->instantiateViewControllerWithIdentifier(
       VTSelectStationController::kMapSceneId);
-  if (auto* screen = dynamic_cast<VTMapSelectStationStandIn*>(map.get())) {
+  if (auto* screen = dynamic_cast<VTMapSelectStationController*>(map.get())) {
     screen->setIsStationOnly(picker->isStationOnly());
     if (picker->isDefaultCoodinate()) {
       screen->setDefaultCoordinate(picker->defaultCoordinate());

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Model/VTPlaceRecord.h"
-#include "Place/VTMapSelectStationStandIn.h"
+#include "Place/VTMapSelectStationController.h"
 #include "Place/VTPinAnnotation.h"
 #include "Place/VTPlaceNearEditViewControllerStandIn.h"
 #include "Place/VTPlaceViewController.h"
@@ -208,7 +208,7 @@ TEST_F(PlaceEditorTest, FromThePickersMapDoneSavesThePlaceChoosesItAndClosesTheP
   open("ArrStation");
   tapRow(0, 0);
   advance(1);
-  auto* map = dynamic_cast<VTMapSelectStationStandIn*>(picker->topViewController());
+  auto* map = dynamic_cast<VTMapSelectStationController*>(picker->topViewController());
   ASSERT_NE(map, nullptr);
   map->pushAddLandmark();
   auto* editorNav = dynamic_cast<ui::NavigationController*>(picker->presentedViewController());

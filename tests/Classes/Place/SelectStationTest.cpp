@@ -2,7 +2,7 @@
 // the select step, the saved and history lists, their editing, and the map entry.
 #include <gtest/gtest.h>
 
-#include "Place/VTMapSelectStationStandIn.h"
+#include "Place/VTMapSelectStationController.h"
 #include "Place/VTPlaceViewController.h"
 #include "PickerTestSupport.h"
 #include "UI/Button.h"
@@ -393,16 +393,16 @@ TEST_F(PickerTest, TheMapEntryOpensTheMapOnTheCallersPointAndItsChoiceCloses) {
   window->layoutIfNeeded();
   tapRow(0, 0);
   advance(1);
-  auto* map = dynamic_cast<VTMapSelectStationStandIn*>(picker->topViewController());
+  auto* map = dynamic_cast<VTMapSelectStationController*>(picker->topViewController());
   ASSERT_NE(map, nullptr);
   EXPECT_TRUE(map->isStationOnly());
   EXPECT_TRUE(map->isDefaultCoodinate());
-  EXPECT_EQ(map->centre().latitude, 35.658034);
+  EXPECT_NEAR(map->mapView()->centerCoordinate().latitude, 35.658034, 1e-6);
   ASSERT_GT(map->stationList().size(), 0u);
   EXPECT_EQ(map->stationList()[0]["name"].string(), "渋谷");
   EXPECT_EQ(picker->navigationBar().backButtonTitle(), "戻る");
 
-  map->tableViewDidSelectRowAtIndexPath(*dynamic_cast<ui::TableView*>(map->view()->subviews().front().get()), {0, 0});
+  map->tableViewDidSelectRowAtIndexPath(*map->tableView(), {0, 0});
   ASSERT_EQ(caller->answers.size(), 1u);
   EXPECT_EQ(caller->answers[0].first["name"].string(), "渋谷");
   EXPECT_FALSE(caller->answers[0].first.has("distance"));
