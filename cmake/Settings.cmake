@@ -8,6 +8,7 @@ set(VT_SYSTEM_VERSION "9.0" CACHE STRING "System version reported by the applica
 set(VT_SOCIAL_API_BASE_URL "http://127.0.0.1:47380" CACHE STRING "Scheme and host (with port) of the social service's API for posts through the device account")
 set(VT_AD_BASE_URL "http://127.0.0.1:47380" CACHE STRING "Scheme and host (with port) of the advertising server")
 set(VT_AD_UNIT_ROUTE_RESULT_FOOTER "/velora/transit/route_result_footer" CACHE STRING "Ad-unit path of the route result's footer banner (300 x 250)")
+set(VT_AD_UNIT_TRANSIT_RESULT "/velora/transit_result_320x50" CACHE STRING "Ad-unit path of the route result's banner")
 set(VT_NAVI_STORE_URL "https://store.example.com/apps/mapfanplus" CACHE STRING "Store page of the car-navigation application")
 set(VT_ARCHIVE_HOSTS "127.0.0.1" CACHE STRING "Hosts (comma separated) from which a database archive may be fetched")
 

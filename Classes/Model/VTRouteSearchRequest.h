@@ -37,6 +37,28 @@ class VTRouteSearchRequestView : public VTRecordView<V> {
   static constexpr const char* kCoordinates = "COORD";       // the kind of the coordinates sent
   static constexpr const char* kCoordinateUnit = "SPEC";     // their unit
   static constexpr const char* kPlaceStationRange = "LDW";   // metres around a place to look for stations
+  // Keys the result screen completes before sending.
+  static constexpr const char* kNF = "NF";
+  static constexpr const char* kBS = "BS";
+  static constexpr const char* kSortOrder = "RP";     // "0" time, "1" fare, "2" transfers, "4" fare with the pass
+  static constexpr const char* kRouteCount = "PN";
+  static constexpr const char* kWalkingSpeed = "TP";
+  static constexpr const char* kChangeAtVia = "CV";
+  static constexpr const char* kSeatPreference = "DC";
+  static constexpr const char* kTR = "TR";
+  static constexpr const char* kAdviceKinds = "SG";
+  static constexpr const char* kAdviceLimits = "SA";
+  static constexpr const char* kCommuterPass = "CS";  // the commuter pass's route key
+  static constexpr const char* kCP = "CP";
+  static constexpr const char* kShortExpress = "EP";
+  static constexpr const char* kAirline = "AIR";
+  static constexpr const char* kTransportUse = "TU";
+  static constexpr const char* kICF = "ICF";
+  // Keys of the re-searches.
+  static constexpr const char* kTrainKey = "FT";      // the key of a train of the reply
+  static constexpr const char* kTrainMove = "FM";     // which neighbouring train: 1 to 4
+  static constexpr const char* kBlockLines = "BL";    // "00000000" and four hex digits per avoided line
+  static constexpr const char* kChosenTrain = "SI";   // a train chosen in the one-train timetable
 
   static constexpr const char* kSearchByDeparture = "0";
   static constexpr const char* kSearchByArrival = "1";

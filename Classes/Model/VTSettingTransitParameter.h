@@ -4,6 +4,12 @@
 struct VTSettingTransitParameter {
   // Route-search settings: a dictionary from a route-engine code to its text.
   static constexpr const char* kKey = "VTSettingTransitParameter";
+  // Codes of the settings that are not sent as they are: route advice on
+  // ("1") or off, and the use of planes, the Shinkansen and paid expresses.
+  static constexpr const char* kAdvice = "_SG_SA";
+  static constexpr const char* kUseAir = "_TU_AIR";
+  static constexpr const char* kUseShinkansen = "_TU_SIN";
+  static constexpr const char* kUseExpress = "_TU_EXP";
 };
 
 struct VTMyDataKeys {

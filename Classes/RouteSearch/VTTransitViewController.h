@@ -5,15 +5,22 @@
 // and result screens take it from here.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "Application/VTTabRootViewController.h"
 #include "Base/Value.h"
+#include "Base/WeakPtr.h"
+#include "UI/Button.h"
+#include "Model/VTTransitResultArchive.h"
 
 class VTTransitViewController : public VTTabRootViewController {
  public:
-  static constexpr const char* kLastResultFile = "LastTransitResult.dat";
-  static constexpr const char* kAlarmResultFile = "AlarmResult.dat";
+  static constexpr const char* kLastResultFile = VTTransitResultArchive::kLastResultFile;
+  static constexpr const char* kAlarmResultFile = VTTransitResultArchive::kAlarmResultFile;
+  static constexpr double kPushDuration = 0.5;
+  static constexpr double kReturnStepDuration = 0.3;
 
   VTTransitViewController();
 
@@ -28,6 +35,20 @@ class VTTransitViewController : public VTTabRootViewController {
   void popToRootViewControllerAnimated(bool animated) override;
   void viewDidLoad() override;
 
+  // The result screens stacked over the input (at most two). A push or a pop
+  // fades and scales over half a second; one that comes while another runs
+  // is dropped.
+  void pushViewController(std::shared_ptr<ui::ViewController> screen, bool overAnimated);
+  void popViewControllerAnimated(bool animated);
+  // Back to the input, `duration` seconds per result screen, then `completion`
+  // (which does not run when the return is dropped).
+  void sendTransitTopDuration(double duration, std::function<void()> completion);
+  void sendTransitTop() { sendTransitTopDuration(kReturnStepDuration, {}); }
+  bool isTransitioning() const { return isTransitioning_; }
+  // The search button of the input (a stand-in until the input lands):
+  // searches between the ends the root holds.
+  void pushSearchButton();
+
   // What the root holds now.
   const base::Value& transitQuery() const { return transitQuery_; }
   const base::Value& stationDictionary() const { return stationDictionary_; }
@@ -39,10 +60,14 @@ class VTTransitViewController : public VTTabRootViewController {
  private:
   static std::string describeEnd(const base::Value& end, const base::Value& name);
   void refreshStatus();
+  void popTop(double duration, std::function<void()> completion);
 
   base::Value transitQuery_;
   base::Value stationDictionary_;
   base::Value shownResult_;
   base::Value keptResult_;
   bool searchRequested_ = false;
+  bool isTransitioning_ = false;
+  std::shared_ptr<ui::Button> searchButton_;
+  base::WeakPtrFactory<VTTransitViewController> weakFactory_{this};
 };

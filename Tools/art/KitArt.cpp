@@ -122,8 +122,12 @@ void addKitArt(Drawings& d) {
     Glyph glyph;
     bool solid;
   };
-  const Tool tools[] = {{"btn_tl_02", Glyph::Bookmark, false},
+  const Tool tools[] = {{"btn_tl_01", Glyph::Send, false},
+                        {"btn_tl_02", Glyph::Bookmark, false},
+                        {"btn_tl_03", Glyph::Timetable, false},
+                        {"btn_tl_04", Glyph::Clock, false},
                         {"btn_tl_05", Glyph::PassCard, false},
+                        {"btn_tl_06", Glyph::Calendar, false},
                         {"btn_tl_09", Glyph::BookmarkCheck, true},
                         {"btn_tl_14", Glyph::Funnel, false}};
   for (const Tool& t : tools) {
