@@ -10,7 +10,7 @@
 #include "Model/VTRouteSearchRequest.h"
 #include "Model/VTSQLiteManager.h"
 #include "Place/VTPinAnnotation.h"
-#include "Place/VTPlaceNearEditViewControllerStandIn.h"
+#include "Place/VTPlaceNearEditViewController.h"
 #include "Place/VTSelectStationController.h"
 #include "UI/NavigationBar.h"
 #include "View/VTLabel.h"
@@ -496,7 +496,7 @@ void VTPlaceViewController::tableViewDidSelectRowAtIndexPath(ui::TableView&, ui:
       singlePrecision(placeData_[VTPlaceRecord::kLatitude].doubleValue(), placeData_[VTPlaceRecord::kLongitude].doubleValue());
   auto self = std::static_pointer_cast<VTPlaceViewController>(shared_from_this());
   navigationController()->pushViewController(
-      VTPlaceNearEditViewControllerStandIn::editingNearStation(station, at, std::weak_ptr<VTPlaceNearEditDelegate>(self),
+      VTPlaceNearEditViewController::editingNearStation(station, at, std::weak_ptr<VTPlaceNearEditDelegate>(self),
                                                                indexPath),
       true);
 }

@@ -7,7 +7,10 @@
 #include <cstdlib>
 
 #include "Model/VTMyDataManager.h"
+#include "Model/VTPlaceRecord.h"
 #include "Place/VTMapSelectStationController.h"
+#include "Place/VTPlaceNearEditViewController.h"
+#include "Place/VTPlaceViewController.h"
 #include "Place/VTSelectStationController.h"
 #include "Render/Renderer.h"
 #include "ShellSupport.h"
@@ -46,6 +49,14 @@ class PlacesOnTheMapTest : public ShellTest {
     app->transitViewController()->presentViewController(picker, true);
     EXPECT_TRUE(runScript("wait 0.5\ntap \"近くの駅／場所\"\nwait 1"));
     return dynamic_cast<VTMapSelectStationController*>(picker->topViewController());
+  }
+  static std::string shot(const std::string& name) {
+    const char* dir = std::getenv("VT_SCREENSHOT_DIR");
+    return base::Paths::join(dir && *dir ? dir : base::Paths::join(base::Paths::tmp(), "shots"), name);
+  }
+  static void installRenderer() {
+    sim::installRenderer();
+    ScreenImage::setSnapshotter([](ui::View& v, double s) { return render::Renderer::snapshot(v, s); });
   }
   std::string toastText() {
     auto* label = VTToast::sharedManager().defaultLabel();
@@ -107,11 +118,48 @@ TEST_F(PlacesOnTheMapTest, ARefusedLocationShowsItsMessageAndTokyo) {
 
 TEST_F(PlacesOnTheMapTest, Picture) {
   launch();
-  sim::installRenderer();
-  ScreenImage::setSnapshotter([](ui::View& v, double s) { return render::Renderer::snapshot(v, s); });
-  const char* dir = std::getenv("VT_SCREENSHOT_DIR");
-  const std::string folder = dir && *dir ? dir : base::Paths::join(base::Paths::tmp(), "shots");
+  installRenderer();
   ASSERT_NE(openMap(), nullptr);
-  ASSERT_TRUE(runScript("wait 2\nscreenshot " + base::Paths::join(folder, "map-selection.png")));
-  EXPECT_TRUE(base::files::exists(base::Paths::join(folder, "map-selection.png")));
+  ASSERT_TRUE(runScript("wait 2\nscreenshot " + shot("map-selection.png")));
+  EXPECT_TRUE(base::files::exists(shot("map-selection.png")));
+}
+
+TEST_F(PlacesOnTheMapTest, ASavedPlacesNearestStationIsEdited) {
+  launch();
+  installRenderer();
+  base::Value home = VTPlaceViewController::placeForPlace(base::Value::dictionary(
+      {{"address", "東京都渋谷区道玄坂周辺"}, {"latitude", "35.658034"}, {"longitude", "139.701636"}}));
+  VTMutablePlaceRecord(home).setName("自宅");
+  VTMutablePlaceRecord(home).setCode("-1");
+  VTMyDataManager::sharedManager().putStationBookmark(home);
+  picker = VTSelectStationController::makeViewControllerDelegate(std::weak_ptr<VTSelectStationDelegate>(asker),
+                                                                 "DepStation");
+  app->transitViewController()->presentViewController(picker, true);
+  ASSERT_TRUE(runScript("wait 0.5\ntap \"編集\"\nwait 0.5\ntap \"自宅\"\nwait 1\ntap \"表参道\"\nwait 1\nscreenshot " +
+                        shot("near-station-editor.png")));
+  auto* editorNav = dynamic_cast<ui::NavigationController*>(picker->presentedViewController());
+  ASSERT_NE(editorNav, nullptr);
+  auto* near = dynamic_cast<VTPlaceNearEditViewController*>(editorNav->topViewController());
+  ASSERT_NE(near, nullptr);
+  EXPECT_EQ(near->title(), "最寄り駅設定");
+
+  // The means by its picker, then the fare typed key by key.
+  ASSERT_TRUE(runScript("tap \"移動手段\"\nwait 0.5"));
+  near->meansPicker().selectRow(1, 0, false);
+  near->pickerViewDidSelectRow(near->meansPicker(), 1, 0);
+  ASSERT_TRUE(runScript("tap 160 100\nwait 0.5\ntap \"費用\"\nwait 0.5\ntype \"2\"\ntype \"1\"\ntype \"0\"\n"
+                        "tap \"完了\"\nwait 1"));
+  ASSERT_EQ(editorNav->topViewController()->title(), "ポイント編集");
+  ASSERT_TRUE(runScript("tap \"完了\"\nwait 1"));
+
+  const base::Value saved = VTMyDataManager::sharedManager().getStationBookmarkList();
+  ASSERT_EQ(saved.size(), 1u);
+  const base::Value& stations = saved[0]["stationList"];
+  const base::Value* edited = nullptr;
+  for (const base::Value& s : stations.items()) {
+    if (s["name"].string() == "表参道") edited = &s;
+  }
+  ASSERT_NE(edited, nullptr);
+  EXPECT_EQ((*edited)["moveName"].string(), "バス");
+  EXPECT_EQ((*edited)["moveFare"].string(), "210");
 }

@@ -5,7 +5,7 @@
 #include "Model/VTPlaceRecord.h"
 #include "Place/VTMapSelectStationController.h"
 #include "Place/VTPinAnnotation.h"
-#include "Place/VTPlaceNearEditViewControllerStandIn.h"
+#include "Place/VTPlaceNearEditViewController.h"
 #include "Place/VTPlaceViewController.h"
 #include "PickerTestSupport.h"
 #include "UI/NavigationBar.h"
@@ -111,11 +111,11 @@ TEST_F(PlaceEditorTest, TheNearestStationEditorReplacesAppendsAndDeletesEntries)
   // chooses its station with the picker on the place's point.
   editor.tableViewDidSelectRowAtIndexPath(*editor.tableView(), {1, 2});
   advance(1);
-  auto* near = dynamic_cast<VTPlaceNearEditViewControllerStandIn*>(nav->topViewController());
+  auto* near = dynamic_cast<VTPlaceNearEditViewController*>(nav->topViewController());
   ASSERT_NE(near, nullptr);
   EXPECT_EQ(near->workingStation()["name"].string(), "駅を選択してください。");
   EXPECT_FALSE(near->navigationItem().rightBarButtonItem()->isEnabled());
-  near->tableViewDidSelectRowAtIndexPath(*dynamic_cast<ui::TableView*>(near->view()->subviews().front().get()), {0, 0});
+  near->tableViewDidSelectRowAtIndexPath(*near->tableView(), {0, 0});
   auto* stationPicker = dynamic_cast<VTSelectStationController*>(nav->presentedViewController());
   ASSERT_NE(stationPicker, nullptr);
   EXPECT_TRUE(stationPicker->isStationOnly());
