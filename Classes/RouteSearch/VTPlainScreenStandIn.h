@@ -11,8 +11,6 @@
 #include "UI/Label.h"
 #include "UI/ViewController.h"
 
-class VTNavigationBar;
-
 class VTPlainScreenStandIn : public ui::ViewController {
  public:
   explicit VTPlainScreenStandIn(std::string title);

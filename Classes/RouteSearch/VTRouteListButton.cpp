@@ -7,6 +7,7 @@
 #include "RouteSearch/VTRoundedRectPath.h"
 #include "RouteSearch/VTTransitRouteListViewController.h"
 #include "UI/TextMetrics.h"
+#include "View/VTStyle.h"
 
 namespace {
 
@@ -14,7 +15,6 @@ namespace {
 using Doc = VTRouteDocument;
 
 const ui::Color kGrey = ui::Color::white(0.5);
-const ui::Color kDarkGrey = ui::Color::white(0.2);
 constexpr double kLabelHeight = 10;
 // The band a tile draws reaches this far above the tile, for the labels
 // that hang below a leg ending just above it.
@@ -22,8 +22,8 @@ constexpr double kBandAbove = 15;
 
 double minutes(base::Date later, base::Date earlier) { return later.timeIntervalSince(earlier) / 60.0; }
 
-ui::Font nameFont() { return ui::Font("HiraKakuProN-W6", 9); }
-ui::Font labelFont(int mode) { return mode == 0 ? ui::Font("HiraKakuProN-W3", 9) : ui::Font("HelveticaNeue", 9); }
+ui::Font nameFont() { return VTFont::hiraKakuBold(9); }
+ui::Font labelFont(int mode) { return mode == 0 ? VTFont::hiraKaku(9) : ui::Font("HelveticaNeue", 9); }
 
 bool sameGroup(const base::Value& a, const base::Value& b) {
   const base::Value& ga = Doc::attr(a, "groupId");
@@ -162,8 +162,8 @@ void VTRouteListButton::drawRect(ui::GraphicsContext& ctx, const ui::Rect& rect)
   auto inBand = [&](double v) { return v > bandTop && v < bandBottom; };
   const ui::TextStyle nameLight = VTRouteListTextStyle(nameFont(), ui::Color::white(), ui::TextAlignment::Center,
                                 ui::LineBreakMode::TruncateTail);
-  const ui::TextStyle nameDark = VTRouteListTextStyle(nameFont(), kDarkGrey, ui::TextAlignment::Center, ui::LineBreakMode::TruncateTail);
-  const ui::TextStyle labelStyle = VTRouteListTextStyle(labelFont(mode_), kDarkGrey, ui::TextAlignment::Center,
+  const ui::TextStyle nameDark = VTRouteListTextStyle(nameFont(), VTColor::text(), ui::TextAlignment::Center, ui::LineBreakMode::TruncateTail);
+  const ui::TextStyle labelStyle = VTRouteListTextStyle(labelFont(mode_), VTColor::text(), ui::TextAlignment::Center,
                                  ui::LineBreakMode::TruncateTail);
   for (const Leg& leg : legs_) {
     const double o = leg.top, p = leg.bottom();

@@ -3,6 +3,7 @@
 #include "RouteSearch/VTTransitRouteListViewController.h"
 #include "UI/GraphicsContext.h"
 #include "UI/Image.h"
+#include "View/VTStyle.h"
 
 VTRouteListHeaderButton::VTRouteListHeaderButton(const ui::Rect& frame) : ui::Button(frame) {}
 
@@ -24,10 +25,10 @@ void VTRouteListHeaderView::layoutView() {
     auto button = std::make_shared<VTRouteListHeaderButton>(
         ui::Rect(static_cast<double>(i) * routeWidth_, 0, routeWidth_, kHeight));
     button->setTitle(std::to_string(i + 1));
-    button->setTitleColor(ui::Color::white(0.2));
+    button->setTitleColor(VTColor::text());
     button->setTitleShadowColor(ui::Color::white());
     button->titleLabel().setShadowOffset(ui::Size(0, 1));
-    button->titleLabel().setFont(ui::Font::boldSystemFont(20));
+    button->titleLabel().setFont(VTFont::bold(20));
     button->setBackgroundColor(ui::Color::clear());
     button->setTag(static_cast<int>(i) + 1);
     std::weak_ptr<ui::ViewController> controller;

@@ -6,11 +6,11 @@
 #include "Common/AddFormatter.h"
 #include "RouteSearch/VTRoundedRectPath.h"
 #include "UI/GraphicsContext.h"
+#include "View/VTStyle.h"
 
 namespace {
 
 
-const ui::Color kDarkGrey = ui::Color::white(0.2);
 
 }  // namespace
 
@@ -66,12 +66,12 @@ void VTRouteListIndexView::drawRect(ui::GraphicsContext& ctx, const ui::Rect& re
     const Mark& m = mark(static_cast<std::size_t>(g / 100));
     if (m.minute == 0) {
       ctx.drawText(m.hour, ui::Rect(0, y - 10, 33, 18),
-                   VTRouteListTextStyle(ui::Font("HelveticaNeue-Light", 16), kDarkGrey, ui::TextAlignment::Right,
+                   VTRouteListTextStyle(VTFont::light(16), VTColor::text(), ui::TextAlignment::Right,
                                  ui::LineBreakMode::Clip));
     } else {
       const double alpha = m.minute == 30 ? z : z * z;
       ctx.drawText(m.time, ui::Rect(0, y - 7, 33, 18),
-                   VTRouteListTextStyle(ui::Font("HelveticaNeue-Light", 10), kDarkGrey.withAlpha(std::min(1.0, alpha)),
+                   VTRouteListTextStyle(VTFont::light(10), VTColor::text().withAlpha(std::min(1.0, alpha)),
                                  ui::TextAlignment::Right, ui::LineBreakMode::Clip));
     }
   }

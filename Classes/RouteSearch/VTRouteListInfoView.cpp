@@ -9,6 +9,7 @@
 #include "UI/GraphicsContext.h"
 #include "UI/Image.h"
 #include "UI/TextMetrics.h"
+#include "View/VTStyle.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ bool isWalk(const base::Value& line) {
   return kind == "徒歩" || (kind == "移動" && Doc::text(line["lineName"]) == "徒歩");
 }
 
-ui::Font textFont() { return ui::Font::boldSystemFont(10); }
+ui::Font textFont() { return VTFont::bold(10); }
 
 }  // namespace
 

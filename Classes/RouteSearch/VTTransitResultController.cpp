@@ -41,6 +41,7 @@
 #include "View/ScreenImage.h"
 #include "View/VTNavigationBar.h"
 #include "View/VTToast.h"
+#include "View/VTStyle.h"
 
 namespace {
 
@@ -52,8 +53,6 @@ constexpr double kToolBarOffset = 10;  // the toolbar sits this far below the pa
 constexpr double kBannerHeight = 50;
 constexpr double kPageControlHeight = 15;
 constexpr double kTitleViewWidth = 180;
-const ui::Color kLineGrey = ui::Color::white(0.8);
-const ui::Color kBlue = ui::Color::fromRGB255(0, 107, 223);
 
 constexpr const char* kShareTitle = "連携";
 constexpr const char* kMyDataTitle = "マイデータ";
@@ -68,8 +67,7 @@ std::string lastResultPath() {
 
 // A thin line along the bottom edge of a view, across its width.
 void addBottomLine(ui::View& view) {
-  auto line = std::make_shared<ui::View>(ui::Rect(0, view.bounds().height() - 0.5, view.bounds().width(), 0.5));
-  line->setBackgroundColor(kLineGrey);
+  auto line = VTStyle::line(ui::Rect(0, view.bounds().height() - 0.5, view.bounds().width(), 0.5));
   line->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleTopMargin);
   view.addSubview(line);
 }
@@ -191,10 +189,10 @@ void VTTransitResultController::loadView() {
   navigationBar_->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
   navigationItem_ = std::make_shared<ui::NavigationItem>();
   base::WeakPtr<VTTransitResultController> weak = weakFactory_.weakPtr();
-  navigationItem_->setLeftBarButtonItem(ui::BarButtonItem::withTitle(
-      kCloseTitle, ui::BarButtonItemStyle::Plain, base::bindWeak(weak, [this](auto&) { pushCloseButton(); })));
-  navigationItem_->setRightBarButtonItem(ui::BarButtonItem::withTitle(
-      "報告", ui::BarButtonItemStyle::Plain, base::bindWeak(weak, [this](auto&) { pushSendReport(); })));
+  navigationItem_->setLeftBarButtonItem(
+      VTStyle::barButton(kCloseTitle, base::bindWeak(weak, [this](auto&) { pushCloseButton(); })));
+  navigationItem_->setRightBarButtonItem(
+      VTStyle::barButton("報告", base::bindWeak(weak, [this](auto&) { pushSendReport(); })));
   navigationBar_->setItems({navigationItem_});
   root->addSubview(navigationBar_);
 
@@ -210,7 +208,7 @@ void VTTransitResultController::viewDidLoad() {
 
   // The bar: a plain light background with a hairline along its bottom.
   auto plain = std::make_shared<ui::View>(ui::Rect(0, 0, 10, 10));
-  plain->setBackgroundColor(ui::Color::fromRGB255(247, 247, 247));
+  plain->setBackgroundColor(VTColor::lightBar());
   navigationBar_->setBackgroundImage(ScreenImage::screenImage(*plain));
   addBottomLine(*navigationBar_);
 
@@ -233,9 +231,7 @@ void VTTransitResultController::viewDidLoad() {
                           ui::ControlEventValueChanged);
 
   buildToolBar();
-  auto toolLine = std::make_shared<ui::View>(ui::Rect(0, kToolBarHeight - 0.5, width, 0.5));
-  toolLine->setBackgroundColor(kLineGrey);
-  toolBarView_->addSubview(toolLine);
+  toolBarView_->addSubview(VTStyle::line(ui::Rect(0, kToolBarHeight - 0.5, width, 0.5)));
 
   // The loading view covers the pager while a request runs.
   loadingView_ = std::make_shared<ui::View>(mainScrollView_->frame());
@@ -261,18 +257,14 @@ void VTTransitResultController::viewDidLoad() {
 
 void VTTransitResultController::buildTitleView() {
   auto titleView = std::make_shared<ui::View>(ui::Rect(0, 0, kTitleViewWidth, 30));
-  titleLabel_ = std::make_shared<ui::Label>(ui::Rect(0, 0, kTitleViewWidth, 16));
+  titleLabel_ = VTStyle::label(ui::Rect(0, 0, kTitleViewWidth, 16), VTFont::light(16), VTColor::text(),
+                               ui::TextAlignment::Center);
   titleLabel_->setText("ルート1");
-  titleLabel_->setFont(ui::Font("HelveticaNeue-Light", 16));
-  titleLabel_->setTextAlignment(ui::TextAlignment::Center);
-  titleLabel_->setTextColor(ui::Color::white(0.1));
   titleLabel_->setAlpha(0);
   titleView->addSubview(titleLabel_);
-  subtitleLabel_ = std::make_shared<ui::Label>(ui::Rect(0, 21, kTitleViewWidth, 10));
+  subtitleLabel_ = VTStyle::label(ui::Rect(0, 21, kTitleViewWidth, 10), VTFont::light(10), ui::Color::darkGray(),
+                                  ui::TextAlignment::Center);
   subtitleLabel_->setText("0000年0月0日");
-  subtitleLabel_->setFont(ui::Font("HelveticaNeue-Light", 10));
-  subtitleLabel_->setTextAlignment(ui::TextAlignment::Center);
-  subtitleLabel_->setTextColor(ui::Color::darkGray());
   subtitleLabel_->setAlpha(0);
   titleView->addSubview(subtitleLabel_);
   navigationItem_->setTitleView(titleView);
@@ -317,11 +309,11 @@ void VTTransitResultController::buildToolBar() {
 
   fareIcButton_ = std::make_shared<ui::Button>(ui::Rect(slot * 6 + 4, 5, slot - 8, kToolBarHeight - 10));
   fareIcButton_->setTitle("IC");
-  fareIcButton_->titleLabel().setFont(ui::Font::boldSystemFont(13));
+  fareIcButton_->titleLabel().setFont(VTFont::bold(13));
   fareIcButton_->setTitleColor(ui::Color::white(0.45), ui::ControlStateNormal);
   fareIcButton_->setTitleColor(ui::Color::white(), ui::ControlStateSelected);
   BackgroundColorForState::setBackgroundColor(*fareIcButton_, ui::Color::white(0.88), ui::ControlStateNormal);
-  BackgroundColorForState::setBackgroundColor(*fareIcButton_, kBlue, ui::ControlStateSelected);
+  BackgroundColorForState::setBackgroundColor(*fareIcButton_, VTColor::linkBlue(), ui::ControlStateSelected);
   fareIcButton_->addTarget(base::bindWeak(weak, [this](ui::Control& c) { pushChangeFareIC(static_cast<ui::Button&>(c)); }),
                            ui::ControlEventTouchUpInside);
   toolBarView_->addSubview(fareIcButton_);
@@ -540,6 +532,10 @@ void VTTransitResultController::drawRoutes() {
         ui::Rect(i * bounds.width(), 0, std::floor(bounds.width()), std::floor(bounds.height())), i, &result_);
     page->setEngineParams(params_.clone());
     page->setEffective(&effective_);
+    // A page comes to rest with its top inset showing, where the toolbar sits.
+    if (ui::TableView* table = page->tableView()) {
+      table->setContentOffset(ui::Point(table->contentOffset().x, -table->contentInset().top));
+    }
     addChildViewController(page);
     page->view()->setAutoresizingMask(ui::AutoresizingFlexibleHeight);
     mainScrollView_->addSubview(page->sharedView());
@@ -874,10 +870,10 @@ void VTTransitResultController::makeSuggestView() {
     if (Doc::text(first["suggestInfo"]["position"]) != "bottom") continue;
     auto button = std::make_shared<ui::Button>(ui::Rect(320, 110 + 50 * k, 300, 34));
     BackgroundColorForState::setBackgroundColor(*button, ui::Color::white(1, 0.9), ui::ControlStateNormal);
-    BackgroundColorForState::setBackgroundColor(*button, kBlue, ui::ControlStateHighlighted);
-    button->setTitleColor(kBlue, ui::ControlStateNormal);
+    BackgroundColorForState::setBackgroundColor(*button, VTColor::linkBlue(), ui::ControlStateHighlighted);
+    button->setTitleColor(VTColor::linkBlue(), ui::ControlStateNormal);
     button->setTitleColor(ui::Color::white(), ui::ControlStateHighlighted);
-    button->titleLabel().setFont(ui::Font("HelveticaNeue-Light", 14));
+    button->titleLabel().setFont(VTFont::light(14));
     button->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
     // The image and the title 10 points in from the left and the image a
     // little above the middle (insets 0, 10, 3, 0 of their room). The

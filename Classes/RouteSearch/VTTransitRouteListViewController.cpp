@@ -13,12 +13,12 @@
 #include "RouteSearch/VTRouteListTimeView.h"
 #include "UI/Image.h"
 #include "View/ScreenImage.h"
+#include "View/VTStyle.h"
 
 namespace {
 
 using Doc = VTRouteDocument;
 
-const ui::Color kChartGrey = ui::Color::fromRGB255(247, 247, 247);
 constexpr double kHeaderHeight = 30;
 constexpr double kHourStripWidth = 50;
 constexpr double kInfoHeight = 75;
@@ -52,7 +52,7 @@ std::optional<base::Date> VTTransitRouteListViewController::makeDateForJSON(cons
 void VTTransitRouteListViewController::loadView() {
   const ui::Rect screen = ui::Screen::mainScreen().bounds();
   auto root = std::make_shared<ui::View>(screen);
-  root->setBackgroundColor(kChartGrey);
+  root->setBackgroundColor(VTColor::lightBar());
   const double s = VTSystemVersion::isAbove("7.0") ? 20 : 0;
   const double v = screen.height();
   const double width = screen.width();
@@ -64,13 +64,13 @@ void VTTransitRouteListViewController::loadView() {
   timeLineScrollView_->setMinimumZoomScale(0.5);
   timeLineScrollView_->setMaximumZoomScale(1.5);
   timeLineScrollView_->setBouncesZoom(true);
-  timeLineScrollView_->setBackgroundColor(kChartGrey);
+  timeLineScrollView_->setBackgroundColor(VTColor::lightBar());
 
   headerScrollView_ = std::make_shared<ui::ScrollView>(ui::Rect(0, s, width, kHeaderHeight));
   headerScrollView_->setContentInset(ui::EdgeInsets(0, kHourStripWidth, 0, 0));
   headerScrollView_->setShowsHorizontalScrollIndicator(false);
   headerScrollView_->setShowsVerticalScrollIndicator(false);
-  headerScrollView_->setBackgroundColor(kChartGrey);
+  headerScrollView_->setBackgroundColor(VTColor::lightBar());
 
   timeScrollView_ = std::make_shared<ui::ScrollView>(ui::Rect(0, s + kHeaderHeight, kHourStripWidth, v - kHeaderHeight - s));
   timeScrollView_->setShowsHorizontalScrollIndicator(false);
@@ -78,7 +78,7 @@ void VTTransitRouteListViewController::loadView() {
   timeScrollView_->setMinimumZoomScale(0.5);
   timeScrollView_->setMaximumZoomScale(1.5);
   timeScrollView_->setBouncesZoom(true);
-  timeScrollView_->setBackgroundColor(kChartGrey.withAlpha(0.95));
+  timeScrollView_->setBackgroundColor(VTColor::lightBar().withAlpha(0.95));
 
   infoScrollView_ = std::make_shared<ui::ScrollView>(ui::Rect(0, s + kHeaderHeight, width, v - kHeaderHeight - s));
   infoScrollView_->setContentInset(ui::EdgeInsets(0, kHourStripWidth, 0, 0));
@@ -99,9 +99,7 @@ void VTTransitRouteListViewController::loadView() {
   root->addSubview(timeScrollView_);
   root->addSubview(infoScrollView_);
 
-  closeButton_ = std::make_shared<ui::Button>(ui::Rect(0, s, kHourStripWidth, kHeaderHeight));
-  closeButton_->setBackgroundImage(ui::Image::imageNamed("btn_a_58_1.png"), ui::ControlStateNormal);
-  closeButton_->setBackgroundImage(ui::Image::imageNamed("btn_a_58_2.png"), ui::ControlStateHighlighted);
+  closeButton_ = VTStyle::imageButton(ui::Rect(0, s, kHourStripWidth, kHeaderHeight), "btn_a_58_1.png", "btn_a_58_2.png");
   closeButton_->addTarget(base::bindWeak(weakFactory_.weakPtr(), [this](ui::Control&) { pushCloseButton(); }),
                           ui::ControlEventTouchUpInside);
   root->addSubview(closeButton_);
@@ -189,19 +187,16 @@ void VTTransitRouteListViewController::drawLayout() {
   seg1_->setDividerImage(divider, ui::ControlStateSelected, ui::ControlStateNormal);
   seg1_->setDividerImage(divider, ui::ControlStateNormal, ui::ControlStateSelected);
   seg1_->setTintColor(ui::Color::black());
-  seg1_->setTitleTextAttributes({ui::Font::boldSystemFont(11), ui::Color::lightGray(), {}, {}}, ui::ControlStateNormal);
-  seg1_->setTitleTextAttributes({ui::Font::boldSystemFont(11), ui::Color::white(), {}, {}}, ui::ControlStateSelected);
+  seg1_->setTitleTextAttributes({VTFont::bold(11), ui::Color::lightGray(), {}, {}}, ui::ControlStateNormal);
+  seg1_->setTitleTextAttributes({VTFont::bold(11), ui::Color::white(), {}, {}}, ui::ControlStateSelected);
   seg1_->setSelectedSegmentIndex(0);
   seg1_->setAlpha(0.7);
   seg1_->setUserInteractionEnabled(true);
   seg1_->addTarget(base::bindWeak(weak, [this](ui::Control& c) { changeSegmentedControl(c); }),
                    ui::ControlEventValueChanged);
   bottomBar_->addSubview(seg1_);
-  infoButton_ = std::make_shared<ui::Button>(ui::Rect(250, 0, 60, 30));
+  infoButton_ = VTStyle::imageButton(ui::Rect(250, 0, 60, 30), "btn_a_82_1", "btn_a_82_2", 15, 15);
   infoButton_->setAlpha(1);
-  infoButton_->setBackgroundImage(ui::Image::imageNamed("btn_a_82_1")->stretchableImage(15, 15), ui::ControlStateNormal);
-  infoButton_->setBackgroundImage(ui::Image::imageNamed("btn_a_82_2")->stretchableImage(15, 15),
-                                  ui::ControlStateHighlighted);
   infoButton_->setImage(ui::Image::imageNamed("ico_a_35"), ui::ControlStateNormal);
   infoButton_->addTarget(base::bindWeak(weak, [this](ui::Control&) { pushInfoButton(); }),
                          ui::ControlEventTouchUpInside);

@@ -1,6 +1,7 @@
 #include "RouteSearch/VTTransitStationListViewStandIn.h"
 
 #include "Model/VTRouteDocument.h"
+#include "View/VTStyle.h"
 
 VTTransitStationListView::VTTransitStationListView(const ui::Rect& frame) : ui::View(frame) {
   setBackgroundColor(ui::Color::black());
@@ -11,7 +12,7 @@ VTTransitStationListView::VTTransitStationListView(const ui::Rect& frame) : ui::
   label_ = std::make_shared<ui::Label>(ui::Rect(16, b.width() / 2 - 40, b.height() - 32, 80));
   label_->setNumberOfLines(0);
   label_->setLineBreakMode(ui::LineBreakMode::WordWrap);
-  label_->setFont(ui::Font("HiraKakuProN-W6", 14));
+  label_->setFont(VTFont::hiraKakuBold(14));
   label_->setTextColor(ui::Color::white());
   addSubview(label_);
 }

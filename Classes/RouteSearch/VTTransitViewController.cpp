@@ -8,17 +8,12 @@
 #include "Model/VTTransitQuery.h"
 #include "RouteSearch/VTTransitResultController.h"
 #include "RouteSearch/VTTransitSearchStandIn.h"
-#include "UI/Font.h"
+#include "View/VTStyle.h"
 
 VTTransitViewController::VTTransitViewController() : VTTabRootViewController("乗換案内", VTResumeKey::kTransitTop) {}
 
 void VTTransitViewController::viewDidLoad() {
-  searchButton_ = std::make_shared<ui::Button>(ui::Rect(100, 230, view()->bounds().width() - 200, 40));
-  searchButton_->setTitle("検索");
-  searchButton_->titleLabel().setFont(ui::Font("HiraKakuProN-W6", 16));
-  searchButton_->setTitleColor(ui::Color::white());
-  searchButton_->setBackgroundColor(ui::Color::fromRGB255(0, 107, 223));
-  searchButton_->layer().setCornerRadius(6);
+  searchButton_ = VTStyle::textButton(ui::Rect(100, 230, view()->bounds().width() - 200, 40), "検索");
   searchButton_->addTarget(base::bindWeak(weakFactory_.weakPtr(), [this](ui::Control&) { pushSearchButton(); }),
                            ui::ControlEventTouchUpInside);
   view()->addSubview(searchButton_);

@@ -58,6 +58,9 @@ TEST_F(RouteResult, ASearchFromTheInputShowsOnePagePerMainRoute) {
   EXPECT_EQ(screen->titleLabel()->alpha(), 1);
   EXPECT_EQ(screen->mainScrollView()->contentSize().width, 5 * 320);
   EXPECT_FALSE(screen->loadingView()->superview());
+  // Each page rests with its top inset showing and the toolbar in it, above the summary.
+  for (const auto& page : screen->routeViewControllers()) EXPECT_EQ(page->tableView()->contentOffset().y, -44);
+  EXPECT_EQ(screen->toolBarView()->frame().y(), screen->mainScrollView()->frame().y() + 10);
   ASSERT_NE(header(*screen->routeViewControllers()[0]), nullptr);
   EXPECT_EQ(header(*screen->routeViewControllers()[0])->min(), "14");
   // The history holds the result under the request's text, and the last
