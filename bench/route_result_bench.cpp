@@ -1,0 +1,162 @@
+// The route result, from the gateway's bytes to pixels.
+//
+// BM_ReplyToFirstPage: a ~300 KB route reply (the engine's own routes from
+// 国分寺 to 大阪空港 at several hours of one day, in one document) reaches a
+// result screen as the network manager hands it over: parsed, checked,
+// fare positions corrected, written to the history and the last-result file,
+// one page per main route made, and the first page drawn at scale 2.
+// BM_RawParse and BM_JsonToValue take the same bytes in the same run.
+//
+// BM_TimelineScrollFrame: the route timeline of a full day of routes (05:00
+// to past midnight), one frame of the screen drawn at each step of a scroll
+// down the chart; the chart and its columns draw in tiles. Goal: under 8 ms.
+#include <benchmark/benchmark.h>
+#include <simdjson.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "Base/Files.h"
+#include "Base/Json.h"
+#include "Base/RunLoop.h"
+#include "Base/SharedManager.h"
+#include "BuildSettings.h"
+#include "Engine.h"
+#include "Model/VTCoreDataManager.h"
+#include "Model/VTSQLiteManager.h"
+#include "Network/VTNetworkRequestQueue.h"
+#include "Render/FrameBuffer.h"
+#include "RouteSearch/VTTransitResultController.h"
+#include "RouteSearch/VTTransitRouteListViewController.h"
+#include "Sim/Simulator.h"
+#include "UI/Window.h"
+
+namespace {
+
+constexpr int kWidth = 640, kHeight = 1136;
+
+// The routes of one reply per departure hour, renumbered into one document.
+std::string dayOfRoutes(const std::vector<std::string>& hours, std::size_t targetBytes) {
+  auto engine = gateway::engine::Engine::shared(std::string(build::kBuildResourceDir) + "/timetable.tsv");
+  if (!engine) return {};  // no compiled timetable in this build
+  base::Value merged;
+  base::Value routes = base::Value::array();
+  int group = -1;
+  std::size_t bytes = 0;
+  for (const std::string& hour : hours) {
+    gateway::engine::Params p{{"FC", "100"}, {"SF", "20043"}, {"ST", "20142"}, {"DT", "20250602"},
+                              {"TM", hour},  {"SR", "0"},     {"PN", "8"}};
+    const std::string body = engine->answer("100", p).value_or("");
+    bytes += body.size();
+    base::Value doc = base::json::parse(body);
+    base::Value list = doc.child("trainDoc").child("routeList").take("route");
+    if (merged.isAbsent()) merged = std::move(doc);
+    for (base::Value& route : list.mutableItems()) {
+      if (route["suggestInfo"]["position"]["~T"].text() != "sub") ++group;
+      route.child("suggestInfo").child("routeGroup").set("~T", std::to_string(group));
+      routes.append(std::move(route));
+    }
+    if (bytes >= targetBytes) break;
+  }
+  merged.child("trainDoc").child("routeList").set("route", std::move(routes));
+  return base::json::write(merged);
+}
+
+const std::string& reply() {
+  static const std::string r = dayOfRoutes({"0600", "0700", "0800", "0900", "1000"}, 300 * 1000);
+  return r;
+}
+
+void BM_RawParse(benchmark::State& state) {
+  const std::string& doc = reply();
+  if (doc.empty()) return state.SkipWithError("no timetable in this build");
+  simdjson::dom::parser parser;
+  for (auto _ : state) {
+    simdjson::dom::element root;
+    if (parser.parse(doc.data(), doc.size()).get(root) != simdjson::SUCCESS) state.SkipWithError("parse failed");
+    benchmark::DoNotOptimize(root);
+  }
+  state.counters["reply_bytes"] = static_cast<double>(doc.size());
+}
+BENCHMARK(BM_RawParse)->Unit(benchmark::kMillisecond);
+
+void BM_JsonToValue(benchmark::State& state) {
+  if (reply().empty()) return state.SkipWithError("no timetable in this build");
+  for (auto _ : state) {
+    base::Value v = base::json::parse(reply());
+    benchmark::DoNotOptimize(v);
+  }
+}
+BENCHMARK(BM_JsonToValue)->Unit(benchmark::kMillisecond);
+
+void BM_ReplyToFirstPage(benchmark::State& state) {
+  if (reply().empty()) return state.SkipWithError("no timetable in this build");
+  sim::installRenderer();
+  VTCoreDataManager::setModelName("VeloraTransit");
+  VTSQLiteManager::formatDataBase();
+  auto window = std::make_shared<ui::Window>(ui::Rect(0, 0, 320, 568));
+  auto screen = std::make_shared<VTTransitResultController>();
+  // A screen that shows a stored result, so that loading it sends nothing.
+  screen->setResult(base::json::parse(R"({"trainDoc":{"~A":{"status":"0"}}})"));
+  screen->setParams(base::Value::dictionary({{"FC", "100"}, {"SF", "20043"}, {"ST", "20142"}}));
+  window->setRootViewController(screen);
+  window->makeKeyAndVisible();
+  auto request = VTNetworkRequestQueue::getRequestQueueWithURLString("", screen, "TRANSIT_REQUEST");
+  render::FrameBuffer frame(kWidth, kHeight, 2);
+  std::size_t pages = 0;
+  for (auto _ : state) {
+    screen->httpResponse(reply(), request);
+    window->layoutIfNeeded();
+    frame.draw(*window, ui::Color::white());
+    pages = screen->routeViewControllers().size();
+    benchmark::DoNotOptimize(frame.data());
+  }
+  state.counters["pages"] = static_cast<double>(pages);
+  state.counters["reply_bytes"] = static_cast<double>(reply().size());
+  base::RunLoop::main().reset();
+}
+BENCHMARK(BM_ReplyToFirstPage)->Unit(benchmark::kMillisecond);
+
+void BM_TimelineScrollFrame(benchmark::State& state) {
+  sim::installRenderer();
+  VTSQLiteManager::formatDataBase();
+  static const std::string day = dayOfRoutes({"0500", "0800", "1100", "1400", "1700", "2000", "2300"}, 1 << 30);
+  if (day.empty()) return state.SkipWithError("no timetable in this build");
+  const base::Value doc = base::json::parse(day);
+  auto list = std::make_shared<VTTransitRouteListViewController>();
+  list->setSubRouteIds(std::vector<std::int64_t>(VTTrainDocManager::routeListForResult(doc).size(), 0));
+  list->setResult(doc);
+  auto window = std::make_shared<ui::Window>(ui::Rect(0, 0, 320, 568));
+  window->setRootViewController(list);
+  window->makeKeyAndVisible();
+  ui::ScrollView& chart = *list->timeLineScrollView();
+  render::FrameBuffer frame(kWidth, kHeight, 2);
+  const double end = std::max(0.0, chart.contentSize().height - chart.bounds().height());
+  double y = 0;
+  for (auto _ : state) {
+    // A finger's scroll: 37 points a frame down the day, then back to the top.
+    y = y + 37 > end ? 0 : y + 37;
+    chart.setContentOffset(ui::Point(chart.contentOffset().x, y));
+    window->layoutIfNeeded();
+    frame.draw(*window, ui::Color::white());
+    benchmark::DoNotOptimize(frame.data());
+  }
+  state.counters["columns"] = static_cast<double>(list->routeButtons().size());
+  state.counters["chart_points"] = list->timeHeight();
+}
+BENCHMARK(BM_TimelineScrollFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A container of its own: the history and the last result are written.
+  const std::string home = "/tmp/vt-route-result-bench";
+  base::files::createDirectories(home);
+  setenv("VELORA_HOME", home.c_str(), 1);
+  base::useVirtualClock(base::Date::now());
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  base::SharedManagers::resetAll();
+  return 0;
+}
