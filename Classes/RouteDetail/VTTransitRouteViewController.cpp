@@ -58,6 +58,8 @@ VTTransitRouteViewController::VTTransitRouteViewController(const ui::Rect& frame
   table->setDelegate(this);
   table->setDataSource(this);
   table->setContentInset(ui::EdgeInsets(kTopInset, 0, kBottomInset, 0));
+  // At rest the rows start below the top inset, where the holder's toolbar sits.
+  table->setContentOffset(ui::Point(0, -kTopInset));
   table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
   table->setShowsHorizontalScrollIndicator(false);
   table->setShowsVerticalScrollIndicator(false);

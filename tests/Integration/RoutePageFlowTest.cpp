@@ -1,12 +1,10 @@
-// Route pages in the running application: a route search sent through the
-// app's gateway client to the local gateway, its reply drawn as one page per
-// main route the way the result screen makes and holds them, over the
-// route-search tab; then driven as a finger would through the simulator's
-// script commands.
+// Route pages in the running application: a route search from the
+// route-search tab through the app's client and the local gateway, its reply
+// drawn by the result screen as one page per main route; the pages driven as
+// a finger would through the simulator's script commands.
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,12 +13,13 @@
 #include "Model/VTMyDataManager.h"
 #include "Model/VTRouteDocument.h"
 #include "Model/VTTrainDocManager.h"
-#include "Network/VTAuthApiRequestQueue.h"
-#include "Network/VTNetworkManager.h"
 #include "RouteDetail/VTTransitHeaderView.h"
 #include "RouteDetail/VTTransitRouteViewController.h"
-#include "ShellSupport.h"
+#include "Render/Renderer.h"
+#include "RouteResultSupport.h"
+#include "Sim/Simulator.h"
 #include "UI/AlertView.h"
+#include "View/ScreenImage.h"
 #include "View/VTActionSheet.h"
 
 namespace {
@@ -28,121 +27,39 @@ namespace {
 using namespace rd;
 using Styles = std::vector<std::string>;
 
-// The reply of one request.
-class Reply : public VTNetworkManagerDelegate {
- public:
-  void httpResponse(const std::string& body, const std::shared_ptr<VTNetworkRequestQueue>&) override { this->body = body; }
-  void httpResponseError(const base::http::Error&, const std::shared_ptr<VTNetworkRequestQueue>&) override {
-    body = "";
-  }
-  std::optional<std::string> body;
-};
-
-// What the result screen does with the pages: it owns the document and the
-// best values, makes one page per main route side by side in its pager under
-// its toolbar, and reloads every page when the IC-card display changes.
-class ResultPages : public ui::ViewController, public VTTransitRouteToolBarHost {
- public:
-  static constexpr double kWidth = 320;
-  static constexpr double kPagerY = 64;
-
-  void loadView() override {
-    setView(std::make_shared<ui::View>(ui::Rect(0, 0, kWidth, 568)));
-    view()->setBackgroundColor(ui::Color::fromRGB255(239, 239, 244));
-    pager = std::make_shared<ui::View>(ui::Rect(0, kPagerY, kWidth, 568 - kPagerY));
-    pager->setClipsToBounds(true);
-    view()->addSubview(pager);
-    toolBar = std::make_shared<ui::View>(ui::Rect(0, kPagerY, kWidth, 44));
-    toolBar->setBackgroundColor(ui::Color::fromRGB255(251, 251, 251));
-    view()->addSubview(toolBar);
-  }
-  ui::View* toolBarView() const override { return toolBar.get(); }
-  void show(base::Value reply, const base::Value& params) {
-    result = VTTrainDocManager::correctsFarePosition(std::move(reply));
-    effective = VTTrainDocManager::checkEffective(result, VTMyDataManager::sharedManager().isCommuterSetting());
-    const int count = VTTrainDocManager::countOfMainRoute(result);
-    for (int i = 0; i < count; ++i) {
-      auto page = std::make_shared<VTTransitRouteViewController>(
-          ui::Rect(i * kWidth, 0, kWidth, pager->frame().height()), i, &result);
-      page->setEngineParams(params.clone());
-      page->setEffective(&effective);
-      addChildViewController(page);
-      pager->addSubview(page->sharedView());
-      page->beginAppearanceTransition(true, false);
-      page->endAppearanceTransition();
-      pages.push_back(page);
-    }
-  }
-  void setIsFareIc(bool on) {
-    VTMyDataManager::sharedManager().setIsShowFareIc(on);
-    for (const auto& page : pages) page->tableView()->reloadData();
-  }
-
-  base::Value result;
-  base::Value effective;
-  std::shared_ptr<ui::View> pager;
-  std::shared_ptr<ui::View> toolBar;
-  std::vector<std::shared_ptr<VTTransitRouteViewController>> pages;
-};
-
-class RoutePageFlowTest : public ShellTest {
+class RoutePageFlowTest : public RouteResult {
  protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    VTMyDataManager& data = VTMyDataManager::sharedManager();
-    data.setIsShowFareIc(false);
-    data.setCommuterSetting(false);
-    data.setShowChangeAndSectionTime(true);
-    launch();
-  }
   void TearDown() override {
     ui::ModalPanelView::dismissAll();
-    VTMyDataManager::sharedManager().setIsShowFareIc(false);
-    ShellTest::TearDown();
+    RouteResult::TearDown();
   }
-
-  // A route search through the app's client; the reply's pages over the
-  // route-search tab.
-  ResultPages& search(const std::string& from, const std::string& to, const std::string& time) {
-    const base::Value params = base::Value::dictionary(
-        {{"FC", "100"}, {"SF", from}, {"ST", to}, {"DT", "20250602"}, {"TM", time}, {"SR", "0"}});
-    auto reply = std::make_shared<Reply>();
-    VTNetworkManager::sharedManager()
-        .setHttpRequestQueue(VTAuthApiRequestQueue::getRequestQueueWithDictionary(params, reply, "route"))
-        .requestStart();
-    EXPECT_TRUE(runUntil([&] { return reply->body.has_value(); }));
-    pages = std::make_shared<ResultPages>();
-    app->transitViewController()->presentViewController(pages, false);
-    pages->show(base::json::parse(reply->body.value_or("")), params);
+  // A search from the input; the result screen with its pages.
+  VTTransitResultController& searchRoutes(const std::string& query) {
+    screen = search(query);
+    EXPECT_NE(screen, nullptr);
     EXPECT_TRUE(runScript("wait 0.5"));
-    return *pages;
+    return *screen;
   }
-
-  ui::TableView& table(std::size_t page = 0) { return *pages->pages.at(page)->tableView(); }
+  VTTransitRouteViewController& page(std::size_t i = 0) { return *screen->routeViewControllers().at(i); }
+  ui::TableView& table(std::size_t i = 0) { return *page(i).tableView(); }
   // Scrolls the row to the middle of the page and answers its cell.
   template <typename Cell>
-  std::shared_ptr<Cell> cell(int row, std::size_t page = 0) {
-    table(page).scrollToRowAtIndexPath(ui::IndexPath(0, row), ui::TableViewScrollPosition::Middle, false);
+  std::shared_ptr<Cell> cell(int row, std::size_t i = 0) {
+    table(i).scrollToRowAtIndexPath(ui::IndexPath(0, row), ui::TableViewScrollPosition::Middle, false);
     app->window()->layoutIfNeeded();
-    return std::dynamic_pointer_cast<Cell>(table(page).cellForRowAtIndexPath(ui::IndexPath(0, row)));
+    return std::dynamic_pointer_cast<Cell>(table(i).cellForRowAtIndexPath(ui::IndexPath(0, row)));
   }
-  // "tap X Y" at a point of a row, `x` points in from its left edge.
-  std::string tapRow(int row, double x, std::size_t page = 0) {
+  // "tap X Y" at a point of a row of the page on screen, `x` points in from its left edge.
+  std::string tapRow(int row, double x) {
     app->window()->layoutIfNeeded();
-    const ui::Rect r = table(page).rectForRowAtIndexPath(ui::IndexPath(0, row));
-    const ui::Point p = table(page).convertPoint(ui::Point(r.origin.x + x, r.midY()), nullptr);
+    const ui::Rect r = table().rectForRowAtIndexPath(ui::IndexPath(0, row));
+    const ui::Point p = table().convertPoint(ui::Point(r.origin.x + x, r.midY()), nullptr);
     return "tap " + std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y));
   }
-  int rowOf(const std::string& style, std::size_t page = 0, int from = 0) {
-    const auto& styles = pages->pages.at(page)->cellStyles();
-    for (int i = from; i < static_cast<int>(styles.size()); ++i) {
-      if (styles[static_cast<std::size_t>(i)] == style) return i;
-    }
-    return -1;
-  }
-  VTTransitHeaderView& header(std::size_t page) {
-    auto row = cell<ui::TableViewCell>(rowOf(VTTransitRouteViewController::kStyleHeader, page), page);
-    return base::downcast<VTTransitHeaderView>(*row->viewWithTag(1));
+  int rowOf(const std::string& style, std::size_t i = 0) {
+    const auto& styles = page(i).cellStyles();
+    const auto at = std::find(styles.begin(), styles.end(), style);
+    return at == styles.end() ? -1 : static_cast<int>(at - styles.begin());
   }
   static VTActionSheet* sheet() {
     VTActionSheet* found = nullptr;
@@ -151,8 +68,17 @@ class RoutePageFlowTest : public ShellTest {
     }
     return found;
   }
+  // The y of the toolbar in the window.
+  double toolBarY() const {
+    ui::View* bar = screen->toolBarView();
+    return bar->superview()->convertPoint(bar->frame().origin, nullptr).y;
+  }
+  double pagerY() const {
+    ui::View* pager = screen->mainScrollView();
+    return pager->superview()->convertPoint(pager->frame().origin, nullptr).y;
+  }
 
-  std::shared_ptr<ResultPages> pages;
+  VTTransitResultController* screen = nullptr;
 };
 
 // A fare leg between two stations of the timetable.
@@ -222,12 +148,10 @@ std::string everyKindOfRow() {
 }
 
 TEST_F(RoutePageFlowTest, EveryKindOfRowDrawersChargesICDisplayAndNotices) {
-  const std::string doc = everyKindOfRow();
-  gateway.onFunction("100", [doc](const gateway::Request&, gateway::LocalGateway&) { return gateway::Response::json(doc); });
-  ResultPages& result = search("20001", "20015", "0850");
-  ASSERT_EQ(result.pages.size(), 2u);
-  VTTransitRouteViewController& page = *result.pages[0];
-  EXPECT_EQ(page.cellStyles(),
+  pin(gateway::Response::json(everyKindOfRow()));
+  searchRoutes("SF=20001&ST=20015&DT=20250602&TM=0850");
+  ASSERT_EQ(screen->routeViewControllers().size(), 2u);
+  EXPECT_EQ(page().cellStyles(),
             (Styles{"VTCellStyleHeader", "VTCellStyleStationDeparture", "VTCellStyleLine", "VTCellStyleStationTransfer",
                     "VTCellStyleLineTravel", "VTCellStyleStationTransfer", "VTCellStyleLine", "VTCellStyleStationRiding",
                     "VTCellStyleLine", "VTCellStyleStationTransfer", "VTCellStyleLineKeisei",
@@ -235,18 +159,21 @@ TEST_F(RoutePageFlowTest, EveryKindOfRowDrawersChargesICDisplayAndNotices) {
                     "VTCellStyleLineAir", "VTCellStyleStationTransfer", "VTCellStyleLine",
                     "VTCellStyleStationTransfer", "VTCellStyleLine", "VTCellStyleStationArrival",
                     "VTCellStyleInformation"}));
-  EXPECT_EQ(page.titleDictionary()["title1"].string(), "ルート 1");
-  EXPECT_EQ(result.pages[1]->titleDictionary()["title1"].string(), "ルート 2");
-  EXPECT_EQ(page.titleDictionary()["title2"].string(), "2025年6月2日");
+  EXPECT_EQ(screen->titleLabel()->text(), "ルート 1");
+  EXPECT_EQ(screen->subtitleLabel()->text(), "2025年6月2日");
+  EXPECT_EQ(page(1).titleDictionary()["title1"].string(), "ルート 2");
 
-  // The toolbar rests in the page's top inset and goes up with the rows.
-  EXPECT_EQ(result.toolBar->frame().y(), ResultPages::kPagerY);
-  ASSERT_TRUE(runScript("drag 160 400 160 300 0.5; wait 1"));
+  // The toolbar rests at the foot of the page's top inset and goes up with
+  // the rows.
+  const double bar = screen->toolBarView()->frame().height();
+  EXPECT_EQ(table().contentOffset().y, -44);
+  EXPECT_EQ(toolBarY(), pagerY() + 44 - bar);
+  ASSERT_TRUE(runScript("drag 160 450 160 350 0.5; wait 1"));
   const double offset = table().contentOffset().y;
   EXPECT_GT(offset, -44);
-  EXPECT_EQ(result.toolBar->frame().y(), ResultPages::kPagerY - 44 - offset);
+  EXPECT_EQ(toolBarY(), pagerY() - bar - offset);
   table().setContentOffset(ui::Point(0, -44));
-  EXPECT_EQ(result.toolBar->frame().y(), ResultPages::kPagerY);
+  EXPECT_EQ(toolBarY(), pagerY() + 44 - bar);
 
   // What the user reads: the place names at both ends, the header line.
   auto departure = cell<VTTransitStationCell>(1);
@@ -255,8 +182,8 @@ TEST_F(RoutePageFlowTest, EveryKindOfRowDrawersChargesICDisplayAndNotices) {
   auto arrival = cell<VTTransitStationCell>(19);
   ASSERT_TRUE(arrival);
   EXPECT_EQ(arrival->nameLabel()->text(), "新宿の店");
-  EXPECT_EQ(header(0).fare(), "63,170");
-  EXPECT_EQ(header(1).fare(), "560");
+  EXPECT_EQ(fareShown(page(0)), "63,170");
+  EXPECT_EQ(fareShown(page(1)), "560");
 
   // A tap on a station row opens its drawer; a tap on another closes it.
   cell<VTTransitStationCell>(3);
@@ -279,7 +206,7 @@ TEST_F(RoutePageFlowTest, EveryKindOfRowDrawersChargesICDisplayAndNotices) {
   ASSERT_NE(sheet(), nullptr);
   EXPECT_EQ(sheet()->titleLabel().text(), "料金表示の変更");
   ASSERT_TRUE(runScript("tap \"グリーン車\"; wait 0.4"));
-  const base::Value& line = VTTrainDocManager::routeForResult(result.result, 0, 0)["lineList"]["line"][1];
+  const base::Value& line = VTTrainDocManager::routeForResult(screen->result(), 0, 0)["lineList"]["line"][1];
   for (const char* list : {"chargeInfoList", "exceptChargeInfoList"}) {
     std::vector<std::string> marks;
     for (const auto& c : line[list]["chargeInfo"].items()) marks.push_back(VTRouteDocument::attrText(c, "default"));
@@ -288,12 +215,12 @@ TEST_F(RoutePageFlowTest, EveryKindOfRowDrawersChargesICDisplayAndNotices) {
   EXPECT_EQ(cell<VTTransitLineCell>(4)->chargeButton()->currentTitle(), "グリーン車  10,680 円");
 
   // The IC-card display: every page redraws with IC fares.
-  result.setIsFareIc(true);
+  screen->fareIcButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
   app->window()->layoutIfNeeded();
-  EXPECT_EQ(header(0).fare(), "63,156");
-  EXPECT_EQ(header(1).fare(), "550");
+  EXPECT_EQ(fareShown(page(0)), "63,156");
+  EXPECT_EQ(fareShown(page(1)), "550");
   EXPECT_EQ(cell<VTTransitStationCell>(1, 1)->fareLabel()->text(), "550");
-  result.setIsFareIc(false);
+  screen->fareIcButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
   EXPECT_EQ(cell<VTTransitStationCell>(1, 1)->fareLabel()->text(), "560");
 
   // The notices row opens the notices in an alert.
@@ -309,9 +236,8 @@ TEST_F(RoutePageFlowTest, EveryKindOfRowDrawersChargesICDisplayAndNotices) {
 
 TEST_F(RoutePageFlowTest, EngineRouteWithAShinkansenCharge) {
   // 東京 to 新大阪 by the engine: the Shinkansen leg offers its charges.
-  ResultPages& result = search("20001", "20141", "0900");
-  ASSERT_FALSE(result.pages.empty());
-  VTTransitRouteViewController& page = *result.pages[0];
+  searchRoutes("SF=20001&ST=20141&DT=20250602&TM=0900");
+  ASSERT_FALSE(screen->routeViewControllers().empty());
   int row = -1;
   for (const char* style : {VTTransitLineCell::kStyleTravel, VTTransitLineCell::kStyleExp}) {
     if (row < 0) row = rowOf(style);
@@ -321,8 +247,7 @@ TEST_F(RoutePageFlowTest, EngineRouteWithAShinkansenCharge) {
   ASSERT_TRUE(line && line->chargeButton());
   const std::string before = line->chargeButton()->currentTitle();
   EXPECT_NE(before, "料金");
-  line->chargeButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
-  ASSERT_TRUE(runScript("wait 0.4"));
+  ASSERT_TRUE(runScript("tap \"" + before + "\"; wait 0.4"));
   VTActionSheet* s = sheet();
   ASSERT_NE(s, nullptr);
   ASSERT_GE(s->rowCount(), 2);
@@ -330,8 +255,39 @@ TEST_F(RoutePageFlowTest, EngineRouteWithAShinkansenCharge) {
   const std::string type = s->buttonTitleArray()[static_cast<std::size_t>(other)]["title"].string();
   ASSERT_TRUE(runScript("tap \"" + type + "\"; wait 0.4"));
   EXPECT_EQ(cell<VTTransitLineCell>(row)->chargeButton()->currentTitle().rfind(type + "  ", 0), 0u);
-  EXPECT_EQ(page.cellStyles().front(), VTTransitRouteViewController::kStyleHeader);
-  EXPECT_FALSE(header(0).fare().empty());
+  EXPECT_EQ(page().cellStyles().front(), VTTransitRouteViewController::kStyleHeader);
+  EXPECT_FALSE(fareShown(page()).empty());
+}
+
+// Pictures of the pages as the result screen shows them, drawn with the
+// real fonts and images: the top of the page of every kind of row, further
+// down with the flights, and an open drawer. They go to $VT_SCREENSHOT_DIR
+// when set, else a temporary folder.
+class RoutePageInResultScreenshots : public RoutePageFlowTest {
+ protected:
+  void SetUp() override {
+    RoutePageFlowTest::SetUp();
+    sim::installRenderer();
+    ScreenImage::setSnapshotter([](ui::View& v, double s) { return render::Renderer::snapshot(v, s); });
+    const char* dir = std::getenv("VT_SCREENSHOT_DIR");
+    folder = dir && *dir ? dir : base::Paths::join(base::Paths::tmp(), "shots");
+    base::files::createDirectories(folder);
+  }
+  void shoot(const std::string& name) {
+    EXPECT_TRUE(runScript("wait 1; screenshot " + base::Paths::join(folder, name)));
+  }
+  std::string folder;
+};
+
+TEST_F(RoutePageInResultScreenshots, EveryKindOfRowInTheResultScreen) {
+  pin(gateway::Response::json(everyKindOfRow()));
+  searchRoutes("SF=20001&ST=20015&DT=20250602&TM=0850");
+  ASSERT_EQ(screen->routeViewControllers().size(), 2u);
+  shoot("route-page-in-result.png");
+  ASSERT_TRUE(runScript(tapRow(3, 250)));
+  shoot("route-page-in-result-drawer.png");
+  table().setContentOffset(ui::Point(0, 700));
+  shoot("route-page-in-result-flights.png");
 }
 
 }  // namespace
