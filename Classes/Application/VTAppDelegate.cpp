@@ -6,6 +6,7 @@
 #include "Base/Url.h"
 #include "Base/UserDefaults.h"
 #include "Common/VTSystemVersion.h"
+#include "Model/VTCoreDataManager.h"
 #include "Model/VTMyDataManager.h"
 #include "Model/VTPlaceRecord.h"
 #include "Model/VTSQLiteManager.h"
@@ -77,6 +78,13 @@ bool VTAppDelegate::didFinishLaunchingWithOptions(ui::Application& app, const ba
   if (VTSystemVersion::isUpTo("7.0")) applyBarAppearance();
 
   VTSQLiteManager::formatDataBase();
+  // A store that cannot be opened is told to the user, who can only end the
+  // app (the lists would otherwise show empty as if nothing had been saved).
+  // Shown from the run loop: the store may fail inside a screen's first
+  // fetch, before the window is key.
+  VTCoreDataManager::setStoreFailureHandler([weak = storeWeakFactory_.weakPtr()] {
+    base::post(weak, [weak] { weak.get()->showStoreAlert(); });
+  });
   VTMyDataManager::setModelName(kModelName);
   std::weak_ptr<VTTabViewController> container = tabViewController_;
   VTSQLiteManager::settingsBadgeHandler = [container](const std::string& badge) {
@@ -117,6 +125,17 @@ void VTAppDelegate::applyBarAppearance() {
   auto plain = VTStyle::view(ui::Rect(0, 0, 10, 44), VTColor::lightBar());
   tabViewController_->view();
   if (ui::TabBar* bar = tabViewController_->tabBar()) bar->setBackgroundImage(ScreenImage::screenImage(*plain));
+}
+
+void VTAppDelegate::showStoreAlert() {
+  if (storeAlert_) return;
+  storeAlert_ = ui::AlertView::make(VTStoreAlert::kTitle, VTStoreAlert::kMessage, this, VTStoreAlert::kButton);
+  storeAlert_->show();
+}
+
+void VTAppDelegate::didDismissWithButtonIndex(ui::AlertView& alert, int) {
+  if (&alert != storeAlert_.get()) return;
+  ui::Application::shared().exit(1);
 }
 
 void VTAppDelegate::applicationDidBecomeActive(ui::Application& app) {

@@ -16,6 +16,7 @@
 #include "Base/WeakPtr.h"
 #include "Base/Value.h"
 #include "Services/Location.h"
+#include "UI/AlertView.h"
 #include "UI/Application.h"
 #include "UI/Window.h"
 
@@ -28,6 +29,7 @@ class VTSettingsViewController;
 class VTAppDelegate : public ui::ApplicationDelegate,
                       public svc::LocationManagerDelegate,
                       public VTTabViewControllerDelegate,
+                      public ui::AlertViewDelegate,
                       public std::enable_shared_from_this<VTAppDelegate> {
  public:
   static constexpr const char* kModelName = "VeloraTransit";
@@ -74,6 +76,8 @@ class VTAppDelegate : public ui::ApplicationDelegate,
   // Back to the tab's first screen, then the tab.
   void TopAndSelect(int index);
   bool tabViewController(VTTabViewController& container, ui::ViewController& child) override;
+  // The store alert's OK ends the application (exit status 1).
+  void didDismissWithButtonIndex(ui::AlertView& alert, int buttonIndex) override;
 
   void sendTransitDirectionsRequest(const VTDirectionsRequest& request);
   void reversGeocodingCoordinate(svc::LocationCoordinate2D coordinate, bool isDeparture);
@@ -97,6 +101,7 @@ class VTAppDelegate : public ui::ApplicationDelegate,
 
  private:
   void applyBarAppearance();
+  void showStoreAlert();
   void finishDirectionsEnd(bool isDeparture);
   static bool isAllowedToStartUpdates(svc::AuthorizationStatus status);
 
@@ -113,6 +118,8 @@ class VTAppDelegate : public ui::ApplicationDelegate,
   bool isResumeStart_ = false;
   bool isURLSchemeeStart_ = false;
   std::unique_ptr<svc::LocationManager> locationManager_;
+  std::shared_ptr<ui::AlertView> storeAlert_;
+  base::WeakPtrFactory<VTAppDelegate> storeWeakFactory_{this};
 
   // The directions request under way.
   base::Value departurePlace_;

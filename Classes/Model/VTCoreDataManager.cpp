@@ -6,6 +6,7 @@
 #include "Base/Files.h"
 #include "Base/Log.h"
 #include "Base/SharedManager.h"
+#include "Common/KeyValueString.h"
 #include "Model/VTBusTimetableResultObject.h"
 #include "Model/VTManagedObject.h"
 #include "Model/VTMyDataManager.h"
@@ -101,7 +102,6 @@ std::string createSql(const EntitySpec& s) {
 
 std::string gModelName = "VeloraTransit";
 std::function<void()> gFailureHandler;
-bool gPendingAlert = false;
 
 int compareValues(const base::Value& a, const base::Value& b) {
   if (a.isString() || b.isString()) return a.text().compare(b.text());
@@ -117,6 +117,10 @@ int compareValues(const base::Value& a, const base::Value& b) {
 
 // ---- Shared state ------------------------------------------------------------
 
+VTPredicate VTPredicate::paramsEquals(const base::Value& request) {
+  return {"params", storedKeyValueString(request)};
+}
+
 VTCoreDataManager::VTCoreDataManager() = default;
 VTCoreDataManager::~VTCoreDataManager() = default;
 
@@ -129,14 +133,17 @@ VTCoreDataManager& VTCoreDataManager::sharedManager() {
 
 void VTCoreDataManager::setStoreFailureHandler(std::function<void()> handler) {
   gFailureHandler = std::move(handler);
-  if (gFailureHandler && gPendingAlert) {
-    gPendingAlert = false;
-    gFailureHandler();
-  }
+  // A store that failed before anyone listened is told now.
+  if (auto shared = base::existingSharedManager<VTMyDataManager>()) shared->tellStoreFailure();
+  if (auto shared = base::existingSharedManager<VTCoreDataManager>()) shared->tellStoreFailure();
 }
 
-bool VTCoreDataManager::hasPendingStoreAlert() { return gPendingAlert; }
-void VTCoreDataManager::clearPendingStoreAlert() { gPendingAlert = false; }
+void VTCoreDataManager::tellStoreFailure() {
+  if (!openFailed_ || failureTold_ || !gFailureHandler) return;
+  failureTold_ = true;
+  const auto handler = gFailureHandler;
+  handler();
+}
 
 std::string VTCoreDataManager::dataEntityForList(const std::string& listEntity) {
   const EntitySpec* s = specFor(listEntity);
@@ -190,11 +197,7 @@ bool VTCoreDataManager::ensureStore() {
     base::Log::debug() << "object store cannot be opened: " << error;
     db_.reset();
     openFailed_ = true;
-    if (gFailureHandler) {
-      gFailureHandler();
-    } else {
-      gPendingAlert = true;
-    }
+    tellStoreFailure();
     return false;
   }
   return true;

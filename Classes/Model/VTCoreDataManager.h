@@ -22,14 +22,18 @@ class VTManagedObject;
 class VTResultDataObject;
 
 // The one predicate form the lists use: an attribute equal to a value
-// ("data == archive", "params == text").
+// ("data == archive", "params == stored parameters").
 struct VTPredicate {
   std::string key;
   base::Value value;
   static VTPredicate dataEquals(const std::string& archive) {
     return {"data", base::Value::data(archive.data(), archive.size())};
   }
-  static VTPredicate paramsEquals(const std::string& params) { return {"params", params}; }
+  // The entries stored for these request parameters (compared in their
+  // stored form, storedKeyValueString).
+  static VTPredicate paramsEquals(const base::Value& request);
+  // A text is not a request: pass the parameters themselves.
+  static VTPredicate paramsEquals(const std::string&) = delete;
 };
 
 // The alert shown when the store cannot be opened; the shell shows it and
@@ -52,11 +56,10 @@ class VTCoreDataManager {
   static const std::string& modelName();
   static VTCoreDataManager& sharedManager();
 
-  // Called once when the store cannot be opened (the shell shows VTStoreAlert).
+  // Told once when the store cannot be opened (the application shows
+  // VTStoreAlert and ends); a failure that came before the handler is told
+  // when it is set. Set at launch, before anything uses the store.
   static void setStoreFailureHandler(std::function<void()> handler);
-  // Whether the store failed to open and no handler has shown it yet.
-  static bool hasPendingStoreAlert();
-  static void clearPendingStoreAlert();
 
   // ---- Fetching ---------------------------------------------------------------
   std::int64_t countForEntityNmae(const std::string& entity);
@@ -110,6 +113,7 @@ class VTCoreDataManager {
   };
 
   bool ensureStore();
+  void tellStoreFailure();
   EntityCache& cache(const std::string& entity);
   std::shared_ptr<VTStoredObject> makeObject(const std::string& entity);
   void removeFromCache(const std::shared_ptr<VTStoredObject>& object);
@@ -120,6 +124,7 @@ class VTCoreDataManager {
   std::unique_ptr<base::sql::Database> db_;
   bool opened_ = false;
   bool openFailed_ = false;
+  bool failureTold_ = false;
   std::map<std::string, EntityCache> caches_;
   std::map<std::string, std::int64_t> nextId_;
   // Identity map: one object per row, so a rollback refreshes what callers hold.

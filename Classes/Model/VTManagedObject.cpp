@@ -26,23 +26,17 @@ void VTManagedObject::setResult(const std::shared_ptr<VTResultDataObject>& resul
   if (context()) context()->objectDidChange(*this);
 }
 
-base::Value VTManagedObject::dictionaryFromParams(const std::string& params) {
-  // Written by keyValueString without escaping: read as it is; a piece without
-  // "=" is a key with an empty value, a value keeps any later "=".
-  base::url::QueryReading how;
-  how.unescape = false;
-  return dictionaryFromQuery(params, how);
-}
-
 base::Value VTManagedObject::archivedDictionary(const base::Value& data) {
   base::Value v = base::archive::decodeData(data);
   if (!v.isDictionary()) return base::Value::dictionary();
   return v;
 }
 
-void VTManagedObject::storeParams(const base::Value& request) { setValue("params", keyValueString(request)); }
+void VTManagedObject::storeParams(const base::Value& request) { setValue("params", storedKeyValueString(request)); }
 
-base::Value VTManagedObject::storedParams() const { return dictionaryFromParams(valueForKey("params").string()); }
+base::Value VTManagedObject::storedParams() const {
+  return dictionaryFromStoredKeyValueString(valueForKey("params").string());
+}
 
 void VTManagedObject::storeResultDocument(const base::Value& document) {
   if (auto r = result()) r->setData(base::archive::encode(document));

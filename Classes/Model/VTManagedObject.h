@@ -20,14 +20,12 @@ class VTManagedObject : public VTStoredObject {
   std::shared_ptr<VTResultDataObject> result() const;
   void setResult(const std::shared_ptr<VTResultDataObject>& result);
 
-  // Splits "k=v&k2=v2" back into a dictionary (at the first "=" of each
-  // piece; a piece without "=" gives an empty value).
-  static base::Value dictionaryFromParams(const std::string& params);
   // A stored archive read back as a dictionary (empty when missing or unreadable).
   static base::Value archivedDictionary(const base::Value& data);
 
  protected:
-  // The request parameters as the "k=v&..." text of the `params` attribute.
+  // The request parameters as the `params` attribute, in their stored form
+  // (storedKeyValueString), and back.
   void storeParams(const base::Value& request);
   base::Value storedParams() const;
   // The reply document, archived in the result data object.

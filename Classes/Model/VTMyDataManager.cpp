@@ -7,7 +7,6 @@
 #include "Base/Check.h"
 #include "Base/SharedManager.h"
 #include "Base/UserDefaults.h"
-#include "Common/KeyValueString.h"
 #include "Model/VTBusTimetableResultObject.h"
 #include "Model/VTResultDataObject.h"
 #include "Model/VTSQLiteManager.h"
@@ -213,7 +212,7 @@ bool VTMyDataManager::recordTransitConditionHistory(const base::Value& condition
 
 bool VTMyDataManager::recordTransitResultHistory(const base::Value& condition, const base::Value& request,
                                                  const base::Value& document) {
-  return recordHistory("TransitResultHistory", VTPredicate::paramsEquals(keyValueString(request)),
+  return recordHistory("TransitResultHistory", VTPredicate::paramsEquals(request),
                        [&](VTStoredObject& o) {
                          auto& r = static_cast<VTTransitResultObject&>(o);
                          r.setConditionDictionary(condition);
@@ -230,7 +229,7 @@ base::Value VTMyDataManager::paramsWithoutDate(const base::Value& request) {
 
 bool VTMyDataManager::recordTimetableResultHistory(const base::Value& request, const base::Value& document) {
   base::Value params = paramsWithoutDate(request);
-  return recordHistory("TimetableResultHistory", VTPredicate::paramsEquals(keyValueString(params)),
+  return recordHistory("TimetableResultHistory", VTPredicate::paramsEquals(params),
                        [&](VTStoredObject& o) {
                          auto& r = static_cast<VTTimetableResultObject&>(o);
                          r.setParamsDictionary(params);
@@ -240,7 +239,7 @@ bool VTMyDataManager::recordTimetableResultHistory(const base::Value& request, c
 
 bool VTMyDataManager::recordBusTimetableResultHistory(const base::Value& request, const base::Value& document) {
   base::Value params = paramsWithoutDate(request);
-  return recordHistory("BusTimetableResultHistory", VTPredicate::paramsEquals(keyValueString(params)),
+  return recordHistory("BusTimetableResultHistory", VTPredicate::paramsEquals(params),
                        [&](VTStoredObject& o) {
                          auto& r = static_cast<VTBusTimetableResultObject&>(o);
                          r.setParamsDictionary(params);
@@ -475,7 +474,8 @@ void VTMyDataManager::setCommuterSetting(bool on) { setSwitch(K::kCommuterOption
 bool VTMyDataManager::isCommuterSetting() { return defaults().boolean(K::kCommuterOption); }
 
 void VTMyDataManager::setTwitterAccount(const std::optional<std::string>& identifier) {
-  if (identifier) {
+  // An empty identifier names no account: it is stored as none.
+  if (identifier && !identifier->empty()) {
     defaults().set(K::kTwitterAccount, *identifier);
   } else {
     defaults().remove(K::kTwitterAccount);
@@ -484,5 +484,8 @@ void VTMyDataManager::setTwitterAccount(const std::optional<std::string>& identi
 }
 
 std::optional<std::string> VTMyDataManager::identiferForTwitterAccount() {
-  return defaults().stringIfPresent(K::kTwitterAccount);
+  // A "" left by an older version (or another writer of the key) is no account either.
+  auto identifier = defaults().stringIfPresent(K::kTwitterAccount);
+  if (identifier && identifier->empty()) return std::nullopt;
+  return identifier;
 }

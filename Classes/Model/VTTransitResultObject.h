@@ -12,7 +12,7 @@ class VTTransitResultObject : public VTManagedObject {
   std::string subtitle() const { return valueForKey("subtitle").string(); }
   std::string params() const { return valueForKey("params").string(); }
 
-  // params = keyValueString of the request.
+  // params = the stored form of the request (storedKeyValueString).
   void setParamsDictionary(const base::Value& request);
   base::Value paramsDictionary() const;
   // Stores the document in the result object, then the title and subtitle.

@@ -9,11 +9,28 @@
 #include "Base/Text.h"
 #include "Base/Url.h"
 #include "Base/Value.h"
+#include "UI/Application.h"
+
+// The platform's network-activity indicator shows while any manager has a
+// request under way. The count belongs to the app's process: a relaunch
+// starts from none, and a request of the old process that ends later does
+// not count against the new one.
+class VTNetworkActivity {
+ public:
+  // Shared so that each running manager can hold it weakly.
+  static std::shared_ptr<VTNetworkActivity> sharedManagerPointer() {
+    return base::sharedManagerPointer<VTNetworkActivity>([] { return new VTNetworkActivity(); });
+  }
+  void begin() { update(++running_); }
+  void end() { update(running_ > 0 ? --running_ : 0); }
+  bool isVisible() const { return running_ > 0; }
+
+ private:
+  static void update(int running) { ui::Application::shared().setNetworkActivityIndicatorVisible(running > 0); }
+  int running_ = 0;
+};
 
 namespace {
-
-// Managers with a request under way; the activity indicator shows while any runs.
-int gRunningManagers = 0;
 
 std::uint64_t headerLength(const base::http::Headers& headers, const char* name) {
   for (const auto& [key, value] : headers) {
@@ -36,9 +53,19 @@ std::shared_ptr<VTNetworkManager> VTNetworkManager::create() {
   return std::shared_ptr<VTNetworkManager>(new VTNetworkManager());
 }
 
-VTNetworkManager::~VTNetworkManager() = default;
+VTNetworkManager::~VTNetworkManager() {
+  // A manager dropped with its request under way (a relaunch) stops counting.
+  if (auto activity = activity_.lock(); activity && isConnection_) activity->end();
+}
 
-bool VTNetworkManager::isNetworkActivityVisible() { return gRunningManagers > 0; }
+void VTNetworkManager::cancelConnectionForTesting() {
+  if (hasConnection_) base::http::cancel(connection_);
+}
+
+bool VTNetworkManager::isNetworkActivityVisible() {
+  auto activity = base::existingSharedManager<VTNetworkActivity>();
+  return activity && activity->isVisible();
+}
 
 VTNetworkManager& VTNetworkManager::setHttpRequestQueue(std::shared_ptr<VTNetworkRequestQueue> request) {
   if (!request) return *this;
@@ -52,7 +79,9 @@ void VTNetworkManager::requestStart() {
   VT_CHECK_MAIN_THREAD();
   if (isConnection_ || requestQueues_.empty()) return;
   isConnection_ = true;
-  ++gRunningManagers;
+  auto activity = VTNetworkActivity::sharedManagerPointer();
+  activity->begin();
+  activity_ = activity;
   currentQueues_ = requestQueues_.front();
   responseDelegate_ = currentQueues_->responseDelegate;
 
@@ -61,6 +90,7 @@ void VTNetworkManager::requestStart() {
   // turn "%26" into "%2526" and change what the server reads.
   request.url = base::url::escapeURLKeepingEscapes(currentQueues_->url);
   request.timeoutSeconds = 30;
+  request.allowRedirect = currentQueues_->redirectAllowed;
   if (currentQueues_->method == 1) {
     request.method = "POST";
     request.body = currentQueues_->params;
@@ -136,7 +166,8 @@ void VTNetworkManager::finishHead() {
   hasConnection_ = false;
   if (!requestQueues_.empty()) requestQueues_.pop_front();
   isConnection_ = false;
-  --gRunningManagers;
+  if (auto activity = activity_.lock()) activity->end();
+  activity_.reset();
   // The finished request and its requester are let go: holding them until the
   // next start would keep a requester that owns this manager alive forever.
   currentQueues_.reset();

@@ -12,6 +12,8 @@
 #include "Network/VTNetworkManagerDelegate.h"
 #include "Network/VTNetworkRequestQueue.h"
 
+class VTNetworkActivity;
+
 class VTNetworkManager : public std::enable_shared_from_this<VTNetworkManager> {
  public:
   // The process-wide manager most screens share.
@@ -34,8 +36,12 @@ class VTNetworkManager : public std::enable_shared_from_this<VTNetworkManager> {
   const base::http::Headers& headerFields() const { return headerFields_; }
   const base::http::Error& error() const { return error_; }
 
-  // Whether any manager has a request under way (the activity indicator).
+  // Whether any manager has a request under way; the platform's
+  // network-activity indicator follows it.
   static bool isNetworkActivityVisible();
+  // Cancels the connection under way as the platform may (its answer, code
+  // -999, reaches nobody and the queue goes on).
+  void cancelConnectionForTesting();
 
   VTNetworkManager(const VTNetworkManager&) = delete;
   VTNetworkManager& operator=(const VTNetworkManager&) = delete;
@@ -62,5 +68,7 @@ class VTNetworkManager : public std::enable_shared_from_this<VTNetworkManager> {
   // Held while a request runs so that a private manager outlives its owner
   // (a strong hold on purpose: the owner may drop it right after the start).
   std::shared_ptr<VTNetworkManager> selfWhileRunning_;
+  // The activity count this manager's request under way is part of.
+  std::weak_ptr<VTNetworkActivity> activity_;
   base::WeakPtrFactory<VTNetworkManager> requestWeakFactory_{this};
 };

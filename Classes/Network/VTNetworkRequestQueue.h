@@ -3,6 +3,7 @@
 // requester gives it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,9 @@ class VTNetworkRequestQueue {
   int method = 0;        // 0 GET, 1 POST
   // The requester stays alive while its request is queued.
   std::shared_ptr<VTNetworkManagerDelegate> responseDelegate;
+  // Unset: redirects are followed. Set: only to the URLs it allows (asked on
+  // the HTTP worker thread; base::http::Request::allowRedirect).
+  std::function<bool(const std::string& url)> redirectAllowed;
 
   static std::shared_ptr<VTNetworkRequestQueue> getRequestQueueWithURLString(
       const std::string& url, std::shared_ptr<VTNetworkManagerDelegate> delegate, const std::string& identifier);

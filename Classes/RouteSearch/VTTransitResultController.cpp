@@ -766,7 +766,7 @@ void VTTransitResultController::saveResult() {
     toast.showToast(kListFullMessage, 1.0);
     return;
   }
-  if (!data.arrayForEntityhNmae("TransitResultBookmark", true, VTPredicate::paramsEquals(keyValueString(params_)))
+  if (!data.arrayForEntityhNmae("TransitResultBookmark", true, VTPredicate::paramsEquals(params_))
            .empty()) {
     toast.showToast(kAlreadySavedMessage, 1.0);
     return;

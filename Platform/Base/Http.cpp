@@ -87,6 +87,10 @@ struct Transfer {
   SteadyClock::time_point lastActivity = SteadyClock::now();
   curl_off_t lastDown = 0, lastUp = 0;
   bool timedOut = false;
+  // With allowRedirect: hops taken so far, and the next one once a redirect
+  // has been allowed (its body is dropped, the transfer starts again there).
+  int redirects = 0;
+  std::string nextURL;
 
   ~Transfer() {
     if (easy) curl_easy_cleanup(easy);
@@ -134,16 +138,44 @@ struct Transfer {
     std::string_view line(data, n);
     if (line.substr(0, 5) == "HTTP/") {
       t->headers.clear();  // a new response (after a redirect or a 100)
+    } else if (line == "\r\n" || line == "\n") {
+      t->checkRedirect();
     } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
       t->headers.emplace_back(trim(line.substr(0, colon)), trim(line.substr(colon + 1)));
     }
     return n;
   }
 
+  // At the end of a response head: a redirect the caller allows is taken.
+  void checkRedirect() {
+    if (!request.allowRedirect) return;
+    const int code = status();
+    if (code < 300 || code > 399 || redirects >= kMaxRedirects) return;
+    char* location = nullptr;
+    if (curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location) return;
+    if (request.allowRedirect(location)) nextURL = location;
+  }
+
+  // Starts again at the allowed next hop; a redirected POST goes on as a GET
+  // for 301, 302 and 303, as curl does when it follows by itself.
+  void takeRedirect() {
+    const int code = status();
+    ++redirects;
+    curl_easy_setopt(easy, CURLOPT_URL, nextURL.c_str());
+    if ((code == 301 || code == 302 || code == 303) && text::upper(request.method) == "POST") {
+      curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    }
+    nextURL.clear();
+    headers.clear();
+    body.clear();
+    lastActivity = SteadyClock::now();
+  }
+
   static size_t onData(char* data, size_t size, size_t count, void* self) {
     auto* t = static_cast<Transfer*>(self);
     const size_t n = size * count;
     t->lastActivity = SteadyClock::now();
+    if (!t->nextURL.empty()) return n;  // the body of a redirect being taken
     t->deliverResponseOnce();
     t->body.append(data, n);
     t->post([received = static_cast<std::uint64_t>(t->body.size()), expected = t->expected](Delivery& d) {
@@ -187,7 +219,8 @@ struct Transfer {
     // other protocols, by itself or through a redirect.
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    // A caller that checks each hop follows them itself (checkRedirect).
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, request.allowRedirect ? 0L : 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
     const auto limitMs = std::chrono::duration_cast<std::chrono::milliseconds>(idleLimit()).count();
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max<long long>(1, limitMs)));
@@ -384,6 +417,12 @@ class Engine {
     running_.erase(it);
     curl_multi_remove_handle(multi_, easy);
     std::lock_guard<std::mutex> lock(mutex_);
+    if (code == CURLE_OK && !t->nextURL.empty() && live_.count(t->id)) {
+      t->takeRedirect();
+      curl_multi_add_handle(multi_, easy);
+      running_[easy] = std::move(t);
+      return;
+    }
     // A transfer cancelled meanwhile has already reported.
     if (live_.erase(t->id) == 0) return;
     t->finish(code);
@@ -424,6 +463,10 @@ std::pair<std::optional<Response>, Error> fetchBlocking(const Request& request) 
   Error error;
   if (!t.setup(&error)) return {std::nullopt, error};
   CURLcode code = curl_easy_perform(t.easy);
+  while (code == CURLE_OK && !t.nextURL.empty()) {
+    t.takeRedirect();
+    code = curl_easy_perform(t.easy);
+  }
   if (code != CURLE_OK) return {std::nullopt, t.failure(code)};
   Response r;
   r.status = t.status();

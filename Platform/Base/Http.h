@@ -20,6 +20,11 @@ struct Request {
   std::string body;
   Headers headers;
   double timeoutSeconds = 30;
+  // Unset: redirects are followed (at most five). Set: each hop is followed
+  // only when this answers true for its absolute URL; a refused redirect is
+  // the reply (its status and body). It runs on the HTTP worker thread, so it
+  // may only read what it captured.
+  std::function<bool(const std::string& url)> allowRedirect;
 };
 
 struct Response {

@@ -1,6 +1,7 @@
 #include "UI/Application.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "UI/Device.h"
@@ -41,6 +42,14 @@ void Application::setStatusBarHidden(bool hidden, bool fade) {
   } else {
     View::performWithoutAnimation([&] { bar.setAlpha(alpha); });
   }
+}
+
+void Application::exit(int status) {
+  if (exitHandler_) {
+    exitHandler_(status);
+    return;
+  }
+  std::exit(status);
 }
 
 std::vector<Window*> Application::windows() const { return liveWindows(); }

@@ -3,6 +3,7 @@
 // app-wide indicators (badge, status bar, network activity).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,13 @@ class Application {
                const base::Value& annotation = base::Value());
   ApplicationState applicationState() const { return state_; }
 
+  // The app ends its own process with an exit status (the C library's exit;
+  // no will-terminate). The simulator and tests put their own ending in its
+  // place; it belongs to the device, so reset() keeps it.
+  void exit(int status);
+  using ExitHandler = std::function<void(int status)>;
+  void setExitHandler(ExitHandler handler) { exitHandler_ = std::move(handler); }
+
   // --- Indicators ---
   int applicationIconBadgeNumber() const { return badge_; }
   void setApplicationIconBadgeNumber(int n) { badge_ = n < 0 ? 0 : n; }
@@ -83,6 +91,7 @@ class Application {
   std::shared_ptr<StatusBar> statusBar_;
   bool statusBarHidden_ = false;
   bool networkActivity_ = false;
+  ExitHandler exitHandler_;
 };
 
 }  // namespace ui

@@ -67,7 +67,7 @@ TEST_F(RouteResult, ASearchFromTheInputShowsOnePagePerMainRoute) {
   // result is on disk for the next launch.
   auto history = VTMyDataManager::sharedManager().transitResultHistoryArray();
   ASSERT_EQ(history.size(), 1u);
-  EXPECT_EQ(static_cast<VTTransitResultObject&>(*history[0]).params(), keyValueString(screen->params()));
+  EXPECT_EQ(static_cast<VTTransitResultObject&>(*history[0]).params(), storedKeyValueString(screen->params()));
   const base::Value last = base::archive::readFile(
       base::Paths::join(base::Paths::documents(), VTTransitResultArchive::kLastResultFile));
   EXPECT_EQ(VTTransitResultArchive(last).params(), screen->params());
@@ -231,7 +231,7 @@ TEST_F(RouteResult, SavingTheConditionAndTheResultTwice) {
   EXPECT_EQ(choose("検索結果を保存"), "保存済みです");
   ASSERT_EQ(data.transitResultBookmarkArray().size(), 1u);
   EXPECT_EQ(static_cast<VTTransitResultObject&>(*data.transitResultBookmarkArray()[0]).params(),
-            keyValueString(screen->params()));
+            storedKeyValueString(screen->params()));
   // A full list reports it before a duplicate.
   for (int i = 0; i < 19; ++i) {
     auto entry = data.insertNewForTransitResultBookmark();

@@ -6,6 +6,9 @@
 #include "Model/VTAccountVeloraManager.h"
 #include "Personal/VTGuideFunction.h"
 #include "ShellSupport.h"
+#include "Base/SharedManager.h"
+#include "Model/VTMyDataManager.h"
+#include "UI/AlertView.h"
 #include "Base/UserDefaults.h"
 #include "Base/Sqlite.h"
 #include "BuildSettings.h"
@@ -189,4 +192,27 @@ TEST_F(ShellTest, DatabaseIsReplacedWhenTheGatewayNamesANewRevision) {
   ASSERT_TRUE(runUntil([&] { return manager.getLocalDataRevision() == std::optional<std::string>("2026120101"); }));
   EXPECT_EQ(manager.stationDataForName("大船")["code"].text(), "20999");
   EXPECT_EQ(gateway.requestCount("2010"), 1);
+}
+
+// A damaged store: the lists stay empty, the user is told in an alert, and
+// its OK ends the application with status 1.
+TEST_F(ShellTest, DamagedStoreShowsTheAlertAndItsOKEndsTheApp) {
+  base::Paths::ensureContainer();
+  ASSERT_TRUE(base::files::writeAtomically(VTMyDataManager::sharedManager().storePath(), std::string(4096, 'x')));
+  base::SharedManagers::resetAll();
+  int exitStatus = -1;
+  ui::Application::shared().setExitHandler([&](int status) { exitStatus = status; });
+  launch();
+  EXPECT_TRUE(VTMyDataManager::sharedManager().transitConditionHistoryArray().empty());
+  base::RunLoop::main().drain();
+  ui::AlertView* alert = ui::AlertView::topAlert();
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->title(), "警告");
+  EXPECT_EQ(alert->message(), "ローカルデータの構造が変更になりました。削除して再インストールしてください。");
+  EXPECT_EQ(alert->numberOfButtons(), 1);
+  EXPECT_EQ(exitStatus, -1);
+  ASSERT_TRUE(alert->tapButtonWithTitle("OK"));
+  base::RunLoop::main().advance(1);
+  EXPECT_EQ(exitStatus, 1);
+  ui::Application::shared().setExitHandler(nullptr);
 }

@@ -1,7 +1,10 @@
 // Shared main of every test program: the main run loop belongs to the test
-// thread, the app container is a fresh temporary folder, so tests never
-// touch the user's own data, and every test ends by dropping the app's shared
-// managers, so the next one starts as a fresh process would.
+// thread, and every test starts as a fresh installation would: its own empty
+// app container (so no test sees files or user defaults another left), the
+// device's facts as built, and none of the app's shared managers (dropped
+// after each test). Tests therefore pass in any order and in one process,
+// which scripts/test checks by running each program shuffled
+// (GTEST_SHUFFLE=1 with the seed it prints).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,11 +14,31 @@
 
 #include "Base/RunLoop.h"
 #include "Base/SharedManager.h"
+#include "Base/SystemInfo.h"
+#include "Base/UserDefaults.h"
 
 namespace {
 
-class FreshProcessPerTest : public ::testing::EmptyTestEventListener {
-  void OnTestEnd(const ::testing::TestInfo&) override { base::SharedManagers::resetAll(); }
+class FreshInstallPerTest : public ::testing::EmptyTestEventListener {
+ public:
+  explicit FreshInstallPerTest(std::string root) : root_(std::move(root)) {}
+
+ private:
+  void OnTestStart(const ::testing::TestInfo&) override {
+    if (root_.empty()) return;
+    const std::string home = root_ + "/" + std::to_string(++count_);
+    std::error_code ec;
+    std::filesystem::create_directories(home, ec);
+    setenv("VELORA_HOME", home.c_str(), 1);
+    base::UserDefaults::resetStandard();
+  }
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    base::SharedManagers::resetAll();
+    base::system::reset();
+  }
+
+  std::string root_;
+  int count_ = 0;
 };
 
 }  // namespace
@@ -23,16 +46,17 @@ class FreshProcessPerTest : public ::testing::EmptyTestEventListener {
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   base::RunLoop::main().bindToCurrentThread();
-  ::testing::UnitTest::GetInstance()->listeners().Append(new FreshProcessPerTest);
+  std::string root;
   if (!std::getenv("VT_KEEP_HOME")) {
     std::string tmpl = (std::filesystem::temp_directory_path() / "vt-test-XXXXXX").string();
-    if (char* dir = mkdtemp(tmpl.data())) setenv("VELORA_HOME", dir, 1);
+    if (char* dir = mkdtemp(tmpl.data())) root = dir;
   }
+  ::testing::UnitTest::GetInstance()->listeners().Append(new FreshInstallPerTest(root));
   if (!std::getenv("TZ")) setenv("TZ", "Asia/Tokyo", 1);
   int rc = RUN_ALL_TESTS();
-  if (const char* home = std::getenv("VELORA_HOME"); home && !std::getenv("VT_KEEP_HOME")) {
+  if (!root.empty()) {
     std::error_code ec;
-    std::filesystem::remove_all(home, ec);
+    std::filesystem::remove_all(root, ec);
   }
   return rc;
 }

@@ -20,6 +20,29 @@ TEST(KeyValueString, URLEncodingEscapesValuesOnly) {
   EXPECT_EQ(keyValueStringURLEncoding(japanese), "n=%E6%9D%B1%E4%BA%AC");
 }
 
+// The stored form escapes only what would split it, so a value such as
+// "A&B=C" reads back as itself and plain parameters are stored as
+// keyValueString writes them (entries stored before read the same).
+TEST(KeyValueString, StoredFormRoundTripsEveryValue) {
+  struct Case {
+    base::Value dictionary;
+    const char* stored;
+  } cases[] = {
+      {base::Value::dictionary({{"SN", "A&B=C"}}), "SN=A%26B%3DC"},
+      {base::Value::dictionary({{"FC", "100"}, {"SR", "0"}, {"SF_NAME", "東京駅 周辺"}}), "FC=100&SF_NAME=東京駅 周辺&SR=0"},
+      {base::Value::dictionary({{"p", "100%"}, {"q", "%26"}, {"r", ""}}), "p=100%25&q=%2526&r="},
+      {base::Value::dictionary({{"k&=", "=&="}}), "k%26%3D=%3D%26%3D"},
+      {base::Value::dictionary(), ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(storedKeyValueString(c.dictionary), c.stored);
+    EXPECT_EQ(dictionaryFromStoredKeyValueString(c.stored), c.dictionary) << c.stored;
+  }
+  // Text stored before values were escaped reads as it did: other "%" stay.
+  EXPECT_EQ(dictionaryFromStoredKeyValueString("a=50%OFF&b&c=1=2"),
+            base::Value::dictionary({{"a", "50%OFF"}, {"b", ""}, {"c", "1=2"}}));
+}
+
 TEST(Hardware, ModelNamesFromMachineIdentifier) {
   struct Case {
     const char* identifier;

@@ -46,6 +46,7 @@ class ObjectStore : public ::testing::Test {
     base::files::remove(VTMyDataManager::sharedManager().storePath());
     base::SharedManagers::resetAll();
   }
+  void TearDown() override { VTCoreDataManager::setStoreFailureHandler(nullptr); }
   VTMyDataManager& store() { return VTMyDataManager::sharedManager(); }
   // Entries A, B, C ... at positions 0 .. n-1, saved.
   void fill(int n) {
@@ -107,11 +108,13 @@ TEST_F(ObjectStore, MoveTakesOtherPlace) {
 
 TEST_F(ObjectStore, UpdateTimeFollowsRealChangesOnly) {
   auto o = store().insertNewForTransitConditionBookmark();
-  base::Date before = o->update();
+  const base::Date inserted = o->update();
   base::RunLoop::main().advance(60);
   o->setPosition(3);
-  o->setUpdate(before);
-  EXPECT_EQ(o->update(), before);
+  EXPECT_EQ(o->update(), inserted) << "a move is no change of the entry";
+  const base::Date stamped = inserted.addingSeconds(-3600);
+  o->setUpdate(stamped);
+  EXPECT_EQ(o->update(), stamped) << "setting the time does not stamp it anew";
   o->setValue("title", "x");
   EXPECT_EQ(o->update(), base::Date::now());
 }
@@ -199,19 +202,24 @@ TEST_F(ObjectStore, FailedSaveRollsBackAndNextSaveWorks) {
   EXPECT_EQ(titles(ascending()), (std::vector<std::string>{"A", "B", "C"}));
 }
 
-TEST_F(ObjectStore, UnreadableStoreRaisesAlertAndAnswersEmpty) {
-  base::SharedManagers::resetAll();
+TEST_F(ObjectStore, UnreadableStoreIsToldOnceAndAnswersEmpty) {
   base::Paths::ensureContainer();
   ASSERT_TRUE(base::files::writeAtomically(store().storePath(), std::string(4096, 'x')));
   base::SharedManagers::resetAll();
-  int shown = 0;
-  VTCoreDataManager::setStoreFailureHandler([&] { ++shown; });
+  int told = 0;
+  VTCoreDataManager::setStoreFailureHandler([&] { ++told; });
   EXPECT_EQ(store().countForEntityNmae("TransitConditionHistory"), 0);
   EXPECT_TRUE(store().transitConditionHistoryArray().empty());
-  EXPECT_EQ(shown, 1);
-  EXPECT_FALSE(store().saveContext() && store().hasChanges());
+  store().insertNewForTransitConditionHistory()->setValue("title", "A");
+  EXPECT_FALSE(store().saveContext());
+  EXPECT_EQ(told, 1);
+
+  // A failure that came before anyone listened is told when the handler is set.
+  base::SharedManagers::resetAll();
   VTCoreDataManager::setStoreFailureHandler(nullptr);
-  EXPECT_STREQ(VTStoreAlert::kMessage, "ローカルデータの構造が変更になりました。削除して再インストールしてください。");
+  EXPECT_TRUE(store().transitConditionHistoryArray().empty());
+  VTCoreDataManager::setStoreFailureHandler([&] { ++told; });
+  EXPECT_EQ(told, 2);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,12 @@ TEST_F(MyData, SwitchesStoreTheirDefaultsOnFirstRead) {
   EXPECT_EQ(my().identiferForTwitterAccount(), "acc-1");
   my().setTwitterAccount(std::nullopt);
   EXPECT_FALSE(my().identiferForTwitterAccount().has_value());
+  // An empty identifier is no account, whether set so or found stored.
+  my().setTwitterAccount("");
+  EXPECT_FALSE(my().identiferForTwitterAccount().has_value());
+  EXPECT_FALSE(base::UserDefaults::standard().has(VTMyDataKeys::kTwitterAccount));
+  base::UserDefaults::standard().set(VTMyDataKeys::kTwitterAccount, base::Value(""));
+  EXPECT_FALSE(my().identiferForTwitterAccount().has_value());
 }
 
 TEST_F(MyData, CommuterLabels) {
@@ -151,6 +158,106 @@ TEST_F(MyData, HistoryRecordingReplacesEqualEntryEvenWhenFull) {
   list = my().timetableResultHistoryArray();
   EXPECT_EQ(std::dynamic_pointer_cast<VTTimetableResultObject>(list.back())->stationName(), "S1");
   EXPECT_EQ(my().countForEntityNmae("TimetableHistoryData"), 20);
+}
+
+// The other three writers follow the same steps as the timetable one above:
+// an equal entry (by the condition's archive or by the stored parameters)
+// is replaced and the new entry stands first with what it was given.
+TEST_F(MyData, EveryHistoryWriterPutsTheNewEntryFirstInPlaceOfAnEqualOne) {
+  auto T = [](const std::string& s) { return base::Value::dictionary({{"~T", s}}); };
+  auto station = [](const std::string& name) { return base::Value::dictionary({{"name", name}, {"code", "1"}}); };
+  auto condition = [&](const std::string& from, const std::string& to) {
+    return base::Value::dictionary({{"SF", station(from)}, {"ST", station(to)}});
+  };
+  auto routeDoc = [&](const std::string& from, const std::string& to) {
+    return base::Value::dictionary({{"trainDoc", base::Value::dictionary({{"condition", base::Value::dictionary({
+        {"stationFrom", base::Value::dictionary({{"stationName", T(from)}})},
+        {"stationTo", base::Value::dictionary({{"stationName", T(to)}})}})}})}});
+  };
+  auto busDoc = [&](const std::string& stop) {
+    return base::Value::dictionary({{"trainDoc", base::Value::dictionary({{"timetableListInfo", base::Value::dictionary({
+        {"stationFrom", base::Value::dictionary({{"name", T(stop)}})},
+        {"line", base::Value::dictionary({{"name", T("都01")}})}})}})}});
+  };
+  auto request = [](const std::string& sf) {
+    return base::Value::dictionary({{"FC", "100"}, {"SF", sf}, {"SR", "0"}});
+  };
+
+  struct Writer {
+    const char* name;
+    std::function<bool(int)> record;  // the entry of index i (0, 1 and 0 again)
+    std::function<std::vector<std::string>()> titles;
+  } writers[] = {
+      {"route conditions",
+       [&](int i) { return my().recordTransitConditionHistory(condition(i ? "品川" : "東京", "新宿")); },
+       [&] {
+         std::vector<std::string> out;
+         for (const auto& o : my().transitConditionHistoryArray()) out.push_back(o->valueForKey("title").string());
+         return out;
+       }},
+      {"route results",
+       [&](int i) {
+         const std::string from = i ? "品川" : "東京";
+         return my().recordTransitResultHistory(condition(from, "新宿"), request(i ? "22800" : "22828"),
+                                                routeDoc(from, "新宿"));
+       },
+       [&] {
+         std::vector<std::string> out;
+         for (const auto& o : my().transitResultHistoryArray()) out.push_back(o->valueForKey("title").string());
+         return out;
+       }},
+      {"bus timetables",
+       [&](int i) {
+         base::Value req = base::Value::dictionary({{"FC", "500"}, {"BS", i ? "200" : "100"}, {"DT", "2015030" + std::to_string(i + 1)}});
+         return my().recordBusTimetableResultHistory(req, busDoc(i ? "駅前" : "市役所"));
+       },
+       [&] {
+         std::vector<std::string> out;
+         for (const auto& o : my().busTimetableResultHistoryArray()) {
+           out.push_back(std::dynamic_pointer_cast<VTBusTimetableResultObject>(o)->busstopName());
+         }
+         return out;
+       }},
+  };
+  for (const auto& w : writers) {
+    SCOPED_TRACE(w.name);
+    ASSERT_TRUE(w.record(0));
+    ASSERT_TRUE(w.record(1));
+    ASSERT_EQ(w.titles().size(), 2u);
+    ASSERT_TRUE(w.record(0));
+    const auto titles = w.titles();
+    ASSERT_EQ(titles.size(), 2u) << "the equal entry was replaced";
+    EXPECT_NE(titles[0], titles[1]);
+  }
+  EXPECT_EQ(my().transitConditionHistoryArray().front()->valueForKey("title").string(), "東京 - 新宿");
+  auto route = std::dynamic_pointer_cast<VTTransitResultObject>(my().transitResultHistoryArray().front());
+  EXPECT_EQ(route->paramsDictionary(), request("22828"));
+  EXPECT_EQ(route->conditionDictionary(), condition("東京", "新宿"));
+  EXPECT_EQ(route->resultDictionary(), routeDoc("東京", "新宿"));
+  auto bus = std::dynamic_pointer_cast<VTBusTimetableResultObject>(my().busTimetableResultHistoryArray().front());
+  EXPECT_EQ(bus->busstopName(), "市役所");
+  EXPECT_EQ(bus->params(), "BS=100&FC=500") << "kept without the date";
+  EXPECT_EQ(my().countForEntityNmae("ResultHistoryData"), 2);
+  EXPECT_EQ(my().countForEntityNmae("BusTimetableHistoryData"), 2);
+}
+
+// Parameters whose values hold "&", "=" or "%" (a place name, a typed
+// text) come back exactly, and equal parameters still find their entry.
+TEST_F(MyData, StoredParametersRoundTripWithDelimitersInValues) {
+  const base::Value request = base::Value::dictionary(
+      {{"FC", "100"}, {"SF_NAME", "A&B=C"}, {"ST_NAME", "100%=&&"}, {"VN1", "=&"}, {"SR", "0"}});
+  ASSERT_TRUE(my().recordTransitResultHistory(base::Value::dictionary(), request, base::Value::dictionary()));
+  base::SharedManagers::resetAll();
+  auto stored = std::dynamic_pointer_cast<VTTransitResultObject>(my().transitResultHistoryArray().at(0));
+  EXPECT_EQ(stored->paramsDictionary(), request);
+  EXPECT_EQ(stored->paramsDictionary().keys().size(), 5u) << "no stray key";
+
+  ASSERT_TRUE(my().recordTransitResultHistory(base::Value::dictionary(), request.clone(), base::Value::dictionary()));
+  EXPECT_EQ(my().transitResultHistoryArray().size(), 1u) << "the equal entry was found by its stored form";
+  base::Value other = request.clone();
+  other.set("SF_NAME", "A&B");
+  ASSERT_TRUE(my().recordTransitResultHistory(base::Value::dictionary(), other, base::Value::dictionary()));
+  EXPECT_EQ(my().transitResultHistoryArray().size(), 2u);
 }
 
 TEST_F(MyData, DeletingSavedEntryDeletesItsDataAndSweepRemovesOrphans) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "Base/RunLoop.h"
 #include "Network/VTNetworkManager.h"
+#include "UI/Application.h"
 #include "Support/LoopbackServer.h"
 
 namespace {
@@ -84,7 +87,20 @@ class NetworkManager : public ::testing::Test {
         return true;
       });
     });
+    // Answers only once released (or after five seconds).
+    server_.get("/held", [this](const httplib::Request&, httplib::Response& res) {
+      std::unique_lock<std::mutex> g(mu_);
+      released_.wait_for(g, std::chrono::seconds(5), [this] { return release_; });
+      res.set_content("held", "text/plain");
+    });
     ASSERT_TRUE(server_.start());
+  }
+  void TearDown() override {
+    {
+      std::lock_guard<std::mutex> g(mu_);
+      release_ = true;
+    }
+    released_.notify_all();
   }
 
   std::vector<std::string> received() {
@@ -96,6 +112,8 @@ class NetworkManager : public ::testing::Test {
 
   tests::LoopbackServer server_;
   std::mutex mu_;
+  std::condition_variable released_;
+  bool release_ = false;
   std::vector<std::string> received_;
 };
 
@@ -110,9 +128,11 @@ TEST_F(NetworkManager, RunsOneAtATimeInQueueOrder) {
   auto second = VTNetworkRequestQueue::getRequestQueueWithURLString(url("/echo/two"), recorder, "second");
   manager->setHttpRequestQueue(first).setHttpRequestQueue(second).setHttpRequestQueue(first);
   EXPECT_EQ(manager->queueCount(), 2u);
+  EXPECT_FALSE(ui::Application::shared().isNetworkActivityIndicatorVisible());
   manager->requestStart();
   EXPECT_TRUE(manager->isConnection());
   EXPECT_TRUE(VTNetworkManager::isNetworkActivityVisible());
+  EXPECT_TRUE(ui::Application::shared().isNetworkActivityIndicatorVisible());
   manager->requestStart();  // under way: nothing changes
   EXPECT_EQ(manager->queueCount(), 2u);
   ASSERT_TRUE(waitFor([&] { return recorder->finals().size() == 2; }));
@@ -126,6 +146,48 @@ TEST_F(NetworkManager, RunsOneAtATimeInQueueOrder) {
   EXPECT_FALSE(manager->isConnection());
   EXPECT_EQ(manager->queueCount(), 0u);
   EXPECT_FALSE(VTNetworkManager::isNetworkActivityVisible());
+  EXPECT_FALSE(ui::Application::shared().isNetworkActivityIndicatorVisible());
+}
+
+// The indicator shows while any manager runs: the first to finish does not
+// hide it while another is still under way.
+TEST_F(NetworkManager, ActivityIndicatorFollowsEveryRunningManager) {
+  auto recorder = std::make_shared<Recorder>();
+  auto slow = VTNetworkManager::create(), quick = VTNetworkManager::create();
+  slow->setHttpRequestQueue(VTNetworkRequestQueue::getRequestQueueWithURLString(url("/held"), recorder, "slow"));
+  quick->setHttpRequestQueue(VTNetworkRequestQueue::getRequestQueueWithURLString(url("/echo/q"), recorder, "quick"));
+  slow->requestStart();
+  quick->requestStart();
+  ASSERT_TRUE(waitFor([&] { return recorder->finals().size() == 1; }));
+  EXPECT_EQ(recorder->finals()[0].identifier, "quick");
+  EXPECT_TRUE(ui::Application::shared().isNetworkActivityIndicatorVisible());
+  {
+    std::lock_guard<std::mutex> g(mu_);
+    release_ = true;
+  }
+  released_.notify_all();
+  ASSERT_TRUE(waitFor([&] { return recorder->finals().size() == 2; }));
+  EXPECT_FALSE(ui::Application::shared().isNetworkActivityIndicatorVisible());
+}
+
+// A connection the platform cancels (code -999) reaches no requester; its
+// request leaves the queue and the next one runs.
+TEST_F(NetworkManager, CancelledRequestReachesNobodyAndQueueGoesOn) {
+  auto recorder = std::make_shared<Recorder>();
+  auto manager = VTNetworkManager::create();
+  manager->setHttpRequestQueue(VTNetworkRequestQueue::getRequestQueueWithURLString(url("/held"), recorder, "held"));
+  manager->setHttpRequestQueue(VTNetworkRequestQueue::getRequestQueueWithURLString(url("/echo/next"), recorder, "next"));
+  manager->requestStart();
+  manager->cancelConnectionForTesting();
+  ASSERT_TRUE(waitFor([&] { return !recorder->finals().empty(); }));
+  ASSERT_TRUE(waitFor([&] { return !manager->isConnection(); }));
+  auto finals = recorder->finals();
+  ASSERT_EQ(finals.size(), 1u);
+  EXPECT_EQ(finals[0].kind, "response");
+  EXPECT_EQ(finals[0].identifier, "next");
+  EXPECT_EQ(manager->error().code, base::http::kCancelled);
+  EXPECT_EQ(manager->queueCount(), 0u);
+  EXPECT_FALSE(ui::Application::shared().isNetworkActivityIndicatorVisible());
 }
 
 TEST_F(NetworkManager, RequestQueuedFromCallbackStartsAfterwards) {
