@@ -141,6 +141,9 @@ void VTAppDelegate::didDismissWithButtonIndex(ui::AlertView& alert, int) {
 void VTAppDelegate::applicationDidBecomeActive(ui::Application& app) {
   VTSQLiteManager::sharedManager().checkAuth(&app);
   app.setStatusBarStyle(ui::StatusBarStyle::Default, true);
+  // A URL handed over while the app was not active (the container lays out
+  // only an active app) is applied now that it is.
+  if (tabViewController_->hasPendingURL()) tabViewController_->setNeedsLayoutPass();
   if (isResumeStart_) return;
   if (launchNotification_) {
     // Handled once: a later activation without a trip to the background

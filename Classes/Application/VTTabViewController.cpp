@@ -25,11 +25,10 @@ void VTTabViewController::initialize() {
 void VTTabViewController::addChildViewController(std::shared_ptr<ui::ViewController> child) {
   ui::ViewController::addChildViewController(child);
   child->tabBarItem().setTag(static_cast<int>(childViewControllers().size()));
-  if (tabBar_) {
-    auto items = tabBar_->items();
-    items.push_back(child->sharedTabBarItem());
-    tabBar_->setItems(items);
-  }
+  // The window loads the container's view before the launch adds the tabs:
+  // a tab added to a built bar gets its item and insets as refreshTabBar
+  // gives them.
+  refreshTabBar();
   // The next layout pass shows the first tab when none is shown yet.
   if (isViewLoaded_) view()->setNeedsLayout();
 }

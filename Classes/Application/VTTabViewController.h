@@ -40,6 +40,8 @@ class VTTabViewController : public ui::ViewController, public ui::TabBarDelegate
 
   void sendURLScheam(const std::string& url);
   std::optional<std::string> getURLScheam() const { return sendURL_; }
+  // A URL handed over and not applied yet.
+  bool hasPendingURL() const { return sendURL_ && !isURLApplied_; }
   static base::Value dictionaryWithParameter(const std::string& query);
 
   VTTabViewControllerDelegate* delegate() const { return delegate_; }

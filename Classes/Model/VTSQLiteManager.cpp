@@ -486,7 +486,26 @@ std::optional<base::Date> firstInWindow(base::sql::Database* db, base::Date date
 }  // namespace
 
 std::optional<base::Date> VTSQLiteManager::getNextWeekDay(base::Date date) {
-  return firstInWindow(db_.get(), date, "holiday = '0' AND week IN ('1','2','3','4','5')");
+  if (auto found = firstInWindow(db_.get(), date, "holiday = '0' AND week IN ('1','2','3','4','5')")) return found;
+  if (!db_) return std::nullopt;
+  // A window the table covers to its end has no weekday in it. One that
+  // reaches past the table's end takes the real weekdays there, as the other
+  // next-day operations do: the table's days first, then the Gregorian ones.
+  const double ahead = (leadingInt(dayOfMonth(date)) < 15 ? 31 : 20) * kDaySeconds;
+  auto covered = db_->prepare("SELECT 1 FROM calendar WHERE year_month = ?1 LIMIT 1");
+  if (!covered) return std::nullopt;
+  covered->bind(1, yearMonth(date.addingSeconds(ahead)));
+  if (covered->step()) return std::nullopt;
+  base::Date day = base::calendar::startOfDay(date);
+  for (int i = 0; i < 62; ++i, day = base::calendar::startOfDay(day.addingSeconds(kDaySeconds + 3600))) {
+    if (auto record = getSQLCalenderWithDate(day)) {
+      const std::int64_t week = intOf((*record)["week"]);
+      if ((*record)["holiday"].string() == "0" && week >= 1 && week <= 5) return day;
+    } else if (const int week = gregorianWeek(day); week >= 1 && week <= 5) {
+      return day;
+    }
+  }
+  return std::nullopt;
 }
 
 base::Date VTSQLiteManager::getNextHoliday(base::Date date) {

@@ -12,7 +12,7 @@ AppSession::~AppSession() {
   if (ui::Application::shared().delegate() == delegate_.get()) ui::Application::shared().setDelegate(nullptr);
 }
 
-bool AppSession::launch(const base::Value& options) {
+bool AppSession::launch(const base::Value& options, const std::string& url, const std::string& sourceApplication) {
   delegate_ = makeDelegate_ ? makeDelegate_() : nullptr;
   ui::Application& app = ui::Application::shared();
   app.setDelegate(delegate_.get());
@@ -21,7 +21,7 @@ bool AppSession::launch(const base::Value& options) {
   scheduler.setDeliveryHandler(
       [](const svc::LocalNotification& n) { ui::Application::shared().receiveLocalNotification(n.toValue()); });
   ++launches_;
-  return app.launch(options);
+  return app.launch(options, url, sourceApplication);
 }
 
 void AppSession::terminate() {

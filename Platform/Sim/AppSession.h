@@ -26,9 +26,11 @@ class AppSession {
   AppSession(const AppSession&) = delete;
   AppSession& operator=(const AppSession&) = delete;
 
-  // A cold launch: a new delegate, did-finish-launching and did-become-active.
-  // Notifications that fire while the app is active reach its delegate.
-  bool launch(const base::Value& options = base::Value::dictionary());
+  // A cold launch: a new delegate, did-finish-launching, the launch URL when
+  // there is one, and did-become-active. Notifications that fire while the
+  // app is active reach its delegate.
+  bool launch(const base::Value& options = base::Value::dictionary(), const std::string& url = "",
+              const std::string& sourceApplication = "");
   // The app is ended: will-terminate, then the delegate (and with it its
   // window and screens) is released.
   void terminate();

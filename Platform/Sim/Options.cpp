@@ -19,7 +19,7 @@ const char* usageText() {
          "  notify S \"BODY\" [KEY] (a local notification S seconds from now, userInfo key KEY) |\n"
          "  screenshot PATH\n"
          "In the background the home screen shows; a notification that comes due there shows as\n"
-         "  a banner, and a tap on it (tap banner, or a click) relaunches the app with it.\n"
+         "  a banner, and a tap on it (tap banner, or a click) brings the app back with it.\n"
          "Window keys: F1/F2 rotate left/right, F3 shake, F4 background/foreground,\n"
          "  F5 open a URL, Escape quit. The mouse is a finger; the wheel scrolls.\n";
 }

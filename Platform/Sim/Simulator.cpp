@@ -117,11 +117,14 @@ int runSimulator(int argc, char** argv, const DelegateFactory& makeDelegate, con
     n.setUserInfo(base::Value::dictionary({{"key", options->notification}}));
     launchOptions = svc::NotificationScheduler::launchOptionsFor(n);
   }
-  session.launch(launchOptions);
-  // A launch URL reaches the application before its first display pass, as
-  // on the device.
-  if (!options->url.empty()) app.openURL(options->url);
-  if (!directionsURL.empty()) app.openURL(directionsURL, "maps");
+  // A launch URL reaches the application before it becomes active, as on
+  // the device (a directions request comes from the maps application).
+  if (!options->url.empty()) {
+    session.launch(launchOptions, options->url);
+    if (!directionsURL.empty()) app.openURL(directionsURL, "maps");
+  } else {
+    session.launch(launchOptions, directionsURL, directionsURL.empty() ? "" : "maps");
+  }
   auto device = std::make_unique<UiDevice>(&session);
   if (!device->screenView()) {
     std::fprintf(stderr, "VeloraTransit: the application shows no window\n");

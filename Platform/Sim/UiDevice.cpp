@@ -121,15 +121,15 @@ bool UiDevice::tapBanner() {
   home_.dismissBanner();
   homeTouch_.reset();
   base::Log::write("simulator: banner tapped: " + n.alertBody());
-  const base::Value options = Scheduler::launchOptionsFor(n);
-  if (session_) {
-    session_->relaunch(options);
-  } else {
-    // Without a session to relaunch, the running app comes back and hears
-    // of the notification as a running app does.
-    enterForeground();
-    ui::Application::shared().receiveLocalNotification(n.toValue());
+  if (session_ && !session_->delegate()) {
+    // An app that was ended is launched anew with the notification.
+    session_->relaunch(Scheduler::launchOptionsFor(n));
+    return true;
   }
+  // A suspended app comes back in its process, where it was, and hears of
+  // the notification before it becomes active, as on the device.
+  Scheduler::sharedManager().setApplicationState(Scheduler::ApplicationState::Active);
+  ui::Application::shared().enterForeground([&n] { ui::Application::shared().receiveLocalNotification(n.toValue()); });
   return true;
 }
 
@@ -143,6 +143,13 @@ void UiDevice::scheduleNotification(double seconds, const std::string& body, con
 
 void UiDevice::openURL(const std::string& url) {
   base::Log::write("simulator: open URL " + url);
+  // The URL brings an app in the background to the front (the application
+  // object delivers it between will-enter-foreground and did-become-active).
+  if (isInBackground()) {
+    home_.dismissBanner();
+    homeTouch_.reset();
+    Scheduler::sharedManager().setApplicationState(Scheduler::ApplicationState::Active);
+  }
   ui::Application::shared().openURL(url);
 }
 

@@ -5,8 +5,9 @@
 // URL launches to the application object.
 //
 // In the background the screen is the home screen; notifications that come
-// due meanwhile show there as banners, and a tap on one relaunches the app
-// (through the session) with the notification in its launch options.
+// due meanwhile show there as banners, and a tap on one brings the suspended
+// app back with the notification, as a phone does; only an app that was
+// ended is relaunched (through the session) with it in its launch options.
 #pragma once
 
 #include <memory>
@@ -24,7 +25,7 @@ namespace sim {
 
 class UiDevice : public Device {
  public:
-  // `session`, when given, is what a banner tap relaunches; the device
+  // `session`, when given, is what a banner tap relaunches once ended; the device
   // presents the scheduler's banners from now on.
   explicit UiDevice(AppSession* session = nullptr, std::string appName = "VeloraTransit");
   ~UiDevice() override;

@@ -56,8 +56,10 @@ std::vector<Window*> Application::windows() const { return liveWindows(); }
 
 Window* Application::keyWindow() const { return currentKeyWindow(); }
 
-bool Application::launch(const base::Value& options) {
+bool Application::launch(const base::Value& options, const std::string& url, const std::string& sourceApplication) {
+  state_ = ApplicationState::Inactive;
   bool ok = delegate_ ? delegate_->didFinishLaunchingWithOptions(*this, options) : true;
+  if (!url.empty() && delegate_) delegate_->openURL(*this, url, sourceApplication, base::Value());
   state_ = ApplicationState::Active;
   if (delegate_) delegate_->applicationDidBecomeActive(*this);
   return ok;
@@ -71,10 +73,11 @@ void Application::enterBackground() {
   if (delegate_) delegate_->applicationDidEnterBackground(*this);
 }
 
-void Application::enterForeground() {
+void Application::enterForeground(const std::function<void()>& whileInactive) {
   if (state_ == ApplicationState::Active) return;
   state_ = ApplicationState::Inactive;
   if (delegate_) delegate_->applicationWillEnterForeground(*this);
+  if (whileInactive) whileInactive();
   state_ = ApplicationState::Active;
   if (delegate_) delegate_->applicationDidBecomeActive(*this);
 }
@@ -84,7 +87,11 @@ void Application::receiveLocalNotification(const base::Value& notification) {
 }
 
 bool Application::openURL(const std::string& url, const std::string& sourceApplication, const base::Value& annotation) {
-  return delegate_ && delegate_->openURL(*this, url, sourceApplication, annotation);
+  if (!delegate_) return false;
+  if (state_ != ApplicationState::Background) return delegate_->openURL(*this, url, sourceApplication, annotation);
+  bool handled = false;
+  enterForeground([&] { handled = delegate_ && delegate_->openURL(*this, url, sourceApplication, annotation); });
+  return handled;
 }
 
 // --- Device ---

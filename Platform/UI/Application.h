@@ -1,5 +1,5 @@
 // The application object: windows, the delegate that hears launches and
-// state changes, system facts (version, model, bundle version) and the few
+// state changes (the device's facts are base::system's) and the few
 // app-wide indicators (badge, status bar, network activity).
 #pragma once
 
@@ -50,11 +50,19 @@ class Application {
   Window* keyWindow() const;
 
   // --- What the platform does to the app ---
-  // Launch: did-finish-launching, then did-become-active. Answers the delegate's answer.
-  bool launch(const base::Value& options = base::Value::dictionary());
+  // Launch: did-finish-launching, then for a launch by URL open-URL, then
+  // did-become-active, in the platform's order (the app must know it was
+  // opened by a URL before it becomes active). Answers the delegate's answer
+  // to the launch.
+  bool launch(const base::Value& options = base::Value::dictionary(), const std::string& url = "",
+              const std::string& sourceApplication = "");
   void enterBackground();
-  void enterForeground();
+  // Back to the front: will-enter-foreground, then `whileInactive` (what
+  // brought the app back, such as a notification), then did-become-active.
+  void enterForeground(const std::function<void()>& whileInactive = {});
   void receiveLocalNotification(const base::Value& notification);
+  // A URL for the app. An app in the background is brought to the front for
+  // it: will-enter-foreground, open-URL, did-become-active.
   bool openURL(const std::string& url, const std::string& sourceApplication = "",
                const base::Value& annotation = base::Value());
   ApplicationState applicationState() const { return state_; }

@@ -1,6 +1,8 @@
 // Tab bar icons (30 x 30 points): grey when not selected, outlined; blue
-// and filled when selected. Kept above y = 27 so that they stay clear of the
-// tab title below.
+// and filled when selected. The shell's tab items move their art 5 points
+// down (image insets 5, 0, -5, 0) and show their name below it, so the
+// shell's icons are drawn at 62 % in the top 19 points of the image: in the
+// 44-point bar they end above y = 28, clear of the name from y = 29.
 #include <cmath>
 
 #include "Draw.h"
@@ -138,11 +140,21 @@ void addTabArt(Drawings& d) {
                       {"btn_tb_06", "tab_bus", drawBusIcon},
                       {"btn_tb_03", "tab_status", drawStatusIcon},
                       {"btn_tb_05", "tab_settings", drawSettingsIcon}};
+  constexpr double kShellScale = 0.62;
   for (const Tab& t : tabs) {
     auto off = [draw = t.draw](cairo_t* cr, double, double) { draw(cr, pal::kGrey, false); };
     auto on = [draw = t.draw](cairo_t* cr, double, double) { draw(cr, pal::kBlue, true); };
-    d[std::string(t.shellName) + "_1"] = off;
-    d[std::string(t.shellName) + "_2"] = on;
+    auto shell = [draw = t.draw](bool selected) {
+      return [draw, selected](cairo_t* cr, double w, double) {
+        cairo_save(cr);
+        cairo_translate(cr, w * (1 - kShellScale) / 2, 0);
+        cairo_scale(cr, kShellScale, kShellScale);
+        draw(cr, selected ? pal::kBlue : pal::kGrey, selected);
+        cairo_restore(cr);
+      };
+    };
+    d[std::string(t.shellName) + "_1"] = shell(false);
+    d[std::string(t.shellName) + "_2"] = shell(true);
     d[t.demoName] = off;
     d[std::string(t.demoName) + "_on"] = on;
   }

@@ -216,3 +216,14 @@ TEST_F(ShellTest, DamagedStoreShowsTheAlertAndItsOKEndsTheApp) {
   EXPECT_EQ(exitStatus, 1);
   ui::Application::shared().setExitHandler(nullptr);
 }
+
+// The window loads the container's view before the tabs are added; each tab
+// item still gets the insets that move its art 5 points down.
+TEST_F(ShellTest, TabItemsCarryTheirImageInsets) {
+  VTAppDelegate& d = launch();
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(d.tabViewController()->tabItem(i)->imageInsets(), ui::EdgeInsets(5, 0, -5, 0));
+  }
+  EXPECT_EQ(d.tabViewController()->tabBar()->items().size(), 5u);
+}

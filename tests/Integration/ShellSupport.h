@@ -60,8 +60,7 @@ class ShellTest : public ::testing::Test {
     base::system::setVersion(systemVersion);
     app = std::make_shared<VTAppDelegate>();
     ui::Application::shared().setDelegate(app.get());
-    ui::Application::shared().launch(options);
-    if (!url.empty()) ui::Application::shared().openURL(url);
+    ui::Application::shared().launch(options, url);
     base::RunLoop::main().drain();
     return *app;
   }

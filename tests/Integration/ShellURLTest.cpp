@@ -41,6 +41,55 @@ TEST_F(ShellTest, TransferURLHandsItsQueryToTheRouteSearchOnce) {
   EXPECT_EQ(d.tabViewController()->selectedIndex(), 0);
 }
 
+// On every system the launch URL reaches the app before it becomes active,
+// so neither a URL nor a directions request resumes the last screen.
+TEST_F(ShellTest, LaunchByURLResumesNothingOnEverySystem) {
+  writeArchive(VTTimetableViewController::kLastResultFile, "train");
+  for (const char* version : {"8.0", "9.0"}) {
+    for (const char* url : {"velora://transfer?SF=22828", "velora://timetable?SF=1",
+                            "maps-directions://route?from=35.681236,139.767125&to=35.690921,139.700258"}) {
+      SCOPED_TRACE(std::string(version) + " " + url);
+      VTResumeKey::write(VTResumeKey::kTimeTableResult);
+      VTAppDelegate& d = launch(base::Value::dictionary(), url, version);
+      EXPECT_TRUE(d.isURLSchemeeStart());
+      EXPECT_EQ(d.tabViewController()->selectedIndex(), 0);
+      EXPECT_TRUE(d.timetableViewController()->shownResult().isAbsent());
+      EXPECT_NE(VTResumeKey::read(), std::optional<std::string>(VTResumeKey::kTimeTableResult));
+    }
+  }
+}
+
+// A URL opened while the app is in the background brings it to the front
+// and is applied there: the first URL of the process by the container, a
+// later one by the delegate.
+TEST_F(ShellTest, URLOpenedInTheBackgroundIsAppliedOnTheReturn) {
+  VTAppDelegate& d = launch();
+  d.tabViewController()->setSelectedIndex(3);
+  auto& app = ui::Application::shared();
+  for (const char* url : {"velora://transfer?SF=22828&SEARCH=1", "velora://transfer?ST=22741"}) {
+    SCOPED_TRACE(url);
+    app.enterBackground();
+    d.tabViewController()->setSelectedIndex(3);
+    sim::UiDevice device;
+    device.openURL(url);
+    base::RunLoop::main().drain();
+    EXPECT_EQ(app.applicationState(), ui::ApplicationState::Active);
+    EXPECT_EQ(d.tabViewController()->selectedIndex(), 0);
+    EXPECT_EQ(d.transitViewController()->transitQuery(),
+              VTAppDelegate::dictionaryWithParameter(std::string(url).substr(std::string(url).find('?') + 1)));
+  }
+  // Handed to the delegate while still in the background (no return yet):
+  // applied once the app comes back.
+  VTAppDelegate& fresh = launch();
+  app.enterBackground();
+  fresh.openURL(app, "velora://transfer?SF=1", "", base::Value());
+  base::RunLoop::main().drain();
+  EXPECT_TRUE(fresh.transitViewController()->transitQuery().isAbsent());
+  app.enterForeground();
+  base::RunLoop::main().drain();
+  EXPECT_EQ(fresh.transitViewController()->transitQuery(), base::Value::dictionary({{"SF", "1"}}));
+}
+
 TEST(ShellQuery, QueryTextToDictionary) {
   struct Case {
     const char* query;

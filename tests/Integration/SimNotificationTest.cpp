@@ -1,6 +1,7 @@
 // The application under the simulator with notifications: a transfer alarm
 // that comes due in the background shows as a banner on the home screen, a
-// tap on it relaunches the app into the alarm's route, one that comes due
+// tap on it brings the suspended app back into the alarm's route (another
+// notification leaves the user where they were), one that comes due
 // while the app is in front goes to the app without a banner, and the icon
 // badge shows on the home screen. The two pictures go to $VT_SCREENSHOT_DIR
 // when set (docs/screenshots), else a temporary folder.
@@ -69,7 +70,7 @@ class SimNotification : public ShellTest {
   std::unique_ptr<sim::UiDevice> device;
 };
 
-TEST_F(SimNotification, AlarmBannerTapRelaunchesIntoTheAlarmRoute) {
+TEST_F(SimNotification, AlarmBannerTapBringsTheAppBackIntoTheAlarmRoute) {
   writeArchive(VTTransitViewController::kAlarmResultFile, "alarm");
   current().TopAndSelect(2);
   std::string error;
@@ -81,17 +82,27 @@ TEST_F(SimNotification, AlarmBannerTapRelaunchesIntoTheAlarmRoute) {
   EXPECT_TRUE(shows("VeloraTransit"));
   EXPECT_TRUE(current().transitViewController()->shownResult().isAbsent());
 
+  VTAppDelegate* before = &current();
   ASSERT_TRUE(run("tap banner\nwait 0.5\nscreenshot " + shot("notification-launch.png"), &error)) << error;
-  EXPECT_EQ(session.launchCount(), 2);
+  // The suspended app came back in its process, not launched anew.
+  EXPECT_EQ(session.launchCount(), 1);
+  EXPECT_EQ(&current(), before);
   EXPECT_FALSE(device->isInBackground());
   EXPECT_EQ(ui::Application::shared().applicationState(), ui::ApplicationState::Active);
-  // The fresh instance was launched by the notification: no resume, the
-  // alarm's route in the first tab, once.
   VTAppDelegate& d = current();
-  EXPECT_FALSE(d.shouldResumeAtLaunch());
+  EXPECT_TRUE(d.isResumeStart());
   EXPECT_EQ(d.tabViewController()->selectedIndex(), 0);
   EXPECT_EQ(d.transitViewController()->shownResult()["result"]["tag"].string(), "alarm");
   EXPECT_EQ(device->screenView(), d.window());
+}
+
+TEST_F(SimNotification, OtherBannerTapBringsTheAppBackWhereTheUserWas) {
+  current().TopAndSelect(3);
+  std::string error;
+  ASSERT_TRUE(run("notify 10 \"お知らせ\" OTHER\nbackground\nwait 11\ntap banner\nwait 0.5", &error)) << error;
+  EXPECT_EQ(session.launchCount(), 1);
+  EXPECT_EQ(current().tabViewController()->selectedIndex(), 3);
+  EXPECT_TRUE(current().transitViewController()->shownResult().isAbsent());
 }
 
 TEST_F(SimNotification, AlarmWhileInFrontGoesToTheAppWithoutBanner) {

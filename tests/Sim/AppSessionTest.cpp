@@ -1,7 +1,7 @@
 // The simulator's application session and device: background and foreground
 // reach both the application object and the notification scheduler, a banner
-// tap ends the running instance and launches a fresh one with the
-// notification, and what a relaunch must keep or drop.
+// tap brings the suspended instance back with the notification (an ended one
+// is launched anew with it), and what a relaunch must keep or drop.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -96,7 +96,7 @@ TEST_F(SessionFixture, BackgroundAndForegroundReachTheAppAndTheScheduler) {
                                            "1 active"}));
 }
 
-TEST_F(SessionFixture, BannerTapRelaunchesWithTheNotificationAndKeepsStoredState) {
+TEST_F(SessionFixture, BannerTapResumesTheSuspendedAppAndRelaunchesAnEndedOne) {
   session.launch();
   sim::UiDevice device(&session);
   base::UserDefaults::standard().set("kept", base::Value("stored"));
@@ -111,21 +111,35 @@ TEST_F(SessionFixture, BannerTapRelaunchesWithTheNotificationAndKeepsStoredState
   ASSERT_TRUE(device.hasBanner());
   EXPECT_EQ(device.homeScreen().banner()->alertBody(), "乗換の時刻です");
 
+  // Suspended: the same instance comes back and hears of the notification
+  // before it becomes active, as on the device.
   log.clear();
   ASSERT_TRUE(device.tapBanner());
-  EXPECT_EQ(log, (std::vector<std::string>{"1 terminate", "2 launch", "2 active"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"1 foreground", "1 notification 乗換の時刻です", "1 active"}));
+  EXPECT_EQ(session.launchCount(), 1);
+  EXPECT_EQ(ProcessState::sharedManager().value, 5) << "the process goes on";
+  EXPECT_FALSE(device.isInBackground());
+  EXPECT_FALSE(device.hasBanner());
+  EXPECT_EQ(device.screenView(), current().window());
+  EXPECT_EQ(Scheduler::sharedManager().applicationState(), Scheduler::ApplicationState::Active);
+
+  // Ended: a fresh instance is launched with the notification.
+  device.scheduleNotification(30, "次の乗換", "TRANSIT_ALARM");
+  device.enterBackground();
+  session.terminate();
+  wait(31);
+  ASSERT_TRUE(device.hasBanner());
+  log.clear();
+  ASSERT_TRUE(device.tapBanner());
+  EXPECT_EQ(log, (std::vector<std::string>{"2 launch", "2 active"}));
   EXPECT_EQ(session.launchCount(), 2);
   EXPECT_EQ(made, 2);
   EXPECT_EQ(ProcessState::sharedManager().value, 0) << "the old process's shared managers are gone";
   auto n = Scheduler::notificationFromLaunchOptions(current().launchOptions);
   ASSERT_TRUE(n);
-  EXPECT_EQ(n->alertBody(), "乗換の時刻です");
-  EXPECT_EQ(n->userInfo()["key"].string(), "TRANSIT_ALARM");
-  // The new instance is in front, on its own window; the banner is gone.
+  EXPECT_EQ(n->alertBody(), "次の乗換");
   EXPECT_FALSE(device.isInBackground());
-  EXPECT_FALSE(device.hasBanner());
   EXPECT_EQ(device.screenView(), current().window());
-  EXPECT_EQ(Scheduler::sharedManager().applicationState(), Scheduler::ApplicationState::Active);
   EXPECT_EQ(base::UserDefaults::standard().string("kept"), "stored");
 
   // Notifications now reach the new instance.
@@ -169,9 +183,10 @@ TEST_F(SessionFixture, ATouchOnTheBannerTapsItAndOneElsewhereDoesNothing) {
   device.touchEnded({160, 400});
   EXPECT_TRUE(device.hasBanner());
   const ui::Point onBanner = device.homeScreen().bannerFrame().center();
+  log.clear();
   device.touchBegan(onBanner);
   device.touchEnded(onBanner);
-  EXPECT_EQ(session.launchCount(), 2);
+  EXPECT_EQ(log, (std::vector<std::string>{"1 foreground", "1 notification alarm", "1 active"}));
 }
 
 }  // namespace

@@ -363,9 +363,10 @@ TEST_F(ShippedCalendar, NextDaysOfEachKind) {
       // New year: 31 December looks into January.
       {"2025-12-31 Wed", day(2025, 12, 31, 9), day(2025, 12, 31), day(2026, 1, 1), day(2026, 1, 3, 9),
        day(2026, 1, 4, 9)},
-      // Outside the table: the real next Saturday and Sunday, no weekday.
-      {"2030-06-05 Wed", day(2030, 6, 5, 7), std::nullopt, day(2030, 6, 9, 7), day(2030, 6, 8, 7), day(2030, 6, 9, 7)},
-      {"2030-06-09 Sun", day(2030, 6, 9, 7), std::nullopt, day(2030, 6, 9, 7), day(2030, 6, 15, 7), day(2030, 6, 9, 7)},
+      // Outside the table: the real next weekday, Saturday and Sunday.
+      {"2030-06-05 Wed", day(2030, 6, 5, 7), day(2030, 6, 5), day(2030, 6, 9, 7), day(2030, 6, 8, 7), day(2030, 6, 9, 7)},
+      {"2030-06-08 Sat", day(2030, 6, 8, 7), day(2030, 6, 10), day(2030, 6, 9, 7), day(2030, 6, 8, 7), day(2030, 6, 9, 7)},
+      {"2030-06-09 Sun", day(2030, 6, 9, 7), day(2030, 6, 10), day(2030, 6, 9, 7), day(2030, 6, 15, 7), day(2030, 6, 9, 7)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -404,6 +405,9 @@ TEST(VTSQLiteManagerCalendar, NextMonthWindowDependsOnTheDayOfTheMonth) {
       {"20 Jan, not 17 Jan", day(2025, 1, 20), {"20250117"}, std::nullopt},
       // 31 December looks into January of the next year.
       {"31 Dec -> January", day(2024, 12, 31), {"20250106"}, day(2025, 1, 6)},
+      // A window past the table's end: its holidays, then the real weekdays.
+      {"20 Mar -> past the table", day(2025, 3, 20), {}, day(2025, 4, 1)},
+      {"20 Mar, a working day first", day(2025, 3, 20), {"20250328"}, day(2025, 3, 28)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
