@@ -13,6 +13,7 @@
 #include "Model/VTTransitCondition.h"
 #include "Personal/VTGuideFunction.h"
 #include "Place/VTPlaceViewController.h"
+#include "Personal/VTSettingsStoryboard.h"
 #include "Personal/VTSettingsViewController.h"
 #include "Reminder/VTTransitAlarmNotification.h"
 #include "RouteSearch/VTTransitViewController.h"
@@ -56,6 +57,7 @@ bool VTAppDelegate::didFinishLaunchingWithOptions(ui::Application& app, const ba
   window_ = std::make_shared<ui::Window>(ui::Screen::mainScreen().bounds());
   window_->setBackgroundColor(ui::Color::white());
 
+  VTSettingsStoryboard::registerLayouts();
   tabViewController_ = std::make_shared<VTTabViewController>();
   window_->setRootViewController(tabViewController_);
 

@@ -1,15 +1,42 @@
 // User-defaults keys of the application core.
 #pragma once
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 struct VTSettingTransitParameter {
   // Route-search settings: a dictionary from a route-engine code to its text.
   static constexpr const char* kKey = "VTSettingTransitParameter";
-  // Codes of the settings that are not sent as they are: route advice on
-  // ("1") or off, and the use of planes, the Shinkansen and paid expresses.
-  static constexpr const char* kAdvice = "_SG_SA";
-  static constexpr const char* kUseAir = "_TU_AIR";
+
+  // The codes the route-search settings write. Those starting with "_" are
+  // not sent as they are: the request builds TU from the means of transport
+  // and SG / SA from the advice switch.
+  static constexpr const char* kChangeAtVia = "CV";     // "1" change trains at via stations
+  static constexpr const char* kSortOrder = "RP";       // "0" time, "1" fare, "2" transfers
+  static constexpr const char* kUseAir = "_TU_AIR";     // "1" planes may be used
   static constexpr const char* kUseShinkansen = "_TU_SIN";
-  static constexpr const char* kUseExpress = "_TU_EXP";
+  static constexpr const char* kUseExpress = "_TU_EXP";  // paid expresses
+  static constexpr const char* kShortExpress = "EP";    // "1" Shinkansen / expresses over short distances
+  static constexpr const char* kWalkingSpeed = "TP";    // "2" brisk, "0" normal, "1" slow, "4" slower
+  static constexpr const char* kAirline = "AIR";        // "0" any, "1" JAL, "2" ANA, "4" others
+  static constexpr const char* kSeatPreference = "DC";  // "0" unreserved, "1" reserved, "2" green car
+  static constexpr const char* kRouteCount = "PN";      // "3", "5" or "10" routes
+  static constexpr const char* kAdvice = "_SG_SA";      // "1" route advice shown
+
+  // What a code counts as while nothing is stored for it; the settings page
+  // and the request read the same value.
+  static std::optional<std::string> defaultValue(std::string_view code) {
+    if (code == kChangeAtVia || code == kUseAir || code == kUseShinkansen || code == kUseExpress || code == kAdvice) {
+      return "1";
+    }
+    if (code == kShortExpress || code == kWalkingSpeed || code == kAirline || code == kSeatPreference ||
+        code == kSortOrder) {
+      return "0";
+    }
+    if (code == kRouteCount) return "5";
+    return std::nullopt;
+  }
 };
 
 struct VTMyDataKeys {

@@ -20,6 +20,7 @@
 #include "BuildSettings.h"
 #include "EngineRoutes.h"
 #include "SocialRoutes.h"
+#include "WebPageRoutes.h"
 
 namespace gateway {
 
@@ -116,6 +117,7 @@ LocalGateway::LocalGateway(Settings settings)
   functions_ = GatewayFunction::registry();
   functions_["2000"] = [](const Request& r, LocalGateway& g) { return g.dailyCheck(r); };
   functions_["2010"] = [](const Request& r, LocalGateway& g) { return g.databaseArchive(r); };
+  functions_["5000"] = [](const Request& r, LocalGateway& g) { return g.receiveFeedback(r); };
 
   auto dispatch = [this](const httplib::Request& req, httplib::Response& res) {
     Request request = toRequest(req);
@@ -139,6 +141,7 @@ LocalGateway::LocalGateway(Settings settings)
   addAdRoutes(*this);
   addSocialRoutes(*this);
   addRouteEngine(*this);
+  addWebPageRoutes(*this);
 
   server_->http.set_keep_alive_max_count(1);
   server_->http.Get(".*", dispatch);
@@ -197,6 +200,25 @@ int LocalGateway::requestCount(const std::string& functionCode) const {
   return it == counts_.end() ? 0 : it->second;
 }
 
+std::vector<Feedback> LocalGateway::feedback() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return feedback_;
+}
+
+void LocalGateway::setLog(std::function<void(const std::string& line)> log) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  log_ = std::move(log);
+}
+
+void LocalGateway::log(const std::string& line) const {
+  std::function<void(const std::string&)> log;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    log = log_;
+  }
+  if (log) log(line);
+}
+
 std::string LocalGateway::expectedCheckValue() const {
   std::string word = settings().checkWord;
   if (word.empty()) word = defaultCheckWord();
@@ -232,6 +254,21 @@ Response LocalGateway::dailyCheck(const Request& /*request*/) {
   }
   if (s.giveDownloadURL) doc.set("download_url", s.downloadURL.empty() ? baseURL() + kFramePath : s.downloadURL);
   return Response::json(base::json::write(doc));
+}
+
+Response LocalGateway::receiveFeedback(const Request& request) {
+  Feedback report{request.param("message"), request.param("service"), std::nullopt, request.param("TERMID")};
+  if (request.has("pkey")) report.pkey = request.param("pkey");
+  if (report.message.empty()) return Response::json("{\"errorCode\":\"1\"}");
+  // One line per report, its texts as JSON so that line breaks stay inside it.
+  base::Value line = base::Value::dictionary({{"service", report.service}, {"message", report.message}});
+  if (report.pkey) line.set("pkey", *report.pkey);
+  log("feedback " + base::json::write(line));
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    feedback_.push_back(std::move(report));
+  }
+  return Response::json("{\"errorCode\":\"\"}");
 }
 
 Response LocalGateway::databaseArchive(const Request& /*request*/) {

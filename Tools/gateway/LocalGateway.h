@@ -17,13 +17,18 @@
 //   "2000" daily check: {"revision": R, "notice_date": D, "download_url": U}
 //          (notice_date only when set; download_url only when asked for);
 //   "2010" the database archive: a zip holding the one entry localdata.db
-//          (or, for tests, the bytes of a prepared archive file).
+//          (or, for tests, the bytes of a prepared archive file);
+//   "5000" a report from the feedback form (message, service, optional
+//          pkey): kept in memory (feedback()) and written to the log;
+//          answered {"errorCode": ""}, or {"errorCode": "1"} without a message.
 // The route, timetable and bus function codes ("100", "200", "101", "300",
 // "301", "315", "500", "501", "515") are answered by the engine, unless the
 // folder given as fixturesDir holds <FC>.json for the code.
+// The notices ("3000") are the fixture 3000.json.
 // Other paths are answered by routes (addRoute; a later route for the same
 // method and path wins). Built in: the banner route (AdRoutes.h), the social
-// service's API (SocialRoutes.h) and the bus-stop search (EngineRoutes.h).
+// service's API (SocialRoutes.h), the bus-stop search (EngineRoutes.h) and
+// the pages of the service's web site (WebPageRoutes.h).
 #pragma once
 
 #include <atomic>
@@ -31,6 +36,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -76,6 +82,14 @@ struct SocialAccount {
 // The test account (a build setting), matching the device account the tests
 // and the simulator add.
 std::vector<SocialAccount> defaultSocialAccounts();
+
+// A report received with function "5000".
+struct Feedback {
+  std::string message;
+  std::string service;
+  std::optional<std::string> pkey;
+  std::string termId;
+};
 
 class LocalGateway;
 struct SocialState;
@@ -132,11 +146,19 @@ class LocalGateway {
   std::string expectedCheckValue() const;
   // What the social routes keep between requests (used nonces, posts).
   SocialState& social() { return *social_; }
+  // The reports received so far, oldest first.
+  std::vector<Feedback> feedback() const;
+
+  // Where the gateway tells what it received (the program: its standard
+  // output); nothing is written by default.
+  void setLog(std::function<void(const std::string& line)> log);
 
  private:
   Response answerFrame(const Request& request);
   Response dailyCheck(const Request& request);
   Response databaseArchive(const Request& request);
+  Response receiveFeedback(const Request& request);
+  void log(const std::string& line) const;
 
   struct Server;
   std::unique_ptr<Server> server_;
@@ -148,6 +170,8 @@ class LocalGateway {
   std::map<std::string, int> counts_;
   std::vector<std::pair<std::pair<std::string, std::string>, Handler>> routes_;
   std::shared_ptr<SocialState> social_;
+  std::vector<Feedback> feedback_;
+  std::function<void(const std::string&)> log_;
 };
 
 // Function codes that later parts of the gateway add from their own source

@@ -86,6 +86,11 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
   gateway::LocalGateway gateway(settings);
+  // What the gateway keeps (the reports of the feedback form) goes to standard output.
+  gateway.setLog([](const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  });
   if (!gateway.start(port)) {
     std::fprintf(stderr, "cannot listen on 127.0.0.1:%d\n", port);
     return 1;

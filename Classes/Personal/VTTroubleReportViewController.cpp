@@ -1,0 +1,71 @@
+#include "Personal/VTTroubleReportViewController.h"
+
+#include "Personal/VTWebPage.h"
+#include "View/VTNavigationBar.h"
+#include "View/VTStyle.h"
+
+namespace {
+constexpr const char* kBackScript = "document.getElementById('back').href = 'http://back/';";
+}
+
+void VTTroubleReportViewController::loadView() {
+  auto root = VTStyle::view(ui::Screen::mainScreen().bounds(), ui::Color::white());
+  const double width = root->bounds().width();
+  const double top = 20 + ui::NavigationBar::kHeight;
+  webView_ = std::make_shared<ui::WebView>(ui::Rect(0, top, width, root->bounds().height() - top));
+  webView_->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
+  root->addSubview(webView_);
+
+  navigationBar_ = VTStyle::navigationBar(width, "FAQ");
+  backButton_ = VTStyle::barButton("戻る", [this](ui::BarButtonItem&) { pushBackButton(); });
+  closeButton_ = VTStyle::barButton("閉じる", [this](ui::BarButtonItem&) { pushCloseButton(); });
+  navigationBar_->topItem()->setLeftBarButtonItem(backButton_);
+  navigationBar_->topItem()->setRightBarButtonItem(closeButton_);
+  root->addSubview(navigationBar_);
+
+  activityIndicator_ = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::Gray);
+  activityIndicator_->setCenter(webView_->frame().center());
+  activityIndicator_->setHidden(true);
+  root->addSubview(activityIndicator_);
+  setView(root);
+}
+
+void VTTroubleReportViewController::viewDidLoad() {
+  webView_->setDelegate(this);
+  webView_->loadRequest(base::http::Request{VTWebPage::faqURL()});
+}
+
+bool VTTroubleReportViewController::webViewShouldStartLoadWithRequest(ui::WebView&, const base::http::Request& request,
+                                                                      ui::WebViewNavigationType) {
+  if (request.url == kWebViewBackSentinel) {
+    dismissViewController(true);
+    return false;
+  }
+  // Each page is fetched afresh.
+  ui::clearSharedURLCache();
+  return true;
+}
+
+void VTTroubleReportViewController::webViewDidStartLoad(ui::WebView&) {
+  activityIndicator_->setHidden(false);
+  activityIndicator_->startAnimating();
+}
+
+void VTTroubleReportViewController::webViewDidFinishLoad(ui::WebView& webView) {
+  backButton_->setEnabled(webView.canGoBack());
+  activityIndicator_->stopAnimating();
+  activityIndicator_->setHidden(true);
+  if (webView.request() && webView.request()->url == VTWebPage::faqURL()) {
+    webView.stringByEvaluatingJavaScriptFromString(kBackScript);
+  }
+}
+
+void VTTroubleReportViewController::pushBackButton() {
+  if (webView_->canGoBack()) {
+    webView_->goBack();
+  } else {
+    dismissViewController(true);
+  }
+}
+
+void VTTroubleReportViewController::pushCloseButton() { dismissViewController(true); }
