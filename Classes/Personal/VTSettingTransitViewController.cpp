@@ -202,13 +202,13 @@ std::shared_ptr<ui::TableViewCell> VTSettingTransitViewController::tableViewCell
   const Row* row = rowAt(indexPath);
   if (!row) return cell;
   cell->textLabel().setText(row->text);
-  // A code that was never stored takes its default now, except the order,
-  // whose absence stands for "0".
+  // A code that was never stored takes its default now; the order is not
+  // stored, its absence standing for "0".
   std::optional<std::string> value = stored(row->code);
-  if (!value && std::string_view(row->code) != P::kSortOrder) {
-    if (auto fallback = P::defaultValue(row->code)) {
-      VTMyDataManager::sharedManager().setTransitParameterString(*fallback, row->code);
-      value = fallback;
+  if (!value) {
+    value = P::defaultValue(row->code);
+    if (value && std::string_view(row->code) != P::kSortOrder) {
+      VTMyDataManager::sharedManager().setTransitParameterString(*value, row->code);
     }
   }
   const bool checked = row->value ? value && base::leadingInteger(*value) == base::leadingInteger(row->value)

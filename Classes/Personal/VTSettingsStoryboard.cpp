@@ -8,11 +8,14 @@
 #include "Personal/VTGuideViewController.h"
 #include "Personal/VTInfoDetailViewController.h"
 #include "Personal/VTInformationViewController.h"
+#include "Personal/VTMyDataBusTimeTableViewController.h"
+#include "Personal/VTMyDataTimeTableViewController.h"
 #include "Personal/VTSettingCommuterViewController.h"
 #include "Personal/VTSettingEtcViewController.h"
 #include "Personal/VTSettingTransitViewController.h"
 #include "Personal/VTSettingsTopViewController.h"
 #include "Personal/VTSupportViewController.h"
+#include "Personal/VTTimetableResultListViewControllerStandIn.h"
 #include "Personal/VTTransitAlarmViewControllerStandIn.h"
 #include "Personal/VTTroubleReportViewController.h"
 #include "UI/NavigationController.h"
@@ -57,6 +60,10 @@ void VTSettingsStoryboard::registerLayouts() {
   nib<VTGuideViewController>(VTGuideViewController::kNibName);
   nib<VTTroubleReportViewController>(VTTroubleReportViewController::kNibName);
   nib<VTSupportViewController>(VTSupportViewController::kNibName);
+  nib<VTMyDataTimeTableViewController>(VTMyDataTimeTableViewController::kNibName);
+  nib<VTMyDataBusTimeTableViewController>(VTMyDataBusTimeTableViewController::kNibName);
+
+  VTTimetableResultListViewControllerStandIn::registerLayouts();
   nib<VTSettingTransitViewController>(VTSettingTransitViewController::kNibName);
   nib<VTSettingCommuterViewController>(VTSettingCommuterViewController::kNibName, true);
 

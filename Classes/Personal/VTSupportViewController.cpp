@@ -24,7 +24,9 @@ void VTSupportViewController::loadView() {
 
 void VTSupportViewController::viewDidLoad() {
   webView_->setDelegate(this);
-  webView_->loadRequest(base::http::Request{url_});
+  base::http::Request page;
+  page.url = url_;
+  webView_->loadRequest(page);
 }
 
 bool VTSupportViewController::webViewShouldStartLoadWithRequest(ui::WebView&, const base::http::Request& request,

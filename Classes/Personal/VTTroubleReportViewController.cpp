@@ -32,7 +32,9 @@ void VTTroubleReportViewController::loadView() {
 
 void VTTroubleReportViewController::viewDidLoad() {
   webView_->setDelegate(this);
-  webView_->loadRequest(base::http::Request{VTWebPage::faqURL()});
+  base::http::Request page;
+  page.url = VTWebPage::faqURL();
+  webView_->loadRequest(page);
 }
 
 bool VTTroubleReportViewController::webViewShouldStartLoadWithRequest(ui::WebView&, const base::http::Request& request,

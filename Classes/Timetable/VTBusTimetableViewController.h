@@ -7,4 +7,8 @@ class VTBusTimetableViewController : public VTTimetableViewController {
  public:
   static constexpr const char* kLastResultFile = "LastBusTimetableResult.dat";
   VTBusTimetableViewController();
+
+ protected:
+  const char* myDataNibName() const override;
+  const char* guideFunction() const override;
 };

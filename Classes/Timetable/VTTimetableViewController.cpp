@@ -3,6 +3,9 @@
 #include "Application/VTResumeKey.h"
 #include "Base/Archive.h"
 #include "Base/Files.h"
+#include "Personal/VTGuideFunction.h"
+#include "Personal/VTMyDataTimeTableViewController.h"
+#include "Personal/VTTimetableTopViewControllerStandIn.h"
 
 VTTimetableViewController::VTTimetableViewController()
     : VTTimetableViewController("時刻表", VTResumeKey::kTimeTableTop, kLastResultFile) {}
@@ -20,7 +23,13 @@ void VTTimetableViewController::showLastResult() {
   show(std::move(archive));
 }
 
+const char* VTTimetableViewController::myDataNibName() const { return VTMyDataTimeTableViewController::kNibName; }
+
+const char* VTTimetableViewController::guideFunction() const { return VTGuideFunction::kTimetable; }
+
 void VTTimetableViewController::viewDidLoad() {
+  // STAND-IN: the saved list under a stand-in top screen (with the tab's guide), until the timetable tabs land.
+  VTTimetableTopViewControllerStandIn::install(*this, myDataNibName(), guideFunction());
   if (keptResult_.isPresent()) {
     show(std::move(keptResult_));
   }

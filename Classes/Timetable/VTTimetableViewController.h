@@ -19,6 +19,9 @@ class VTTimetableViewController : public VTTabRootViewController {
 
  protected:
   VTTimetableViewController(std::string title, std::string resumeValue, std::string file);
+  // The layout file of the tab's saved-item list and the key of the tab's guide.
+  virtual const char* myDataNibName() const;
+  virtual const char* guideFunction() const;
 
  private:
   void show(base::Value archive);

@@ -6,4 +6,5 @@
 class VTTrafficViewController : public VTTabRootViewController {
  public:
   VTTrafficViewController();
+  void viewDidAppear(bool animated) override;
 };

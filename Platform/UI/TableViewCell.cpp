@@ -359,8 +359,13 @@ void TableViewCell::layoutSubviews() {
       textLabel_->setFrame(Rect(x, 0, avail, h));
       break;
     case TableViewCellStyle::Subtitle: {
-      double th = tm.lineHeight(textLabel_->font());
-      double dh = hasDetail ? tm.lineHeight(detailTextLabel_->font()) : 0;
+      // A label of several lines takes the height its text needs at the width.
+      auto height = [&](const Label& label) {
+        if (label.numberOfLines() == 1) return tm.lineHeight(label.font());
+        return std::min(h, std::max(tm.lineHeight(label.font()), label.sizeThatFits(Size(avail, 0)).height));
+      };
+      double th = height(*textLabel_);
+      double dh = hasDetail ? height(*detailTextLabel_) : 0;
       double top = std::round((h - th - dh) / 2);
       textLabel_->setFrame(Rect(x, top, avail, th));
       detailTextLabel_->setFrame(Rect(x, top + th, avail, dh));

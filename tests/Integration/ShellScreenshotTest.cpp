@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "Application/VTAppLaunchManager.h"
+#include "Personal/VTGuideViewController.h"
 #include "Render/Renderer.h"
 #include "Services/LocationControl.h"
 #include "Services/URLOpener.h"
@@ -45,7 +46,13 @@ TEST_F(ShellScreenshots, EveryTab) {
     SCOPED_TRACE(t.title);
     // The tab bar's item carries the same title as the screen's bar, so tap the bar's slot by position.
     const double x = 32 + 64 * t.index;
-    ASSERT_TRUE(run("tap " + std::to_string(x) + " 545\nwait 0.5\nscreenshot " + shot(t.file)));
+    ASSERT_TRUE(run("tap " + std::to_string(x) + " 545\nwait 0.5"));
+    // A tab's first appearance shows its operation guide: picture it, then close it.
+    if (dynamic_cast<VTGuideViewController*>(d.tabViewController()->presentedViewController())) {
+      ASSERT_TRUE(run("screenshot " + shot(std::string("guide-") + t.file) + "\ntap 160 524\nwait 0.5"));
+      EXPECT_EQ(d.tabViewController()->presentedViewController(), nullptr);
+    }
+    ASSERT_TRUE(run("screenshot " + shot(t.file)));
     EXPECT_EQ(d.tabViewController()->selectedIndex(), t.index);
     EXPECT_TRUE(base::files::exists(shot(t.file)));
   }

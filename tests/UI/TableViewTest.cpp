@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -385,6 +386,18 @@ TEST_F(TableViewTest, CellStylesAndAccessoriesShapeTheContent) {
   subtitle.layoutIfNeeded();
   EXPECT_LT(subtitle.textLabel().frame().maxY(), subtitle.detailTextLabel()->frame().maxY());
   EXPECT_EQ(subtitle.textLabel().frame().x(), subtitle.detailTextLabel()->frame().x());
+  // Labels of several lines take the height their texts need, one above the other.
+  subtitle.setFrame(Rect(0, 0, 320, 230));
+  subtitle.textLabel().setNumberOfLines(0);
+  subtitle.textLabel().setText("Line one\nLine two\nLine three");
+  subtitle.detailTextLabel()->setNumberOfLines(0);
+  subtitle.detailTextLabel()->setText("Note\nmore");
+  subtitle.layoutIfNeeded();
+  const double textLine = ui::textMetrics().lineHeight(subtitle.textLabel().font());
+  const double detailLine = ui::textMetrics().lineHeight(subtitle.detailTextLabel()->font());
+  EXPECT_DOUBLE_EQ(subtitle.textLabel().frame().height(), std::ceil(3 * textLine));
+  EXPECT_DOUBLE_EQ(subtitle.detailTextLabel()->frame().height(), std::ceil(2 * detailLine));
+  EXPECT_EQ(subtitle.detailTextLabel()->frame().minY(), subtitle.textLabel().frame().maxY());
 
   TableViewCell custom(ui::TableViewCellStyle::Default, "c");
   custom.setFrame(Rect(0, 0, 320, 44));

@@ -1,0 +1,116 @@
+#include "Personal/VTMyDataTimeTableViewController.h"
+
+#include "Base/Check.h"
+#include "Model/VTManagedObject.h"
+#include "Model/VTMyDataManager.h"
+#include "Model/VTSQLiteManager.h"
+#include "Model/VTTimetableResultObject.h"
+#include "Personal/VTTimetableResultListViewControllerStandIn.h"
+#include "Personal/VTTimetableTopViewControllerStandIn.h"
+#include "UI/NavigationController.h"
+#include "UI/Storyboard.h"
+#include "View/VTStyle.h"
+
+namespace {
+const ui::Color kPale = ui::Color::fromRGB255(175, 176, 178);
+}
+
+void VTMyDataTimeTableViewController::reloadData() {
+  VTMyDataManager& data = VTMyDataManager::sharedManager();
+  saveResultBookmark_ = data.timetableResultBookmarkArray();
+  saveResultHistory_ = data.timetableResultHistoryArray();
+}
+
+VTTimetableTopViewControllerStandIn* VTMyDataTimeTableViewController::topViewController() const {
+  return VTTimetableTopViewControllerStandIn::topViewControllerOf(parentViewController());
+}
+
+void VTMyDataTimeTableViewController::closeBookmark() {
+  if (auto* top = topViewController()) top->setBookmarkOpened(false, true);
+}
+
+bool VTMyDataTimeTableViewController::containsTimetableArray(const VTCoreDataManager::ObjectArray& array,
+                                                             const VTStoredObject& object) {
+  const std::string params = object.valueForKey("params").text();
+  return std::any_of(array.begin(), array.end(),
+                     [&](const auto& entry) { return entry->valueForKey("params").text() == params; });
+}
+
+std::shared_ptr<ui::TableViewCell> VTMyDataTimeTableViewController::makeCell(const std::string& identifier,
+                                                                            bool placeholder) {
+  if (placeholder) {
+    auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, identifier);
+    cell->textLabel().setFont(VTFont::bold(16));
+    cell->textLabel().setTextColor(kPale);
+    cell->textLabel().setHighlightedTextColor(ui::Color::gray());
+    return cell;
+  }
+  auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Subtitle, identifier);
+  ui::Label& text = cell->textLabel();
+  text.setTextColor(ui::Color::white());
+  text.setBackgroundColor(ui::Color::clear());
+  text.setFont(VTFont::bold(16));
+  text.setTextAlignment(ui::TextAlignment::Left);
+  ui::Label* detail = cell->detailTextLabel();
+  detail->setTextColor(kPale);
+  detail->setBackgroundColor(ui::Color::clear());
+  detail->setFont(VTFont::system(12));
+  detail->setTextAlignment(ui::TextAlignment::Left);
+  return cell;
+}
+
+std::string VTMyDataTimeTableViewController::placeName(const VTStoredObject& entry) const {
+  return entry.valueForKey("stationName").text();
+}
+
+void VTMyDataTimeTableViewController::fillEntryCell(ui::TableViewCell& cell, const VTStoredObject& entry) {
+  cell.textLabel().setText(placeName(entry));
+  cell.detailTextLabel()->setText(entry.valueForKey("lineName").text() + " " + entry.valueForKey("directionName").text());
+}
+
+bool VTMyDataTimeTableViewController::isSaved(const VTStoredObject& entry) {
+  return containsTimetableArray(saveResultBookmark_, entry);
+}
+
+bool VTMyDataTimeTableViewController::isAppendingBookmark() {
+  return VTMyDataManager::sharedManager().isAppendingTimetableResultBookmark();
+}
+
+std::shared_ptr<VTStoredObject> VTMyDataTimeTableViewController::insertBookmarkCopying(const VTStoredObject& entry) {
+  auto bookmark = VTMyDataManager::sharedManager().insertNewForTimetableResultBookmark();
+  copyEntry(entry, *bookmark, {"params", "stationName", "lineName", "directionName"}, true);
+  return bookmark;
+}
+
+base::Value VTMyDataTimeTableViewController::resultOf(const VTStoredObject& entry) const {
+  return base::downcast<const VTTimetableResultObject>(entry).resultDictionary();
+}
+
+void VTMyDataTimeTableViewController::willShowEntry(VTTimetableTopViewControllerStandIn& top,
+                                                    const VTStoredObject& entry) {
+  // The top screen takes the timetable's station (an empty record when the database has no such name).
+  top.selectStation(VTSQLiteManager::sharedManager().stationDataForName(placeName(entry)), "");
+}
+
+const char* VTMyDataTimeTableViewController::storyboardName() const {
+  return VTTimetableResultListViewControllerStandIn::kTrainStoryboard;
+}
+
+const char* VTMyDataTimeTableViewController::resultListIdentifier() const {
+  return VTTimetableResultListViewControllerStandIn::kTrainIdentifier;
+}
+
+void VTMyDataTimeTableViewController::openEntry(const std::shared_ptr<VTStoredObject>& entry) {
+  VTTimetableTopViewControllerStandIn* top = topViewController();
+  auto storyboard = ui::Storyboard::storyboardWithName(storyboardName());
+  auto list = storyboard ? std::dynamic_pointer_cast<VTTimetableResultListViewControllerStandIn>(
+                               storyboard->instantiateViewControllerWithIdentifier(resultListIdentifier()))
+                         : nullptr;
+  if (!top || !list) return;
+  list->setParams(VTManagedObject::dictionaryFromParams(entry->valueForKey("params").text()));
+  list->setResult(resultOf(*entry));
+  willShowEntry(*top, *entry);
+  top->setBookmarkOpened(false, false);
+  top->navigationController()->pushViewController(list, true);
+}
+

@@ -1,0 +1,51 @@
+#include "Personal/VTTimetableResultListViewControllerStandIn.h"
+
+#include "Common/KeyValueString.h"
+#include "Model/VTRouteDocument.h"
+#include "UI/Storyboard.h"
+#include "View/VTStyle.h"
+
+void VTTimetableResultListViewControllerStandIn::registerLayouts() {
+  for (bool bus : {false, true}) {
+    const char* storyboard = bus ? kBusStoryboard : kTrainStoryboard;
+    if (ui::Storyboard::storyboardWithName(storyboard)) continue;
+    ui::Storyboard::registerScene(storyboard, bus ? kBusIdentifier : kTrainIdentifier,
+                                  [bus] { return std::make_shared<VTTimetableResultListViewControllerStandIn>(bus); });
+  }
+}
+
+VTTimetableResultListViewControllerStandIn::VTTimetableResultListViewControllerStandIn(bool isBus) : isBus_(isBus) {
+  setTitle(isBus ? "バス時刻表" : "時刻表");
+}
+
+std::string VTTimetableResultListViewControllerStandIn::summary() const {
+  const base::Value& info = VTRouteDocument::trainDoc(result_)["timetableListInfo"];
+  const base::Value& weeks = info["timetableDirectionWeekList"]["timetableDirectionWeek"];
+  const base::Value& firstWeek = weeks[std::size_t{0}];
+  std::string text;
+  if (isBus_) {
+    text = VTRouteDocument::text(info["stationFrom"]["name"]) + "\n" + VTRouteDocument::text(info["line"]["name"]) +
+           " " + VTRouteDocument::text(firstWeek["direction"]["name"]);
+  } else {
+    text = VTRouteDocument::text(info["station"]["stationName"]) + "\n" + VTRouteDocument::text(info["line"]["lineName"]) +
+           " " + VTRouteDocument::text(firstWeek["directionName"]);
+  }
+  text += "\n";
+  for (const auto& timetable : VTRouteDocument::trainDoc(result_)["timetableList"]["timetable"].items()) {
+    const base::Value& departures = timetable["timetableDataList"]["timetableData"];
+    text += "\n" + VTRouteDocument::text(timetable["timetableInfo"]["weekPattern"]) + ": " +
+            std::to_string(departures.isArray() ? departures.size() : 0) + "本";
+  }
+  text += "\n\n" + keyValueString(params_) + "\n\n保存された時刻表";
+  return text;
+}
+
+void VTTimetableResultListViewControllerStandIn::loadView() {
+  auto root = VTStyle::view(ui::Screen::mainScreen().bounds(), ui::Color::white());
+  label_ = VTStyle::multilineLabel(ui::Rect(16, 16, root->bounds().width() - 32, 400), VTFont::hiraKaku(14),
+                                   VTColor::text());
+  label_->setLineBreakMode(ui::LineBreakMode::CharWrap);
+  label_->setText(summary());
+  root->addSubview(label_);
+  setView(root);
+}
