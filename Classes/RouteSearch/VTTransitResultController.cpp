@@ -23,8 +23,9 @@
 #include "Model/VTTransitResultObject.h"
 #include "Network/VTAuthApiRequestQueue.h"
 #include "Network/VTNetworkManager.h"
+#include "Personal/VTFeedbackRequest.h"
+#include "Personal/VTFeedbackViewController.h"
 #include "RouteSearch/VTBottomSuggestView.h"
-#include "RouteSearch/VTFeedbackViewControllerStandIn.h"
 #include "RouteSearch/VTMailToManagerStandIn.h"
 #include "RouteSearch/VTReportCommentViewControllerStandIn.h"
 #include "RouteSearch/VTRouteSearchParameters.h"
@@ -36,6 +37,7 @@
 #include "RouteSearch/VTTransitViewController.h"
 #include "UI/Application.h"
 #include "UI/Font.h"
+#include "UI/Nib.h"
 #include "UI/NavigationBar.h"
 #include "UI/Window.h"
 #include "View/ScreenImage.h"
@@ -830,9 +832,10 @@ void VTTransitResultController::setIsFareIc(bool on) {
 
 void VTTransitResultController::pushSendReport() {
   if (result_.isAbsent()) return;
-  auto form = std::make_shared<VTFeedbackViewController>();
+  auto form = ui::Nib::instantiateViewController<VTFeedbackViewController>(VTFeedbackViewController::kNibName);
+  if (!form) return;
   form->setPkey(keyValueString(params_));
-  form->setFunction(1);
+  form->setFunction(VTFeedbackRequest::kTransit);
   presentViewController(form, true);
 }
 
