@@ -1,6 +1,7 @@
 #include "Personal/VTMyDataTimeTableViewController.h"
 
 #include "Base/Check.h"
+#include "Model/VTBusTimetableResultObject.h"
 #include "Model/VTManagedObject.h"
 #include "Model/VTMyDataManager.h"
 #include "Model/VTSQLiteManager.h"
@@ -107,7 +108,11 @@ void VTMyDataTimeTableViewController::openEntry(const std::shared_ptr<VTStoredOb
                                storyboard->instantiateViewControllerWithIdentifier(resultListIdentifier()))
                          : nullptr;
   if (!top || !list) return;
-  list->setParams(VTManagedObject::dictionaryFromParams(entry->valueForKey("params").text()));
+  if (const auto* train = dynamic_cast<const VTTimetableResultObject*>(entry.get())) {
+    list->setParams(train->paramsDictionary());
+  } else if (const auto* bus = dynamic_cast<const VTBusTimetableResultObject*>(entry.get())) {
+    list->setParams(bus->paramsDictionary());
+  }
   list->setResult(resultOf(*entry));
   willShowEntry(*top, *entry);
   top->setBookmarkOpened(false, false);

@@ -144,7 +144,7 @@ TEST_F(AccountChoice, TheCheckMarkMovesAndATapOnItClearsTheChoice) {
   EXPECT_TRUE(checked(table, 0, 0));
   EXPECT_FALSE(checked(table, 0, 1));
   tapRow(table, 0, 0);
-  EXPECT_EQ(VTMyDataManager::sharedManager().identiferForTwitterAccount(), std::optional<std::string>(""));
+  EXPECT_EQ(VTMyDataManager::sharedManager().identiferForTwitterAccount(), std::nullopt) << "a cleared choice is no account";
   EXPECT_FALSE(checked(table, 0, 0));
   EXPECT_FALSE(checked(table, 0, 1));
 }
