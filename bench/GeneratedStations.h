@@ -12,7 +12,7 @@
 
 #include "Base/Files.h"
 #include "Base/Sqlite.h"
-#include "BuildSettings.h"
+#include "BuildPaths.h"
 
 namespace benchdata {
 

@@ -10,7 +10,7 @@
 #include <random>
 #include <unistd.h>
 
-#include "BuildSettings.h"
+#include "BuildPaths.h"
 #include "Engine.h"
 
 namespace {

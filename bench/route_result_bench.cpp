@@ -20,7 +20,7 @@
 #include "Base/Json.h"
 #include "Base/RunLoop.h"
 #include "Base/SharedManager.h"
-#include "BuildSettings.h"
+#include "BuildPaths.h"
 #include "Engine.h"
 #include "Model/VTCoreDataManager.h"
 #include "Model/VTSQLiteManager.h"

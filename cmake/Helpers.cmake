@@ -1,3 +1,16 @@
+# Precompiled headers for the big targets: the standard headers every file
+# pulls in and the platform headers of each layer, parsed once per target
+# instead of once per file. Name headers as <Layer/File.h>: found on the
+# include path like any #include.
+option(VT_PCH "Precompile the common headers of the big targets" ON)
+set(VT_PCH_STD <algorithm> <cstdint> <functional> <map> <memory> <optional> <string> <string_view> <utility>
+    <vector>)
+function(vt_precompile target)
+  if(VT_PCH)
+    target_precompile_headers(${target} PRIVATE ${VT_PCH_STD} ${ARGN})
+  endif()
+endfunction()
+
 # Warnings for our own code: on, and errors.
 function(vt_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter
@@ -38,6 +51,12 @@ function(vt_test_dir name)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} vt_testsupport GTest::gtest GTest::gmock)
   vt_warnings(${name})
+  # GoogleTest is the heaviest header of a test; a program of a few files
+  # would spend more on the precompiled header than it saves.
+  list(LENGTH srcs count)
+  if(count GREATER_EQUAL 4)
+    vt_precompile(${name} <gtest/gtest.h> <Base/Value.h>)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     # A hung test fails on its own instead of holding up the whole run.
     PROPERTIES TIMEOUT 120 ENVIRONMENT "VT_SOURCE_DIR=${CMAKE_SOURCE_DIR};VT_BINARY_DIR=${CMAKE_BINARY_DIR}")

@@ -17,3 +17,4 @@ set(VT_NAVI_STORE_URL "https://store.example.com/apps/mapfanplus" CACHE STRING "
 set(VT_ARCHIVE_HOSTS "127.0.0.1" CACHE STRING "Hosts (comma separated) from which a database archive may be fetched")
 
 configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildSettings.h.in ${CMAKE_BINARY_DIR}/generated/BuildSettings.h @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildPaths.h.in ${CMAKE_BINARY_DIR}/generated/BuildPaths.h @ONLY)

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Base/Files.h"
-#include "BuildSettings.h"
+#include "BuildPaths.h"
 #include "Model/VTDailyCheck.h"
 #include "Model/VTSQLiteManager.h"
 #include "Network/VTNetworkRequestQueue.h"

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "BuildSettings.h"
+#include "BuildPaths.h"
 
 namespace fs = std::filesystem;
 

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "Base/Log.h"
-#include "BuildSettings.h"
+#include "BuildPaths.h"
 
 namespace ui {
 

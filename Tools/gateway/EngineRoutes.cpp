@@ -1,7 +1,7 @@
 #include "EngineRoutes.h"
 
 #include "Base/Files.h"
-#include "BuildSettings.h"
+#include "BuildPaths.h"
 #include "Engine.h"
 
 namespace gateway {

@@ -17,6 +17,7 @@
 #include "Base/Url.h"
 #include "Base/Value.h"
 #include "Base/Zip.h"
+#include "BuildPaths.h"
 #include "BuildSettings.h"
 #include "EngineRoutes.h"
 #include "SocialRoutes.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Base/Files.h"
-#include "BuildSettings.h"
+#include "BuildPaths.h"
 
 using base::Paths;
 namespace files = base::files;

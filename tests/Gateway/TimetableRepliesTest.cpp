@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "Base/Sqlite.h"
-#include "BuildSettings.h"
+#include "BuildPaths.h"
 #include "EngineSupport.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "Base/Sqlite.h"
 #include "Base/UserDefaults.h"
 #include "Base/Zip.h"
-#include "BuildSettings.h"
+#include "BuildPaths.h"
 #include "LocalGateway.h"
 #include "Model/VTAccountVeloraManager.h"
 #include "Model/VTSQLiteManager.h"

@@ -15,7 +15,7 @@
 #include "Base/Files.h"
 #include "Base/SharedManager.h"
 #include "Base/UserDefaults.h"
-#include "BuildSettings.h"
+#include "BuildPaths.h"
 #include "Engine.h"
 #include "EngineRoutes.h"
 #include "Network/VTNetworkManager.h"

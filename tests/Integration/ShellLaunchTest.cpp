@@ -11,7 +11,7 @@
 #include "UI/AlertView.h"
 #include "Base/UserDefaults.h"
 #include "Base/Sqlite.h"
-#include "BuildSettings.h"
+#include "BuildPaths.h"
 
 TEST_F(ShellTest, ColdLaunchShowsTheRouteSearchTabAboveTheTabBar) {
   VTAppDelegate& d = launch();

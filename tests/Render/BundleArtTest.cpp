@@ -12,7 +12,7 @@
 
 #include "ArtTable.h"
 #include "Base/Bundle.h"
-#include "BuildSettings.h"
+#include "BuildPaths.h"
 #include "Render/PngImageProvider.h"
 #include "UI/Image.h"
 

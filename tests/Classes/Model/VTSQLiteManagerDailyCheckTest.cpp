@@ -13,7 +13,7 @@
 #include "Base/Sqlite.h"
 #include "Base/SystemInfo.h"
 #include "Base/UserDefaults.h"
-#include "BuildSettings.h"
+#include "BuildPaths.h"
 #include "Model/VTAccountVeloraManager.h"
 #include "Model/VTSQLiteManager.h"
 #include "Network/VTGatewayRequest.h"

@@ -10,7 +10,7 @@
 #include "Base/Calendar.h"
 #include "Base/Files.h"
 #include "Base/Sqlite.h"
-#include "BuildSettings.h"
+#include "BuildPaths.h"
 #include "Model/VTSQLiteManager.h"
 #include "Services/Location.h"
 

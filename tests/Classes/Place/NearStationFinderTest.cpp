@@ -11,7 +11,7 @@
 #include "Base/Files.h"
 #include "Base/SharedManager.h"
 #include "Base/Sqlite.h"
-#include "BuildSettings.h"
+#include "BuildPaths.h"
 #include "Model/VTSQLiteManager.h"
 #include "PickerTestSupport.h"
 #include "Place/VTSearchNearStationManager.h"

@@ -16,7 +16,7 @@
 #include "Base/RunLoop.h"
 #include "Base/SharedManager.h"
 #include "Base/Sqlite.h"
-#include "BuildSettings.h"
+#include "BuildPaths.h"
 #include "Model/VTMyDataManager.h"
 #include "Model/VTSQLiteManager.h"
 #include "Place/VTSelectStationController.h"
