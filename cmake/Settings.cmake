@@ -14,7 +14,7 @@ set(VT_WEB_BASE_URL "http://127.0.0.1:47380" CACHE STRING "Scheme and host (with
 set(VT_SUPPORT_MAIL_ADDRESS "support@velora.example" CACHE STRING "Address of the support desk that inquiry mails go to")
 set(VT_SUPPORT_MAIL_DOMAIN "velora.example" CACHE STRING "Domain of the support desk's replies, named in the inquiry texts")
 set(VT_NAVI_STORE_URL "https://store.example.com/apps/mapfanplus" CACHE STRING "Store page of the car-navigation application")
-set(VT_ARCHIVE_HOSTS "127.0.0.1" CACHE STRING "Hosts (comma separated) from which a database archive may be fetched")
+set(VT_ARCHIVE_HOSTS "" CACHE STRING "Hosts (comma separated) from which a database archive may be fetched; empty: the gateway's host")
 
 configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildSettings.h.in ${CMAKE_BINARY_DIR}/generated/BuildSettings.h @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildPaths.h.in ${CMAKE_BINARY_DIR}/generated/BuildPaths.h @ONLY)

@@ -22,6 +22,7 @@
 #include "Model/VTDatabaseArchive.h"
 #include "Model/VTStationRecord.h"
 #include "Network/VTAuthApiRequestQueue.h"
+#include "Network/VTGatewayRequest.h"
 #include "Network/VTNetworkManager.h"
 #include "Services/Location.h"
 
@@ -598,7 +599,24 @@ void VTSQLiteManager::httpResponseError(const base::http::Error& /*error*/,
   // Nothing to show or retry: the next check comes a day later or at the next launch.
 }
 
-bool VTSQLiteManager::isAllowedArchiveURL(const std::string& url) {
+std::vector<std::string> VTSQLiteManager::archiveHosts() {
+  std::vector<std::string> hosts;
+  for (const std::string& entry : base::text::split(build::kArchiveHosts, ',')) {
+    std::string host = base::text::lower(base::text::trim(entry));
+    if (!host.empty()) hosts.push_back(std::move(host));
+  }
+  if (hosts.empty()) {
+    base::url::Parts gateway;
+    if (base::url::split(VTGatewayRequest::baseURL(), gateway) && !gateway.host.empty()) {
+      hosts.push_back(base::text::lower(gateway.host));
+    }
+  }
+  return hosts;
+}
+
+bool VTSQLiteManager::isAllowedArchiveURL(const std::string& url) { return isAllowedArchiveURL(url, archiveHosts()); }
+
+bool VTSQLiteManager::isAllowedArchiveURL(const std::string& url, const std::vector<std::string>& hosts) {
   for (unsigned char c : url) {
     if (c <= 0x20 || c == 0x7f || c == '\\') return false;
   }
@@ -612,11 +630,7 @@ bool VTSQLiteManager::isAllowedArchiveURL(const std::string& url) {
   if (afterScheme.substr(0, afterScheme.find_first_of("/?#")).find('@') != std::string::npos) return false;
 
   const std::string host = base::text::lower(parts.host);
-  for (const std::string& entry : base::text::split(build::kArchiveHosts, ',')) {
-    const std::string allowed = base::text::lower(base::text::trim(entry));
-    if (!allowed.empty() && allowed == host) return true;
-  }
-  return false;
+  return std::find(hosts.begin(), hosts.end(), host) != hosts.end();
 }
 
 void VTSQLiteManager::dailyCheckResponse(const std::string& body) {
@@ -626,14 +640,22 @@ void VTSQLiteManager::dailyCheckResponse(const std::string& body) {
   // to compare, and nothing is downloaded.
   if (reply.revision && getLocalDataRevision() != reply.revision) {
     const base::Value params = VTDatabaseArchiveRequest::parameters();
+    std::shared_ptr<VTNetworkRequestQueue> request;
+    const std::vector<std::string> hosts = archiveHosts();
     if (reply.downloadURL) {
-      if (isAllowedArchiveURL(*reply.downloadURL)) {
-        send(VTAuthApiRequestQueue::getRequestQueueWithUrlDictionary(*reply.downloadURL, params, shared_from_this(),
-                                                                     VTDatabaseArchiveRequest::kIdentifier));
+      if (isAllowedArchiveURL(*reply.downloadURL, hosts)) {
+        request = VTAuthApiRequestQueue::getRequestQueueWithUrlDictionary(*reply.downloadURL, params, shared_from_this(),
+                                                                          VTDatabaseArchiveRequest::kIdentifier);
       }
     } else {
-      send(VTAuthApiRequestQueue::getRequestQueueWithDictionary(params, shared_from_this(),
-                                                                VTDatabaseArchiveRequest::kIdentifier));
+      request = VTAuthApiRequestQueue::getRequestQueueWithDictionary(params, shared_from_this(),
+                                                                     VTDatabaseArchiveRequest::kIdentifier);
+    }
+    if (request) {
+      // Every hop of the download stays on the allowed hosts: a redirect
+      // elsewhere is the reply (not an archive), and nothing is replaced.
+      request->redirectAllowed = [hosts](const std::string& next) { return isAllowedArchiveURL(next, hosts); };
+      send(std::move(request));
     }
   }
 

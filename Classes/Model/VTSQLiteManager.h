@@ -155,9 +155,13 @@ class VTSQLiteManager : public VTNetworkManagerDelegate, public std::enable_shar
   using RequestSender = std::function<void(std::shared_ptr<VTNetworkRequestQueue>)>;
   void setRequestSender(RequestSender sender) { requestSender_ = std::move(sender); }
 
-  // Whether a download address may be fetched: http(s) on a host of the
-  // build-time allow-list.
+  // Hosts a database archive may come from: the build-time list, or when it
+  // is empty the gateway's own host.
+  static std::vector<std::string> archiveHosts();
+  // Whether a download address (or a redirect of its download) may be
+  // fetched: http(s) on one of `hosts` (archiveHosts() by default).
   static bool isAllowedArchiveURL(const std::string& url);
+  static bool isAllowedArchiveURL(const std::string& url, const std::vector<std::string>& hosts);
 
  private:
   explicit VTSQLiteManager(std::string databasePath);

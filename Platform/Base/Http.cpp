@@ -151,9 +151,24 @@ struct Transfer {
     if (!request.allowRedirect) return;
     const int code = status();
     if (code < 300 || code > 399 || redirects >= kMaxRedirects) return;
-    char* location = nullptr;
-    if (curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location) return;
-    if (request.allowRedirect(location)) nextURL = location;
+    // curl knows the next address only once the transfer has ended: the
+    // Location field is resolved against the address of this hop here.
+    std::string location;
+    for (const auto& [name, value] : headers) {
+      if (text::equalsIgnoringCase(name, "Location")) location = value;
+    }
+    char* current = nullptr;
+    if (location.empty() || curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &current) != CURLE_OK || !current) return;
+    CURLU* u = curl_url();
+    if (!u) return;
+    char* next = nullptr;
+    if (curl_url_set(u, CURLUPART_URL, current, 0) == CURLUE_OK &&
+        curl_url_set(u, CURLUPART_URL, location.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_URL, &next, 0) == CURLUE_OK && next) {
+      if (request.allowRedirect(next)) nextURL = next;
+    }
+    if (next) curl_free(next);
+    curl_url_cleanup(u);
   }
 
   // Starts again at the allowed next hop; a redirected POST goes on as a GET

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
 #include <thread>
 
 #include "Base/Http.h"
@@ -212,6 +215,46 @@ TEST_F(HttpTest, FollowsRedirectsButNotForever) {
   ASSERT_TRUE(loop.waitForEnd());
   ASSERT_TRUE(loop.error);
   EXPECT_EQ(loop.error->code, http::kHTTPTooManyRedirects);
+}
+
+// A caller that checks each hop sees every redirect's absolute address; a
+// refused one is the reply, and the address it names is never asked.
+TEST_F(HttpTest, RedirectHopsAreFollowedOnlyWhenTheCallerAllows) {
+  server_.get("/offsite", [this](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect("http://localhost:" + std::to_string(server_.port()) + "/hello?name=offsite");
+  });
+  auto asked = std::make_shared<std::vector<std::string>>();
+  for (const bool allowLocalhost : {false, true}) {
+    SCOPED_TRACE(allowLocalhost);
+    asked->clear();
+    for (const char* path : {"/old", "/offsite"}) {
+      SCOPED_TRACE(path);
+      http::Request r = request(path);
+      r.allowRedirect = [asked, allowLocalhost](const std::string& url) {
+        asked->push_back(url);
+        return url.rfind("http://127.0.0.1:", 0) == 0 || (allowLocalhost && url.rfind("http://localhost:", 0) == 0);
+      };
+      Recorder rec;
+      http::send(r, rec.callbacks());
+      ASSERT_TRUE(rec.waitForEnd());
+      ASSERT_TRUE(rec.response);
+      if (std::string(path) == "/old" || allowLocalhost) {
+        EXPECT_EQ(rec.response->status, 200);
+        EXPECT_EQ(rec.response->body, std::string("こんにちは ") + (std::string(path) == "/old" ? "redirected" : "offsite"));
+      } else {
+        EXPECT_EQ(rec.response->status, 302) << "the refused redirect is the reply";
+      }
+    }
+    ASSERT_EQ(asked->size(), 2u);
+    EXPECT_EQ((*asked)[0], server_.baseURL() + "/hello?name=redirected");
+    EXPECT_EQ((*asked)[1], "http://localhost:" + std::to_string(server_.port()) + "/hello?name=offsite");
+  }
+  // Blocking fetches check their hops the same way.
+  http::Request r = request("/offsite");
+  r.allowRedirect = [](const std::string&) { return false; };
+  auto [response, error] = http::fetchBlocking(r);
+  ASSERT_TRUE(response);
+  EXPECT_EQ(response->status, 302);
 }
 
 TEST_F(HttpTest, TimesOutWhenTheServerIsSilent) {

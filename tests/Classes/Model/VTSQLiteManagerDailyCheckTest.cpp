@@ -140,6 +140,11 @@ TEST_F(RecordingManager, ReplyRevisionDecidesTheDownloadAndItsAddress) {
       EXPECT_EQ(sent[0]->url.rfind(c.expectedURLPrefix, 0), 0u) << sent[0]->url;
       EXPECT_NE(sent[0]->url.find("FC=2010"), std::string::npos);
       EXPECT_NE(sent[0]->url.find("LKEY="), std::string::npos);
+      // Each redirect hop of the download is checked against the same hosts.
+      ASSERT_TRUE(sent[0]->redirectAllowed);
+      EXPECT_TRUE(sent[0]->redirectAllowed("http://127.0.0.1:8080/next.zip"));
+      EXPECT_FALSE(sent[0]->redirectAllowed("http://files.example.com/next.zip"));
+      EXPECT_FALSE(sent[0]->redirectAllowed("file:///etc/passwd"));
     }
     EXPECT_EQ(badges.size(), 1u) << "the badge step runs on every reply";
   }
