@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Base/Files.h"
+#include "BuildPaths.h"
 #include "BuildSettings.h"
 
 namespace gateway {
