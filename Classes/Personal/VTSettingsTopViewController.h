@@ -27,6 +27,8 @@ class VTSettingsTopViewController : public ui::ViewController,
   void prepareForSegue(ui::StoryboardSegue& segue, const std::any& sender) override;
 
   ui::TableView* tableView() const { return tableView_.get(); }
+  // The banner; the delegate's adView(view, error) stays callable beside it.
+  using VTDfpAdViewDelegate::adView;
   VTDfpAdView* adView() const { return adView_.get(); }
 
   // Table.

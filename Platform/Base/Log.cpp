@@ -47,6 +47,8 @@ bool Log::enabled() {
 
 void Log::setEnabled(bool on) { gEnabled.store(on ? 1 : 0, std::memory_order_relaxed); }
 
+void Log::resetEnabled() { gEnabled.store(-1, std::memory_order_relaxed); }
+
 void Log::setSink(void (*sink)(const std::string& line)) {
   std::lock_guard<std::mutex> lock(gSinkLock);
   gSink = sink;

@@ -19,6 +19,8 @@ class Log {
  public:
   static bool enabled();
   static void setEnabled(bool on);
+  // Forgets setEnabled: the log follows VELORA_LOG again.
+  static void resetEnabled();
   // Where lines go (default stderr); tests capture them.
   static void setSink(void (*sink)(const std::string& line));
   static void write(const std::string& line);

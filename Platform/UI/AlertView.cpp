@@ -68,6 +68,18 @@ void ModalPanelView::dismissAll() {
   for (auto& p : all) p->dismissWithClickedButtonIndex(p->cancelButtonIndex(), false);
 }
 
+void ModalPanelView::discardAll() {
+  auto all = std::move(shown());
+  shown().clear();
+  for (auto& p : all) {
+    Window* w = p->window();
+    p->removeFromSuperview();
+    p->visible_ = false;
+    p->dismissing_ = false;
+    if (w && w->modalView() == p.get()) w->setModalView(nullptr);
+  }
+}
+
 void ModalPanelView::clearPanel() {
   if (panel_) panel_->removeFromSuperview();
   buttons_.clear();

@@ -65,6 +65,9 @@ class ModalPanelView : public View {
   // Shown alerts and sheets, oldest first.
   static std::vector<ModalPanelView*> visiblePanels();
   static void dismissAll();
+  // Takes every shown panel off the screen without telling its delegate: the
+  // process that showed them is gone (a relaunch), and so may their delegates be.
+  static void discardAll();
 
  protected:
   ModalPanelView();

@@ -19,13 +19,16 @@ class LogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     captured().clear();
+    Log::resetEnabled();
     Log::setSink(capture);
   }
-  void TearDown() override { Log::setSink(nullptr); }
+  void TearDown() override {
+    Log::setSink(nullptr);
+    Log::resetEnabled();
+  }
 };
 }  // namespace
 
-// First in this file: it needs the state the program starts with.
 TEST_F(LogTest, OffUnlessAsked) {
   unsetenv("VELORA_LOG");
   EXPECT_FALSE(Log::enabled());

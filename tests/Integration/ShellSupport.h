@@ -44,6 +44,8 @@ class ShellTest : public ::testing::Test {
   }
   void TearDown() override {
     ui::Application::shared().setDelegate(nullptr);
+    // Alerts left on screen must not outlive the app that is their delegate.
+    ui::ModalPanelView::discardAll();
     app.reset();
     VTGatewayRequest::setBaseURL("");
     gateway.stop();
@@ -55,6 +57,7 @@ class ShellTest : public ::testing::Test {
   VTAppDelegate& launch(const base::Value& options = base::Value::dictionary(), const std::string& url = "",
                         const std::string& systemVersion = "9.0") {
     ui::Application::shared().setDelegate(nullptr);
+    ui::ModalPanelView::discardAll();
     app.reset();
     ui::Application::shared().reset();
     base::system::setVersion(systemVersion);
