@@ -14,6 +14,10 @@ set(VT_WEB_BASE_URL "http://127.0.0.1:47380" CACHE STRING "Scheme and host (with
 set(VT_SUPPORT_MAIL_ADDRESS "support@velora.example" CACHE STRING "Address of the support desk that inquiry mails go to")
 set(VT_SUPPORT_MAIL_DOMAIN "velora.example" CACHE STRING "Domain of the support desk's replies, named in the inquiry texts")
 set(VT_NAVI_STORE_URL "https://store.example.com/apps/mapfanplus" CACHE STRING "Store page of the car-navigation application")
+set(VT_SEAT_RESERVATION_URL "https://reserve.velora.example/nor-app/yoyaku/Yoyaku" CACHE STRING "Seat-reservation page of air and Skyliner legs (its query follows after ?)")
+set(VT_TRAVEL_HOTEL_TRAIN_URL "https://travel.velora.example/compare/hotel-train/list/" CACHE STRING "Travel site's hotel-and-train list (departure code/arrival code/ follow)")
+set(VT_TRAVEL_HOTEL_AIR_URL "https://travel.velora.example/compare/hotel-air/list/" CACHE STRING "Travel site's hotel-and-air list (departure code/arrival code/ follow)")
+set(VT_TRAVEL_REFERRER "vtapp001" CACHE STRING "Referrer code sent to the travel site as kiseki (8 letters and digits)")
 set(VT_ARCHIVE_HOSTS "" CACHE STRING "Hosts (comma separated) from which a database archive may be fetched; empty: the gateway's host")
 
 configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildSettings.h.in ${CMAKE_BINARY_DIR}/generated/BuildSettings.h @ONLY)

@@ -489,11 +489,6 @@ void VTTransitRouteViewController::stationCell(VTTransitStationCell&, bool) {
   }
 }
 
-void VTTransitRouteViewController::changeChargeIndex(int, base::Value&) {
-  // The rows show the newly chosen charge.
-  tableView()->reloadData();
-}
-
 void VTTransitRouteViewController::adViewDidLoad(VTDfpAdView& view) { view.fadeInBanner(); }
 
 void VTTransitRouteViewController::adViewDidStoped(VTDfpAdView& view) {

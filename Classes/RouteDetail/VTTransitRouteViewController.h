@@ -21,9 +21,12 @@
 #include "Base/WeakPtr.h"
 #include "RouteDetail/VTTransitLineCell.h"
 #include "RouteDetail/VTTransitStationCell.h"
+#include "UI/AlertView.h"
 #include "UI/TableView.h"
 #include "UI/ViewController.h"
 #include "View/VTDfpAdView.h"
+
+class VTTransitResultController;
 
 // What the page needs of the screen that holds it in its pager: the toolbar
 // that sits in the page's top inset and follows the page's scrolling. The
@@ -39,7 +42,8 @@ class VTTransitRouteViewController : public ui::ViewController,
                                      public ui::TableViewDelegate,
                                      public VTTransitStationCellDelegate,
                                      public VTTransitLineCellDelegate,
-                                     public VTDfpAdViewDelegate {
+                                     public VTDfpAdViewDelegate,
+                                     public ui::AlertViewDelegate {
  public:
   // Row styles, which are also the reuse identifiers of the rows.
   static constexpr const char* kStyleAdviceAll = "VTCellStyleAdviceAll";
@@ -54,6 +58,15 @@ class VTTransitRouteViewController : public ui::ViewController,
   static constexpr double kBottomInset = 27;
   static constexpr double kBannerWidth = 300;
   static constexpr double kBannerHeight = 250;
+  // Alerts of the station functions.
+  static constexpr const char* kNoticeTitle = "注意";
+  static constexpr const char* kNoTrainTableMessage = "このルートでは列車時刻表を利用することはできません";
+  static constexpr const char* kNoPrevNextMessage = "このルートでは前後検索を利用することはできません";
+  static constexpr const char* kRerouteTitle = "リルート";
+  static constexpr const char* kReturnTitle = "復路";
+  static constexpr const char* kRerouteMessage = "出発「%@」、到着「%@」で";
+  static constexpr const char* kRerouteSetDate = "日時を設定しなおす";
+  static constexpr const char* kRerouteNow = "現在時刻で再検索";
   // Seconds the table takes to scroll up before the advice list opens.
   static constexpr double kAdviceScrollDuration = 0.2;
 
@@ -134,7 +147,30 @@ class VTTransitRouteViewController : public ui::ViewController,
 
   // ---- Rows and banner ------------------------------------------------------------------
   void stationCell(VTTransitStationCell& cell, bool changeFunctionOpened) override;
+  // The picked charge is in the document: the route's and the leg's fares
+  // are written again and the rows show them.
   void changeChargeIndex(int index, base::Value& line) override;
+
+  // ---- Station and line functions -----------------------------------------------------
+  void pushStationFunctionId(int functionId, VTTransitStationCell& cell) override;
+  void pushStationPrevNextKey(const std::string& key, bool isDeparture) override;
+  void pushLineFunctionId(int functionId, VTTransitLineCell& cell) override;
+  // The re-route alert: 1 sets the date again in the route-search input, 2
+  // searches from now.
+  void clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) override;
+  // {SF, ST} that the last re-route alert offered (absent before one).
+  const base::Value& rerouteDictionary() const { return rerouteDictionary_; }
+
+  // ---- Re-searches through the result screen that shows the page --------------------------
+  // The previous/next-train overlay's answer: 1 next and 2 previous train by
+  // departure, 3 and 4 by arrival.
+  void reqestPrevNextSearch(int mode, const std::string& prevNextKey);
+  // The lines to avoid as four hexadecimal digits each; any other text is refused.
+  void requestBlockLineCode(const std::string& codes);
+  // The train chosen in the one-train timetable and the key of its train list.
+  void requestTargetTrain(const std::string& trainKey, const std::string& prevNextKey);
+  void rerouteToTopViewController();
+  void rerouteToNow();
   void adViewDidLoad(VTDfpAdView& view) override;
   void adViewDidStoped(VTDfpAdView& view) override;
   VTDfpAdView* dfpAdView() const { return dfpAdView_.get(); }
@@ -150,6 +186,10 @@ class VTTransitRouteViewController : public ui::ViewController,
   std::shared_ptr<ui::TableViewCell> makeCell(const std::string& style);
   void fillCell(ui::TableViewCell& cell, const std::string& style, int node);
   base::Value bannerTargeting() const;
+  VTTransitResultController* resultScreen() const;
+  void showNotice(const char* message);
+  // Station function 3: the new ends by the row and the alert that offers them.
+  void offerReroute(VTTransitStationCell& cell);
 
   ui::Rect initialFrame_;
   std::int64_t routeId_ = 0;
@@ -165,6 +205,7 @@ class VTTransitRouteViewController : public ui::ViewController,
   // The leg of each station and line row; -1 for the rows of the route.
   std::vector<int> cellLines_;
   std::string lineMessageString_;
+  base::Value rerouteDictionary_;
   std::set<std::string> displayLineMessageTypes_;
   std::shared_ptr<VTDfpAdView> dfpAdView_;
   std::shared_ptr<ui::View> dfpCellView_;

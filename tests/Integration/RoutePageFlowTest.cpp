@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "Base/Json.h"
+#include "Common/AddFormatter.h"
+#include "BuildSettings.h"
 #include "Classes/RouteDetail/RouteDetailTestSupport.h"
 #include "Model/VTMyDataManager.h"
 #include "Model/VTRouteDocument.h"
@@ -16,6 +18,7 @@
 #include "RouteDetail/VTTransitHeaderView.h"
 #include "RouteDetail/VTTransitRouteViewController.h"
 #include "Render/Renderer.h"
+#include "Services/URLOpener.h"
 #include "RouteResultSupport.h"
 #include "Sim/Simulator.h"
 #include "UI/AlertView.h"
@@ -135,6 +138,8 @@ std::string everyKindOfRow() {
   legs.append(leg("8", "徒歩", point("羽田空港", "20121", "17:20"), point("新宿の店", "10901", "17:30"), "徒歩"));
   base::Value first = route(std::move(legs), "63170", "7");
   first.set("fareIc", T("63156"));
+  first.set("basicFare", T("55910"));  // without the chosen charges, 4960 + 1300 + 1000
+  first.set("basicFareIc", T("55896"));
   first.set("suggestInfo", suggest("main", 0));
 
   base::Value transfer = base::Value::array();
@@ -214,10 +219,13 @@ TEST_F(RoutePageFlowTest, EveryKindOfRowDrawersChargesICDisplayAndNotices) {
   }
   EXPECT_EQ(cell<VTTransitLineCell>(4)->chargeButton()->currentTitle(), "グリーン車  10,680 円");
 
+  // The green car's charge is in the route's totals.
+  EXPECT_EQ(fareShown(page(0)), "68,890");
+
   // The IC-card display: every page redraws with IC fares.
   screen->fareIcButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
   app->window()->layoutIfNeeded();
-  EXPECT_EQ(fareShown(page(0)), "63,156");
+  EXPECT_EQ(fareShown(page(0)), "68,876");
   EXPECT_EQ(fareShown(page(1)), "550");
   EXPECT_EQ(cell<VTTransitStationCell>(1, 1)->fareLabel()->text(), "550");
   screen->fareIcButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
@@ -257,6 +265,127 @@ TEST_F(RoutePageFlowTest, EngineRouteWithAShinkansenCharge) {
   EXPECT_EQ(cell<VTTransitLineCell>(row)->chargeButton()->currentTitle().rfind(type + "  ", 0), 0u);
   EXPECT_EQ(page().cellStyles().front(), VTTransitRouteViewController::kStyleHeader);
   EXPECT_FALSE(fareShown(page()).empty());
+}
+
+// One route: the Shinkansen to 新大阪 with its charges, then a JAL flight
+// from the airport there to 羽田空港; the totals as the engine writes them
+// for the unreserved seat.
+std::string chargedTrip() {
+  base::Value legs = base::Value::array();
+  base::Value shinkansen =
+      fareLeg("1", "のぞみ37号", point("東京", "20001", "09:00"), point("新大阪", "20141", "11:27"), "8910", "8910");
+  shinkansen.set("railKindNote", T("新幹線"));
+  for (const char* list : {"chargeInfoList", "exceptChargeInfoList"}) {
+    shinkansen.set(list, chargeList({charge("自由席", "4960", true), charge("グリーン車", "10680", false)}));
+  }
+  legs.append(std::move(shinkansen));
+  legs.append(fareLeg("2", "JAL123便", point("大阪空港", "20142", "12:45"), point("羽田空港", "20121", "13:55"), "22000",
+                      "22000", "飛行機"));
+  base::Value trip = route(std::move(legs), "35870", "1");
+  trip.set("basicFare", T("30910"));
+  trip.set("basicFareIc", T("30910"));
+  trip.set("fareIc", T("35870"));
+  trip.set("charge", T("4960"));
+  trip.set("suggestInfo", suggest("main", 0));
+  return base::json::write(document(base::Value::array({sectioned(std::move(trip))})));
+}
+
+TEST_F(RoutePageFlowTest, ChargePickAndTheLegsPagesAndNotices) {
+  pin(gateway::Response::json(chargedTrip()));
+  searchRoutes("SF=20001&ST=20121&DT=20250602&TM=0850");
+  ASSERT_EQ(screen->routeViewControllers().size(), 1u);
+  EXPECT_EQ(fareShown(page()), "35,870");
+
+  // The green car on the Shinkansen: the header and the stored document
+  // carry the new totals at once.
+  ASSERT_TRUE(runScript("tap \"自由席  4,960 円\"; wait 0.4"));
+  ASSERT_TRUE(runScript("tap \"グリーン車\"; wait 0.4"));
+  EXPECT_EQ(fareShown(page()), "41,590");
+  const base::Value& trip = VTTrainDocManager::routeForResult(screen->result(), 0, 0);
+  EXPECT_EQ(VTRouteDocument::text(trip["charge"]), "10680");
+  EXPECT_EQ(VTRouteDocument::text(trip["fareIc"]), "41590");
+
+  // The flight's seat page: the airline's group, the codes and the hour alone.
+  svc::URLOpener::sharedManager().clearOpenedURLs();
+  auto flight = cell<VTTransitLineCell>(rowOf(VTTransitLineCell::kStyleAir));
+  ASSERT_TRUE(flight && flight->reserveButton());
+  flight->reserveButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+  ASSERT_FALSE(svc::URLOpener::sharedManager().openedURLs().empty());
+  EXPECT_EQ(svc::URLOpener::sharedManager().openedURLs().back(),
+            std::string(build::kSeatReservationURL) + "?sy=3&sf=20142&st=20121&dt=20250602&tm=12&platform=ios");
+
+  // Without the engine's train key the one-train timetable and the
+  // previous/next search are refused with their notices.
+  auto departure = cell<VTTransitStationCell>(rowOf(VTTransitStationCell::kStyleDeparture));
+  ASSERT_TRUE(departure);
+  ASSERT_TRUE(runScript(tapRow(rowOf(VTTransitStationCell::kStyleDeparture), 250) + "; wait 0.3"));
+  departure->functionButton(VTTransitStationCell::kTimetableTag)->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+  ui::AlertView* alert = ui::AlertView::topAlert();
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->title(), "注意");
+  EXPECT_EQ(alert->message(), "このルートでは列車時刻表を利用することはできません");
+  ASSERT_TRUE(runScript("tap \"OK\"; wait 0.3"));
+  page().pushStationPrevNextKey("KEY", true);
+  ASSERT_NE(ui::AlertView::topAlert(), nullptr);
+  EXPECT_EQ(ui::AlertView::topAlert()->message(), "このルートでは前後検索を利用することはできません");
+  ASSERT_TRUE(runScript("tap \"OK\"; wait 0.3"));
+  EXPECT_EQ(screens().size(), 1u);
+}
+
+TEST_F(RoutePageFlowTest, ReturnTripPushesOneScreenThatThenSearchesInPlace) {
+  pin(gateway::Response::json(chargedTrip()));
+  searchRoutes("SF=20001&ST=20121&DT=20250602&TM=0850");
+  ASSERT_EQ(screens().size(), 1u);
+
+  // "復路" from the arrival row names the searched ends the other way round.
+  const int arrivalRow = rowOf(VTTransitStationCell::kStyleArrival);
+  auto arrival = cell<VTTransitStationCell>(arrivalRow);
+  ASSERT_TRUE(arrival);
+  ASSERT_TRUE(runScript(tapRow(arrivalRow, 250) + "; wait 0.3"));
+  const std::size_t requests = sentCount() + 1;
+  arrival->functionButton(VTTransitStationCell::kSearchAgainTag)->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+  ui::AlertView* alert = ui::AlertView::topAlert();
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->title(), "復路");
+  EXPECT_EQ(alert->message(), "出発「羽田空港第1・第2ターミナル」、到着「東京」で");
+  ASSERT_TRUE(runScript("tap \"現在時刻で再検索\"; wait 0.3"));
+  VTTransitResultController* second = waitForReply(requests);
+  ASSERT_EQ(screens().size(), 2u);
+  ASSERT_NE(second, screen);
+  EXPECT_TRUE(second->isReload());
+  base::Value sent = lastSent();
+  EXPECT_EQ(sent["SF"].text(), "20121");
+  EXPECT_EQ(sent["ST"].text(), "20001");
+  EXPECT_EQ(sent["SR"].text(), "0");
+  EXPECT_EQ(sent["FC"].text(), "100");
+  EXPECT_EQ(sent["DT"].text(), AddFormatter::stringWithFormat(base::clock().now(), "yyyyMMdd"));
+  EXPECT_EQ(sent["TM"].text().size(), 4u);
+  EXPECT_FALSE(sent.has("FT"));
+
+  // "リルート" from the second screen's departure row searches again there.
+  screen = second;
+  const int departureRow = rowOf(VTTransitStationCell::kStyleDeparture);
+  auto departure = cell<VTTransitStationCell>(departureRow);
+  ASSERT_TRUE(departure);
+  ASSERT_TRUE(runScript(tapRow(departureRow, 250) + "; wait 0.3"));
+  departure->functionButton(VTTransitStationCell::kSearchAgainTag)->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+  ASSERT_NE(ui::AlertView::topAlert(), nullptr);
+  EXPECT_EQ(ui::AlertView::topAlert()->title(), "リルート");
+  EXPECT_EQ(ui::AlertView::topAlert()->message(), "出発「羽田空港第1・第2ターミナル」、到着「東京」で");
+  ASSERT_TRUE(runScript("tap \"現在時刻で再検索\"; wait 0.3"));
+  waitForReply(requests + 1);
+  EXPECT_EQ(sentCount(), requests + 1);
+  EXPECT_EQ(screens().size(), 2u);
+  EXPECT_EQ(top(), second);
+  EXPECT_EQ(lastSent()["SF"].text(), "20121");
+
+  // The avoid-lines search from there appends to BL; a malformed text sends nothing.
+  page().requestBlockLineCode("00G1");
+  page().requestBlockLineCode("00A1");
+  waitForReply(requests + 2);
+  EXPECT_EQ(sentCount(), requests + 2);
+  EXPECT_EQ(lastSent()["BL"].text(), "0000000000A1");
+  EXPECT_EQ(screens().size(), 2u);
 }
 
 // Pictures of the pages as the result screen shows them, drawn with the

@@ -1,0 +1,209 @@
+// The route page's actions: what its station and line rows' buttons, the
+// charge choice and the screens it opens ask of it. Every re-search edits a
+// copy of the request of the result screen that shows the page and searches
+// again through that screen.
+#include <string>
+
+#include "Base/RunLoop.h"
+#include "Base/Text.h"
+#include "Model/VTRouteSearchRequest.h"
+#include "Model/VTSQLiteManager.h"
+#include "Model/VTStationRecord.h"
+#include "Model/VTTransitCondition.h"
+#include "Place/VTPlaceViewController.h"
+#include "RouteDetail/VTLineEntry.h"
+#include "RouteDetail/VTRouteDetailScreensStandIn.h"
+#include "RouteDetail/VTRouteEntry.h"
+#include "RouteDetail/VTRoutePageActions.h"
+#include "RouteDetail/VTTransitRouteViewController.h"
+#include "RouteSearch/VTRouteSearchParameters.h"
+#include "RouteSearch/VTTransitResultController.h"
+#include "RouteSearch/VTTransitViewController.h"
+#include "Services/URLOpener.h"
+
+namespace {
+
+// The station a row stands for: the leg's departure on a departure or
+// transfer row, its arrival on the arrival row.
+VTStationPoint rowStation(const VTTransitStationCell& cell) {
+  const VTLineEntry leg(*cell.line());
+  const bool leaves = (cell.cellIdentifier() == VTTransitStationCell::kStyleDeparture) ||
+                      (cell.cellIdentifier() == VTTransitStationCell::kStyleTransfer);
+  return leaves ? leg.stationFrom() : leg.stationTo();
+}
+
+// The station record of a row's station: the local database's, or, for a
+// station it does not know, the row's own name and code.
+base::Value stationRecord(const VTStationPoint& point) {
+  base::Value record = VTSQLiteManager::sharedManager().stationDataForCode(point.codeValue());
+  if (record.isDictionary() && !VTStationRecord(record).code().empty() && !VTStationRecord(record).name().empty()) {
+    return record;
+  }
+  return base::Value::dictionary({{VTStationRecord::kName, point.name()}, {VTStationRecord::kCode, point.code()}});
+}
+
+std::string fill(std::string pattern, const std::string& first, const std::string& second) {
+  const auto a = pattern.find("%@");
+  if (a != std::string::npos) pattern.replace(a, 2, first);
+  const auto b = pattern.find("%@", a == std::string::npos ? 0 : a + first.size());
+  if (b != std::string::npos) pattern.replace(b, 2, second);
+  return pattern;
+}
+
+}  // namespace
+
+VTTransitResultController* VTTransitRouteViewController::resultScreen() const {
+  return dynamic_cast<VTTransitResultController*>(parentViewController());
+}
+
+void VTTransitRouteViewController::showNotice(const char* message) {
+  ui::AlertView::make(kNoticeTitle, message, this, "OK")->show();
+}
+
+// ---- Charges --------------------------------------------------------------------------------
+
+void VTTransitRouteViewController::changeChargeIndex(int, base::Value& line) {
+  if (base::Value* route = shownRoute()) VTRoutePageActions::recomputeCharges(*route, lineList_, line);
+  tableView()->reloadData();
+}
+
+// ---- Station functions ------------------------------------------------------------------------
+
+void VTTransitRouteViewController::pushStationFunctionId(int functionId, VTTransitStationCell& cell) {
+  if (!cell.line()) return;
+  const VTLineEntry leg(*cell.line());
+  switch (functionId) {
+    case 0: {  // the one-train timetable of the leg
+      const base::Value* route = shownRoute();
+      const auto prevNextKey = route ? VTRouteEntry(*route).previousNextTrainKey() : std::nullopt;
+      const auto linkKey = leg.timetableLinkKey();
+      if (!prevNextKey || !linkKey) {
+        showNotice(kNoTrainTableMessage);
+        return;
+      }
+      VTRouteDetailScreensStandIn::present(*this, "列車時刻表", leg.lineName() + "\nFT=" + *prevNextKey + "\n" + *linkKey);
+      return;
+    }
+    case 1:  // the boarding position
+      VTRouteDetailScreensStandIn::present(*this, "乗車位置", leg.lineName());
+      return;
+    case 2: {  // the station exit map
+      const VTStationPoint station = rowStation(cell);
+      VTRouteDetailScreensStandIn::present(
+          *this, "出口案内", station.name() + "\n" + station.latitude() + "," + station.longitude() + "\n" + station.code());
+      return;
+    }
+    case 3:
+      offerReroute(cell);
+      return;
+    case 4: {  // a report about the station
+      const base::Value record = stationRecord(rowStation(cell));
+      const VTStationRecord station(record);
+      if (station.name().empty()) return;
+      VTRouteDetailScreensStandIn::present(*this, "駅の通報", station.name());
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void VTTransitRouteViewController::offerReroute(VTTransitStationCell& cell) {
+  VTTransitResultController* screen = resultScreen();
+  if (!screen) return;
+  const VTTransitCondition searched(screen->stData());
+  const bool isReturn = (cell.cellIdentifier() == VTTransitStationCell::kStyleArrival);
+  base::Value departure;
+  base::Value arrival;
+  if (isReturn) {
+    departure = searched.arrival().clone();
+    arrival = searched.departure().clone();
+  } else if ((cell.cellIdentifier() == VTTransitStationCell::kStyleTransfer)) {
+    departure = stationRecord(VTLineEntry(*cell.line()).stationFrom());
+    arrival = searched.arrival().clone();
+  } else {
+    departure = searched.departure().clone();
+    arrival = searched.arrival().clone();
+  }
+  // A search needs both ends' codes.
+  if (VTStationRecord(departure).code().empty() || VTStationRecord(arrival).code().empty()) return;
+  const std::string message = fill(kRerouteMessage, VTStationRecord(departure).name(), VTStationRecord(arrival).name());
+  rerouteDictionary_ = VTTransitCondition::make(std::move(departure), std::move(arrival));
+  ui::AlertView::make(isReturn ? kReturnTitle : kRerouteTitle, message, this, "閉じる",
+                      {kRerouteSetDate, kRerouteNow})
+      ->show();
+}
+
+void VTTransitRouteViewController::clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) {
+  if (alert.title() != kRerouteTitle && alert.title() != kReturnTitle) return;
+  if (buttonIndex == 1) rerouteToTopViewController();
+  if (buttonIndex == 2) rerouteToNow();
+}
+
+void VTTransitRouteViewController::rerouteToTopViewController() {
+  if (!rerouteDictionary_.isDictionary()) return;
+  VTTransitResultController* screen = resultScreen();
+  auto* top = screen ? dynamic_cast<VTTransitViewController*>(screen->parentViewController()) : nullptr;
+  if (top) top->sendTransitStationDictionary(rerouteDictionary_.clone());
+}
+
+void VTTransitRouteViewController::rerouteToNow() {
+  if (!rerouteDictionary_.isDictionary()) return;
+  VTTransitResultController* screen = resultScreen();
+  if (!screen) return;
+  base::Value variant = VTRouteSearchParameters::rerouteFromNow(screen->params(), rerouteDictionary_,
+                                                                base::clock().now(),
+                                                                &VTPlaceViewController::makePlaceParameter);
+  screen->searchAgain(std::move(variant), rerouteDictionary_.clone());
+}
+
+// ---- Previous and next train, avoided lines, a chosen train -------------------------------------
+
+void VTTransitRouteViewController::pushStationPrevNextKey(const std::string&, bool) {
+  const base::Value* route = shownRoute();
+  if (!route || !VTRouteEntry(*route).previousNextTrainKey()) {
+    showNotice(kNoPrevNextMessage);
+    return;
+  }
+  // The overlay that asks for the previous or next train answers
+  // reqestPrevNextSearch; it is not drawn yet.
+}
+
+void VTTransitRouteViewController::reqestPrevNextSearch(int mode, const std::string& prevNextKey) {
+  if (VTTransitResultController* screen = resultScreen()) screen->reqestPrevNextSearch(mode, prevNextKey);
+}
+
+void VTTransitRouteViewController::requestBlockLineCode(const std::string& codes) {
+  const auto lines = VTRoutePageActions::blockLineCodes(codes);
+  if (!lines) return;
+  if (VTTransitResultController* screen = resultScreen()) screen->requestBlockLineCode(*lines);
+}
+
+void VTTransitRouteViewController::requestTargetTrain(const std::string& trainKey, const std::string& prevNextKey) {
+  if (VTTransitResultController* screen = resultScreen()) screen->requestTargetTrain(trainKey, prevNextKey);
+}
+
+// ---- Line functions ----------------------------------------------------------------------------
+
+void VTTransitRouteViewController::pushLineFunctionId(int functionId, VTTransitLineCell& cell) {
+  if (!cell.line()) return;
+  const VTLineEntry leg(*cell.line());
+  switch (functionId) {
+    case VTTransitLineCell::kTraffic: {
+      VTTransitResultController* screen = resultScreen();
+      const bool repeatOk = !(screen && screen->params().has(VTRouteSearchRequest::kTrainKey));
+      VTRouteDetailScreensStandIn::present(*this, "運行情報",
+                                           leg.lineName() + (repeatOk ? "\n迂回ルート検索あり" : ""));
+      return;
+    }
+    case VTTransitLineCell::kWalkMap:
+      VTRouteDetailScreensStandIn::present(*this, "徒歩ルート",
+                                           leg.stationFrom().name() + " > " + leg.stationTo().name());
+      return;
+    default:
+      if (const auto url = VTRoutePageActions::linePageURL(functionId, *cell.line())) {
+        svc::URLOpener::sharedManager().openURL(*url);
+      }
+      return;
+  }
+}
