@@ -15,7 +15,9 @@
 #include "RouteDetail/VTRouteDetailScreensStandIn.h"
 #include "RouteDetail/VTRouteEntry.h"
 #include "RouteDetail/VTRoutePageActions.h"
+#include "RouteDetail/VTRouteTrainTimetableRequest.h"
 #include "RouteDetail/VTTransitRouteViewController.h"
+#include "RouteDetail/VTTransitTrainTableViewController.h"
 #include "RouteSearch/VTRouteSearchParameters.h"
 #include "RouteSearch/VTTransitResultController.h"
 #include "RouteSearch/VTTransitViewController.h"
@@ -81,7 +83,13 @@ void VTTransitRouteViewController::pushStationFunctionId(int functionId, VTTrans
         showNotice(kNoTrainTableMessage);
         return;
       }
-      VTRouteDetailScreensStandIn::present(*this, "列車時刻表", leg.lineName() + "\nFT=" + *prevNextKey + "\n" + *linkKey);
+      VTTransitResultController* screen = resultScreen();
+      auto table = std::make_shared<VTTransitTrainTableViewController>();
+      table->setParams(VTRouteTrainTimetableRequest::make(screen ? screen->params() : engineParams_, *prevNextKey,
+                                                          *linkKey));
+      table->setRouteViewController(
+          std::static_pointer_cast<VTTransitRouteViewController>(shared_from_this()));
+      presentViewController(table, true);
       return;
     }
     case 1:  // the boarding position

@@ -183,6 +183,89 @@ TEST(LegTimetableTest, TheLegsTrainBesideTheTrainsAroundIt) {
   EXPECT_EQ(status(reply("101", {{"TX", "0000000012-34-56-780000000F000F"}})), 3);
 }
 
+// Every leg the engine puts in a route opens its one-train timetable: the
+// leg's own stations from its first to its last, its own train chosen with
+// the leg's times, whatever the search (through services, the Shinkansen,
+// the Skyliner, trains after midnight, first and last trains, holidays).
+TEST(LegTimetableTest, EveryLegOfEveryRouteOpensItsTimetable) {
+  struct Search {
+    const char* from;
+    const char* to;
+    const char* date;
+    const char* time;
+    const char* type;  // SR, or "last" for the last train
+  };
+  const Search searches[] = {
+      {"20052", "20072", "20250602", "0900", "0"},  // 大宮 - 横浜: 京浜東北線 through
+      {"20051", "20084", "20250602", "0730", "0"},  // 高尾 - 銀座: 中央線 and the 銀座線
+      {"20001", "20141", "20250607", "1000", "0"},  // 東京 - 新大阪 on a Saturday
+      {"20108", "20116", "20250602", "0800", "0"},  // 京成上野 - 成田空港: the Skyliner
+      {"20015", "20121", "20250504", "1200", "1"},  // 新宿 - 羽田空港 by arrival, a holiday
+      {"20012", "20144", "20250602", "0600", "3"},  // 渋谷 - 千里中央, the first train
+      {"20019", "20049", "20250602", "0", "last"},  // 池袋 - 八王子, the last train
+      {"20001", "20015", "20250602", "2350", "0"},  // trains after midnight
+  };
+  int legs = 0;
+  for (const auto& s : searches) {
+    Params p{{"SF", s.from}, {"ST", s.to}, {"DT", s.date}, {"TM", s.time}};
+    if (std::string(s.type) == "last") {
+      p["FC"] = "200";
+    } else {
+      p["SR"] = s.type;
+    }
+    const auto doc = search(p);
+    ASSERT_EQ(status(doc), 0) << s.from << " " << s.to;
+    for (const auto& route : routes(doc)) {
+      const std::string key = text(route["previousnextTrainKey"]);
+      for (const auto& line : lines(route)) {
+        const std::string link = attr(line["extTimetableLink"], "key");
+        if (link.empty()) continue;
+        ++legs;
+        Params q = p;
+        q["FT"] = key;
+        q["TX"] = "00000000" + link + "0000000F000F";
+        q["FC"] = "101";
+        const auto table = reply("101", q);
+        const std::string leg = text(line["lineName"]) + " " + text(line["stationFrom"]["stationName"]) + " " +
+                                clock(line["stationFrom"]);
+        ASSERT_EQ(status(table), 0) << leg;
+        const auto names = rows(table);
+        ASSERT_GE(names.size(), 2u) << leg;
+        EXPECT_EQ(names.front(), text(line["stationFrom"]["stationName"])) << leg;
+        EXPECT_EQ(names.back(), text(line["stationTo"]["stationName"])) << leg;
+        int selected = 0;
+        for (const auto& t : trains(table)) {
+          const auto& stops = t["timetableTrainStationInfo"].items();
+          ASSERT_EQ(stops.size(), names.size()) << leg;
+          if (attr(t, "selected") != "true") continue;
+          ++selected;
+          EXPECT_EQ(timeAt(stops.front(), "departure"), clock(line["stationFrom"])) << leg;
+          EXPECT_EQ(timeAt(stops.back(), "arrival"), clock(line["stationTo"])) << leg;
+        }
+        EXPECT_EQ(selected, 1) << leg;
+
+        // Another train of the list chosen: the route searched again rides it.
+        for (const auto& t : trains(table)) {
+          if (!t.has("timetableKey")) continue;
+          Params again = p;
+          again["FT"] = key;
+          again["SI"] = text(t["timetableKey"]);
+          const auto withTrain = search(again);
+          ASSERT_EQ(status(withTrain), 0) << leg;
+          const std::string departs = timeAt(t["timetableTrainStationInfo"][0], "departure");
+          bool rides = false;
+          for (const auto& l : lines(*mainRoutes(withTrain)[0])) {
+            rides = rides || (text(l["stationFrom"]["stationName"]) == names.front() && clock(l["stationFrom"]) == departs);
+          }
+          EXPECT_TRUE(rides) << leg << " chosen " << departs;
+          break;
+        }
+      }
+    }
+  }
+  EXPECT_GT(legs, 20);
+}
+
 TEST(BusRepliesTest, SearchDirectionsTimetableAndOneBus) {
   // Search by name or reading; more hits than returned end with the "more" record.
   const auto harumi = base::json::parse(*engine().answer("502", {{"q", "晴海"}}));

@@ -16,7 +16,9 @@
 #include "Model/VTRouteDocument.h"
 #include "Model/VTTrainDocManager.h"
 #include "RouteDetail/VTTransitHeaderView.h"
+#include "RouteDetail/VTTrainTimeTableViews.h"
 #include "RouteDetail/VTTransitRouteViewController.h"
+#include "RouteDetail/VTTransitTrainTableViewController.h"
 #include "Render/Renderer.h"
 #include "Services/URLOpener.h"
 #include "RouteResultSupport.h"
@@ -388,14 +390,234 @@ TEST_F(RoutePageFlowTest, ReturnTripPushesOneScreenThatThenSearchesInPlace) {
   EXPECT_EQ(screens().size(), 2u);
 }
 
+// The one-train timetable of a leg, answered by the engine unless a test
+// pins the reply; the requests it was sent.
+class TrainTableFlowTest : public RoutePageFlowTest {
+ protected:
+  void SetUp() override {
+    RoutePageFlowTest::SetUp();
+    gateway.onFunction("101", [this](const gateway::Request& request, gateway::LocalGateway&) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      base::Value params = base::Value::dictionary();
+      for (const auto& [k, v] : request.params) params.set(k, v);
+      tableRequests_.push_back(std::move(params));
+      if (pinnedTable_) return *pinnedTable_;
+      gateway::engine::Params p;
+      for (const auto& [k, v] : request.params) p.emplace(k, v);
+      auto body = gateway::engine::Engine::shared(gateway::defaultTimetablePath())->answer("101", p);
+      return gateway::Response::json(body.value_or(""));
+    });
+  }
+  void pinTable(gateway::Response reply) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pinnedTable_ = std::move(reply);
+  }
+  void unpinTable() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pinnedTable_.reset();
+  }
+  base::Value lastTableRequest() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return tableRequests_.empty() ? base::Value() : tableRequests_.back().clone();
+  }
+  // Opens the departure row's drawer and taps its one-train timetable.
+  VTTransitTrainTableViewController* openTrainTable(bool waitForReply = true) {
+    const int row = rowOf(VTTransitStationCell::kStyleDeparture);
+    auto departure = cell<VTTransitStationCell>(row);
+    EXPECT_TRUE(departure);
+    if (!departure) return nullptr;
+    EXPECT_TRUE(runScript(tapRow(row, 250) + "; wait 0.3"));
+    departure->functionButton(VTTransitStationCell::kTimetableTag)->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    auto* table = dynamic_cast<VTTransitTrainTableViewController*>(presented());
+    EXPECT_NE(table, nullptr);
+    if (table && waitForReply) {
+      runUntil([&] { return lastTableRequest().isPresent() && !VTNetworkManager::sharedManager().isConnection(); });
+      base::RunLoop::main().advance(0.6);
+    }
+    return table;
+  }
+  // "tap X Y" in the middle of a view.
+  static std::string tapOn(const ui::View& v) {
+    const ui::Point p = v.convertPoint(v.bounds().center(), nullptr);
+    return "tap " + std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y));
+  }
+
+  std::vector<base::Value> tableRequests_;
+  std::optional<gateway::Response> pinnedTable_;
+};
+
+TEST_F(TrainTableFlowTest, ALegsTimetableChoosesATrainAndTheResultSearchesWithIt) {
+  searchRoutes("SF=20001&ST=20015&DT=20250602&TM=0900");
+  const base::Value& route = VTTrainDocManager::routeForResult(screen->result(), 0, 0);
+  const std::string prevNextKey = VTRouteDocument::text(route["previousnextTrainKey"]);
+  const base::Value& firstLeg = route["lineList"]["line"][0];
+  const std::string link = VTRouteDocument::attrText(firstLeg["extTimetableLink"], "key");
+  ASSERT_FALSE(prevNextKey.empty());
+  ASSERT_FALSE(link.empty());
+
+  VTTransitTrainTableViewController* table = openTrainTable();
+  ASSERT_NE(table, nullptr);
+  // The request: the result screen's search with the route's key and the leg's link.
+  const base::Value sent = lastTableRequest();
+  EXPECT_EQ(sent["FC"].text(), "101");
+  EXPECT_EQ(sent["FT"].text(), prevNextKey);
+  EXPECT_EQ(sent["TX"].text(), "00000000" + link + "0000000F000F");
+  EXPECT_EQ(sent["SF"].text(), "20001");
+  EXPECT_EQ(sent["DT"].text(), "20250602");
+  EXPECT_EQ(sent["TM"].text(), "0900");
+
+  // The leg from its first station to its last, the route's train lit and at the left edge.
+  const std::string leg = VTRouteDocument::text(firstLeg["stationFrom"]["stationName"]) + " " +
+                          VTRouteDocument::text(firstLeg["stationTo"]["stationName"]);
+  EXPECT_EQ(table->depLabel()->text() + " " + table->arrLabel()->text(), leg);
+  const auto rows = table->stationView()->stationList().size();
+  ASSERT_GE(rows, 2u);
+  EXPECT_EQ(table->stationView()->frame().height(), VTTrainTimeTableData::stationColumnHeight(rows));
+  VTTrainTimeTableTimeView* own = table->timeViewWithTag(static_cast<int>(table->selectedIndex()) + 1);
+  ASSERT_NE(own, nullptr);
+  EXPECT_TRUE(own->isSelected());
+  char departs[8];
+  std::snprintf(departs, sizeof departs, "%02d:%02d",
+                static_cast<int>(VTRouteDocument::integer(firstLeg["stationFrom"]["time"]["hour"])),
+                static_cast<int>(VTRouteDocument::integer(firstLeg["stationFrom"]["time"]["min"])));
+  EXPECT_EQ(own->stringForDipartureTime(), departs);
+  const double x = table->headerScrollView()->contentOffset().x;
+  EXPECT_EQ(table->timeScrollView()->contentOffset().x, x);
+  EXPECT_EQ(table->footerScrollView()->contentOffset().x, x);
+  EXPECT_EQ(table->contentView()->frame().height(),
+            VTTransitTrainTableViewController::cardHeight(table->view()->bounds().height(), true,
+                                                          table->stationView()->frame().height(), 65, 34));
+
+  // The station column moves the grid up and down only; a strip moves the
+  // grid and the other strip sideways, never the station column.
+  table->scrollViewWillBeginDragging(*table->stationScrollView());
+  table->stationScrollView()->setContentOffset(ui::Point(0, 10));
+  EXPECT_EQ(table->timeScrollView()->contentOffset(), ui::Point(x, 10));
+  EXPECT_EQ(table->headerScrollView()->contentOffset(), ui::Point(x, 0));
+  table->scrollViewWillBeginDragging(*table->headerScrollView());
+  table->headerScrollView()->setContentOffset(ui::Point(x + 5, 0));
+  EXPECT_EQ(table->timeScrollView()->contentOffset(), ui::Point(x + 5, 10));
+  EXPECT_EQ(table->footerScrollView()->contentOffset(), ui::Point(x + 5, 0));
+  EXPECT_EQ(table->stationScrollView()->contentOffset(), ui::Point(0, 10));
+  table->scrollViewWillBeginDragging(*table->timeScrollView());
+  table->timeScrollView()->setContentOffset(ui::Point(x, 0));
+  EXPECT_EQ(table->headerScrollView()->contentOffset(), ui::Point(x, 0));
+  EXPECT_EQ(table->stationScrollView()->contentOffset(), ui::Point(0, 0));
+
+  // The route's own train only tells about itself.
+  ASSERT_TRUE(runScript(tapOn(*own) + "; wait 0.3"));
+  ASSERT_NE(ui::AlertView::topAlert(), nullptr);
+  EXPECT_EQ(ui::AlertView::topAlert()->title(), "列車情報");
+  EXPECT_EQ(ui::AlertView::topAlert()->message().rfind(table->depLabel()->text() + "発 " + departs, 0), 0u);
+  ASSERT_TRUE(runScript("tap \"閉じる\"; wait 0.3"));
+
+  // The next train: its header cell tapped, then "検索する".
+  VTTrainTimeTableTimeView* next = table->timeViewWithTag(static_cast<int>(table->selectedIndex()) + 2);
+  ASSERT_NE(next, nullptr);
+  const std::string trainKey = VTTrainTimeTableData::timetableKey(*next->timetableTrainData());
+  const std::string nextDeparts = next->stringForDipartureTime();
+  ASSERT_FALSE(trainKey.empty());
+  ui::View* header = table->headerScrollView()->viewWithTag(next->tag());
+  ASSERT_NE(header, nullptr);
+  ASSERT_TRUE(runScript(tapOn(*header) + "; wait 0.3"));
+  ui::AlertView* alert = ui::AlertView::topAlert();
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->title(), "列車指定");
+  EXPECT_EQ(alert->message().rfind(table->depLabel()->text() + "発 " + nextDeparts, 0), 0u);
+  EXPECT_NE(alert->message().find("\n\nこの列車を使用したルートを検索しますか？"), std::string::npos);
+  const std::size_t requests = sentCount() + 1;
+  ASSERT_TRUE(runScript("tap \"検索する\"; wait 0.6"));
+  VTTransitResultController* second = waitForReply(requests);
+  EXPECT_EQ(presented(), nullptr);
+  ASSERT_EQ(screens().size(), 2u);
+  EXPECT_TRUE(second->isReload());
+  EXPECT_EQ(lastSent()["SI"].text(), trainKey);
+  EXPECT_EQ(lastSent()["FT"].text(), prevNextKey);
+  EXPECT_FALSE(lastSent().has("FM"));
+  const base::Value& chosen = VTTrainDocManager::routeForResult(second->result(), 0, 0);
+  const base::Value& from = chosen["lineList"]["line"][0]["stationFrom"];
+  char chosenDeparts[8];
+  std::snprintf(chosenDeparts, sizeof chosenDeparts, "%02d:%02d",
+                static_cast<int>(VTRouteDocument::integer(from["time"]["hour"])),
+                static_cast<int>(VTRouteDocument::integer(from["time"]["min"])));
+  EXPECT_EQ(chosenDeparts, nextDeparts);
+}
+
+TEST_F(TrainTableFlowTest, EachFailureShowsItsToastAndClosesTheTimetable) {
+  searchRoutes("SF=20001&ST=20015&DT=20250602&TM=0900");
+  const std::string oneRow = R"({"trainDoc":{"~A":{"status":"0"},"lineTimetable":{"timetableLineInfoList":{"timetableLineInfo":[
+      {"timetableStationInfoList":{"timetableStationInfo":[{"~A":{"groupId":"0"},"station":{"stationName":{"~T":"東京"}}}]}}]}}}})";
+  struct Case {
+    gateway::Response reply;
+    const char* toast;
+    double seconds;
+  } cases[] = {
+      {gateway::Response::json(""), "結果が取得できませんでした", 1},
+      {gateway::Response::ng(), "検索できませんでした。端末の日付が正しく設定されているかを確認してください。", 4},
+      {gateway::Response::json(R"({"status":"NG","trainDoc":{"~A":{"status":"0"}}})"),
+       "検索できませんでした。端末の日付が正しく設定されているかを確認してください。", 4},
+      {gateway::Response::json(R"({"trainDoc":{"~A":{"status":"3"}}})"), "指定された時刻表が見つかりませんでした。", 1},
+      {gateway::Response::json(R"({"trainDoc":{"~A":{"status":"200"}}})"),
+       "システムが混雑しています。しばらくしてもう一度お試しください。", 1},
+      {gateway::Response::json(R"({"trainDoc":{"~A":{"status":"9"}}})"), "結果が取得できませんでした。", 1},
+      // Not a reply of the gateway, one without its status, one without a last station.
+      {gateway::Response::json("<html>busy</html>"), "結果が取得できませんでした。", 1},
+      {gateway::Response::json(R"({"trainDoc":{}})"), "結果が取得できませんでした。", 1},
+      {gateway::Response::json(oneRow), "結果が取得できませんでした。", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reply.body);
+    pinTable(c.reply);
+    VTToast::sharedManager().showToast("", 0);
+    ASSERT_NE(openTrainTable(), nullptr);
+    EXPECT_EQ(toast(), c.toast);
+    EXPECT_EQ(VTToast::sharedManager().duration(), c.seconds);
+    base::RunLoop::main().advance(0.6);
+    EXPECT_EQ(presented(), nullptr);
+  }
+
+  // The gateway out of reach: the toast, and the screen closes half a second later.
+  gateway.stop();
+  VTTransitTrainTableViewController* table = openTrainTable(false);
+  ASSERT_NE(table, nullptr);
+  runUntil([&] { return toast() == VTTransitTrainTableViewController::kConnectionMessage; });
+  EXPECT_EQ(VTToast::sharedManager().duration(), 2);
+  EXPECT_EQ(presented(), table);
+  base::RunLoop::main().advance(1.0);
+  EXPECT_EQ(presented(), nullptr);
+}
+
+TEST_F(TrainTableFlowTest, AReplyAfterTheTimetableWasClosedStillShowsItsToast) {
+  searchRoutes("SF=20001&ST=20015&DT=20250602&TM=0900");
+  pinTable(gateway::Response::json(R"({"trainDoc":{"~A":{"status":"3"}}})"));
+  VTToast::sharedManager().showToast("", 0);
+  VTTransitTrainTableViewController* table = openTrainTable(false);
+  ASSERT_NE(table, nullptr);
+  table->pushCloseButton();
+  base::RunLoop::main().advance(0.6);
+  EXPECT_EQ(presented(), nullptr);
+  runUntil([&] { return toast() == "指定された時刻表が見つかりませんでした。"; });
+  EXPECT_EQ(toast(), "指定された時刻表が見つかりませんでした。");
+
+  // A good reply to a closed screen builds columns nobody sees, and nothing breaks.
+  unpinTable();
+  table = openTrainTable(false);
+  ASSERT_NE(table, nullptr);
+  table->pushCloseButton();
+  runUntil([&] { return lastTableRequest().isPresent() && !VTNetworkManager::sharedManager().isConnection(); });
+  base::RunLoop::main().advance(1.0);
+  EXPECT_EQ(presented(), nullptr);
+  EXPECT_EQ(screens().size(), 1u);
+}
+
 // Pictures of the pages as the result screen shows them, drawn with the
 // real fonts and images: the top of the page of every kind of row, further
 // down with the flights, and an open drawer. They go to $VT_SCREENSHOT_DIR
 // when set, else a temporary folder.
-class RoutePageInResultScreenshots : public RoutePageFlowTest {
+class RoutePageInResultScreenshots : public TrainTableFlowTest {
  protected:
   void SetUp() override {
-    RoutePageFlowTest::SetUp();
+    TrainTableFlowTest::SetUp();
     sim::installRenderer();
     ScreenImage::setSnapshotter([](ui::View& v, double s) { return render::Renderer::snapshot(v, s); });
     const char* dir = std::getenv("VT_SCREENSHOT_DIR");
@@ -417,6 +639,25 @@ TEST_F(RoutePageInResultScreenshots, EveryKindOfRowInTheResultScreen) {
   shoot("route-page-in-result-drawer.png");
   table().setContentOffset(ui::Point(0, 700));
   shoot("route-page-in-result-flights.png");
+}
+
+TEST_F(RoutePageInResultScreenshots, OneTrainTimetableOfALeg) {
+  searchRoutes("SF=20001&ST=20015&DT=20250602&TM=0900");
+  VTTransitTrainTableViewController* table = openTrainTable();
+  ASSERT_NE(table, nullptr);
+  shoot("one-train-timetable.png");
+  // A finger on the next train lights its three pieces together.
+  auto* next = table->timeViewWithTag(static_cast<int>(table->selectedIndex()) + 2);
+  ASSERT_NE(next, nullptr);
+  const ui::Point p = next->convertPoint(next->bounds().center(), nullptr);
+  ui::EventDriver driver;
+  driver.touchDown(p);
+  EXPECT_TRUE(next->isHighlighted());
+  EXPECT_TRUE(static_cast<ui::Control*>(table->headerScrollView()->viewWithTag(next->tag()))->isHighlighted());
+  shoot("one-train-timetable-touched.png");
+  driver.touchUp(p);
+  EXPECT_FALSE(next->isHighlighted());
+  EXPECT_FALSE(static_cast<ui::Control*>(table->footerScrollView()->viewWithTag(next->tag()))->isHighlighted());
 }
 
 }  // namespace

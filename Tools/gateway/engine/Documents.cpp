@@ -125,19 +125,39 @@ std::optional<TrainKey> parseTrainKey(const Network& network, const std::string&
   return TrainKey{*trip, *day};
 }
 
-std::string rideKey(int trip, Date serviceDay, int board, int alight) {
-  return trainKey(trip, serviceDay) + "-" + std::to_string(board) + "-" + std::to_string(alight);
+std::string rideKey(int trip, Date serviceDay, int board, int alight, int laps) {
+  std::string key = trainKey(trip, serviceDay) + "-" + std::to_string(board) + "-" + std::to_string(alight);
+  return laps > 0 ? key + "-" + std::to_string(laps) : key;
 }
 
 std::optional<RideKey> parseRideKey(const Network& network, const std::string& key) {
+  constexpr int kMaxLaps = 8;
   const auto f = fields(key);
-  if (f.size() != 4) return std::nullopt;
+  if (f.size() != 4 && f.size() != 5) return std::nullopt;
   const auto train = parseTrainKey(network, f[0] + "-" + f[1]);
   const auto board = number(f[2]), alight = number(f[3]);
-  if (!train || !board || !alight) return std::nullopt;
-  const int points = static_cast<int>(network.patterns[network.trips[train->trip].pattern].points.size());
-  if (*board >= *alight || *alight >= points) return std::nullopt;
-  return RideKey{train->trip, train->day, *board, *alight};
+  const auto laps = f.size() == 5 ? number(f[4]) : std::optional<int>(0);
+  if (!train || !board || !alight || !laps || *laps > kMaxLaps) return std::nullopt;
+  auto points = [&](int trip) { return static_cast<int>(network.patterns[network.trips[trip].pattern].points.size()); };
+  int last = train->trip;
+  for (int i = 0; i < *laps; ++i) {
+    last = network.trips[last].next;
+    if (last < 0) return std::nullopt;
+  }
+  if (*board >= points(train->trip) || *alight >= points(last)) return std::nullopt;
+  if (*laps == 0 ? *board >= *alight : *alight < 1) return std::nullopt;
+  return RideKey{train->trip, train->day, *board, *alight, *laps};
+}
+
+std::vector<RidePart> rideParts(const Network& network, const RideKey& key) {
+  std::vector<RidePart> parts;
+  int trip = key.trip;
+  for (int i = 0; i <= key.laps && trip >= 0; ++i) {
+    const int lastPoint = static_cast<int>(network.patterns[network.trips[trip].pattern].points.size()) - 1;
+    parts.push_back({trip, i == 0 ? key.board : 0, i == key.laps ? key.alight : lastPoint});
+    trip = network.trips[trip].next;
+  }
+  return parts;
 }
 
 std::string coordinateText(double degrees) {

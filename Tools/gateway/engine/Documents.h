@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Json.h"
 #include "Network.h"
@@ -76,13 +77,23 @@ struct TrainKey {
 std::optional<TrainKey> parseTrainKey(const Network& network, const std::string& key);
 
 // A ride on a train between two of its points: "<trip>-<yyyymmdd>-<board>-<alight>".
-std::string rideKey(int trip, Date serviceDay, int board, int alight);
+// A train that goes on as its next trips (a loop line's laps) adds the number
+// of those trips, "-<laps>", and `alight` is a point of the last of them.
+std::string rideKey(int trip, Date serviceDay, int board, int alight, int laps = 0);
 struct RideKey {
   int trip = -1;
   Date day;
   int board = 0, alight = 0;
+  int laps = 0;
 };
 std::optional<RideKey> parseRideKey(const Network& network, const std::string& key);
+// The trips of a ride in order, each from its boarding to its alighting
+// point (a trip the train goes on as is boarded at its first point).
+struct RidePart {
+  int trip = -1;
+  int board = 0, alight = 0;
+};
+std::vector<RidePart> rideParts(const Network& network, const RideKey& key);
 
 std::string coordinateText(double degrees);
 

@@ -592,7 +592,15 @@ void writeRoute(Node& route, const RouteContext& c, const Written& w) {
       }
     }
     const Date tripDay = c.day.plus(floorDiv(first.dayOffset, kDayMinutes));
-    line.child("extTimetableLink").attr("key", rideKey(first.trip, tripDay, first.board, first.alight));
+    // A train that goes on as its next trips on the same line is one leg: its
+    // key names the laps, so the leg's timetable runs from its first station to its last.
+    bool laps = s.parts.size() > 1;
+    for (std::size_t k = 1; k < s.parts.size(); ++k) {
+      if (n.trips[s.parts[k - 1].trip].next != s.parts[k].trip || s.parts[k].board != 0) laps = false;
+    }
+    line.child("extTimetableLink")
+        .attr("key", laps ? rideKey(first.trip, tripDay, first.board, last.alight, static_cast<int>(s.parts.size()) - 1)
+                          : rideKey(first.trip, tripDay, first.board, first.alight));
     if (previousRide && !s.staysOn && previousRide->to == s.from) {
       // The change at this station, as the route counts it.
       const int minutes = n.changeMinutes(s.from, previousRide->line, s.line);
@@ -761,33 +769,41 @@ std::string routeSearch(const Planner& planner, const Params& p) {
     const auto chosen = parseRideKey(n, si);
     if (!chosen) return statusDocument(status::kNoRoute);
     s.day = chosen->day;
-    const Trip& trip = n.trips[chosen->trip];
-    const Pattern& pat = n.patterns[trip.pattern];
-    Leg ride;
-    ride.kind = Leg::Kind::Ride;
-    ride.ride = {chosen->trip, 0, chosen->board, chosen->alight};
-    ride.from = pat.points[chosen->board].station;
-    ride.to = pat.points[chosen->alight].station;
-    ride.departure = trip.departure(pat, chosen->board);
-    ride.arrival = trip.arrival(pat, chosen->alight);
+    // The chosen train over its trips, one ride each, staying on between them.
     Journey middle;
-    middle.legs.push_back(ride);
+    for (const RidePart& part : rideParts(n, *chosen)) {
+      const Trip& trip = n.trips[part.trip];
+      const Pattern& pat = n.patterns[trip.pattern];
+      Leg ride;
+      ride.kind = Leg::Kind::Ride;
+      ride.ride = {part.trip, 0, part.board, part.alight};
+      ride.staysOn = !middle.legs.empty();
+      ride.from = pat.points[part.board].station;
+      ride.to = pat.points[part.alight].station;
+      ride.departure = trip.departure(pat, part.board);
+      ride.arrival = trip.arrival(pat, part.alight);
+      middle.legs.push_back(ride);
+    }
+    const Leg& boarded = middle.legs.front();
+    const Leg& alighted = middle.legs.back();
+    const int boardLine = n.patterns[n.trips[boarded.ride.trip].pattern].points[boarded.ride.board].line;
+    const int alightLine = n.patterns[n.trips[alighted.ride.trip].pattern].points[alighted.ride.alight].line;
     middle.rides = 1;
-    middle.departure = ride.departure;
-    middle.arrival = ride.arrival;
+    middle.departure = boarded.departure;
+    middle.arrival = alighted.arrival;
     Journey total;
-    const bool fromThere = !from->place && from->station == ride.from;
+    const bool fromThere = !from->place && from->station == boarded.from;
     if (!fromThere) {
-      Run r{s.origins, {Endpoint{ride.from, 0, -1, pat.points[chosen->board].line}}, ride.departure, &s.excluded,
+      Run r{s.origins, {Endpoint{boarded.from, 0, -1, boardLine}}, boarded.departure, &s.excluded,
             false, 8, std::nullopt, std::nullopt};
       auto before = searchFrom(s, r, false);
       if (before.empty()) return statusDocument(status::kNoRoute);
       total = before.back();
     }
     append(total, middle);
-    if (to->place || to->station != ride.to) {
-      Run r{{Endpoint{ride.to, 0, -1, pat.points[chosen->alight].line}}, s.targets, ride.arrival, &s.excluded, false,
-            8, std::nullopt, Ride{chosen->trip, 0, chosen->alight, chosen->alight}};
+    if (to->place || to->station != alighted.to) {
+      Run r{{Endpoint{alighted.to, 0, -1, alightLine}}, s.targets, alighted.arrival, &s.excluded, false,
+            8, std::nullopt, Ride{alighted.ride.trip, 0, alighted.ride.alight, alighted.ride.alight}};
       auto after = searchFrom(s, r, true);
       if (after.empty()) return statusDocument(status::kNoRoute);
       append(total, after.back());

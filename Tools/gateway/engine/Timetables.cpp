@@ -250,22 +250,104 @@ std::string oneTrain(const Network& n, const Params& p) {
   return doc.json();
 }
 
+namespace {
+
+// One station of a ride over its trips: where the train arrives, and where
+// it leaves from (the next trip's first point where one trip goes on as the next).
+struct RunStop {
+  int trip = -1, point = -1;
+  int departTrip = -1, departPoint = -1;
+};
+
+std::vector<RunStop> runStops(const Network& n, const std::vector<RidePart>& parts) {
+  std::vector<RunStop> out;
+  for (const RidePart& part : parts) {
+    for (int k = part.board; k <= part.alight; ++k) {
+      if (k == part.board && !out.empty()) {
+        out.back().departTrip = part.trip;
+        out.back().departPoint = k;
+        continue;
+      }
+      out.push_back({part.trip, k, part.trip, k});
+    }
+  }
+  return out;
+}
+
+const Point& pointOf(const Network& n, int trip, int point) { return n.patterns[n.trips[trip].pattern].points[point]; }
+
+// The rows of a ride grouped into the lines it runs on, as writeLineInfo does for one trip.
+void writeRunLineInfo(Node& lineTimetable, const Network& n, const std::vector<RunStop>& stops) {
+  Node& list = lineTimetable.child("timetableLineInfoList");
+  Node* section = nullptr;
+  int sectionLine = -1;
+  for (std::size_t k = 0; k < stops.size(); ++k) {
+    const RunStop& at = k == 0 && stops.size() > 1 ? stops[1] : stops[k];
+    const int line = pointOf(n, at.trip, at.point).line;
+    const int station = pointOf(n, stops[k].trip, stops[k].point).station;
+    if (!section || line != sectionLine) {
+      section = &list.add("timetableLineInfo");
+      sectionLine = line;
+      section->child("line").leaf("lineName", n.lines[line].name);
+      if (k > 0) {
+        Node& joint = section->child("timetableStationInfoList").add("timetableStationInfo");
+        joint.attr("groupId", std::to_string(k - 1));
+        joint.child("station").leaf("stationName",
+                                    n.stations[pointOf(n, stops[k - 1].trip, stops[k - 1].point).station].name);
+      }
+    }
+    Node& row = section->child("timetableStationInfoList").add("timetableStationInfo");
+    row.attr("groupId", std::to_string(k));
+    row.child("station").leaf("stationName", n.stations[station].name);
+  }
+}
+
+// A train's entry at a row: its arrival and departure there, or a pass.
+void writeRunStop(Node& column, const Network& n, const RunStop* stop, std::size_t row, bool lastRow) {
+  Node& info = column.add("timetableTrainStationInfo");
+  info.attr("groupId", std::to_string(row));
+  if (!stop || !pointOf(n, stop->trip, stop->point).stops) {
+    info.attr("type", "skip");
+    info.emptyList("arrivalDepartureTime");
+    return;
+  }
+  auto time = [&](const char* type, int trip, int point, int minutes) {
+    Node& t = info.add("arrivalDepartureTime");
+    t.attr("type", type);
+    writeClock(t, minutes);
+    const std::string& platform = n.platform(n.trips[trip], point);
+    if (!platform.empty()) t.leaf("platformNumber", platform);
+  };
+  const Trip& arriving = n.trips[stop->trip];
+  const Trip& leaving = n.trips[stop->departTrip];
+  if (row > 0) time("arrival", stop->trip, stop->point, arriving.arrival(n.patterns[arriving.pattern], stop->point));
+  if (!lastRow) {
+    time("departure", stop->departTrip, stop->departPoint,
+         leaving.departure(n.patterns[leaving.pattern], stop->departPoint));
+  }
+}
+
+}  // namespace
+
 std::string legTimetable(const Network& n, const Params& p) {
   // TX: "00000000", the leg's key, "0000000F000F".
   std::string tx = param(p, "TX");
   if (tx.size() > 20) tx = tx.substr(8, tx.size() - 20);
   const auto key = parseRideKey(n, tx);
   if (!key) return statusDocument(status::kNoRoute);
-  const Trip& selected = n.trips[key->trip];
-  const Pattern& pat = n.patterns[selected.pattern];
-  const int boardStation = pat.points[key->board].station, alightStation = pat.points[key->alight].station;
-  const int boardLine = pat.points[key->board + 1].line, alightLine = pat.points[key->alight].line;
-  const int rows = key->alight - key->board + 1;
+  const std::vector<RunStop> rows = runStops(n, rideParts(n, *key));
+  if (rows.size() < 2) return statusDocument(status::kNoRoute);
+  const int boardStation = pointOf(n, rows.front().trip, rows.front().point).station;
+  const int boardLine = pointOf(n, rows[1].trip, rows[1].point).line;
+  const int alightStation = pointOf(n, rows.back().trip, rows.back().point).station;
+  const int alightLine = pointOf(n, rows.back().trip, rows.back().point).line;
 
   // The trains that run from the leg's first station to its last on the same
-  // lines, on the same day, by departure.
+  // lines (going on as their next trips as often as the leg's own train), on
+  // the same day, by departure.
   struct Candidate {
-    int trip, board, alight, time;
+    RideKey key;
+    int time;
   };
   std::vector<Candidate> trains;
   const std::uint8_t kind = n.dayKind(key->day);
@@ -273,21 +355,35 @@ std::string legTimetable(const Network& n, const Params& p) {
     const Trip& t = n.trips[ti];
     if (!(t.days & kind) && static_cast<int>(ti) != key->trip) continue;
     const Pattern& q = n.patterns[t.pattern];
-    int b = -1, a = -1;
-    for (std::size_t k = 0; k < q.points.size(); ++k) {
-      const Point& pt = q.points[k];
-      if (b < 0 && pt.stops && pt.station == boardStation && k + 1 < q.points.size() && q.points[k + 1].line == boardLine) {
+    int b = -1;
+    for (std::size_t k = 0; k + 1 < q.points.size(); ++k) {
+      if (q.points[k].stops && q.points[k].station == boardStation && q.points[k + 1].line == boardLine) {
         b = static_cast<int>(k);
-      } else if (b >= 0 && pt.stops && pt.station == alightStation && pt.line == alightLine) {
-        a = static_cast<int>(k);
         break;
       }
     }
-    if (b < 0 || a < 0) continue;
-    trains.push_back({static_cast<int>(ti), b, a, t.departure(q, b)});
+    if (b < 0) continue;
+    int trip = static_cast<int>(ti), from = b + 1;
+    for (int lap = 0; lap <= key->laps && trip >= 0; ++lap) {
+      const Pattern& lapPattern = n.patterns[n.trips[trip].pattern];
+      int a = -1;
+      for (std::size_t k = static_cast<std::size_t>(from); k < lapPattern.points.size(); ++k) {
+        const Point& pt = lapPattern.points[k];
+        if (pt.stops && pt.station == alightStation && pt.line == alightLine) {
+          a = static_cast<int>(k);
+          break;
+        }
+      }
+      if (a >= 0) {
+        trains.push_back({RideKey{static_cast<int>(ti), key->day, b, a, lap}, t.departure(q, b)});
+        break;
+      }
+      trip = n.trips[trip].next;
+      from = 1;
+    }
   }
   std::sort(trains.begin(), trains.end(), [](const Candidate& x, const Candidate& y) { return x.time < y.time; });
-  auto at = std::find_if(trains.begin(), trains.end(), [&](const Candidate& c) { return c.trip == key->trip; });
+  auto at = std::find_if(trains.begin(), trains.end(), [&](const Candidate& c) { return c.key.trip == key->trip; });
   if (at == trains.end()) return statusDocument(status::kNoRoute);
   const auto firstShown = at - std::min<std::ptrdiff_t>(2, at - trains.begin());
   const auto lastShown = at + std::min<std::ptrdiff_t>(5, trains.end() - at);
@@ -296,27 +392,33 @@ std::string legTimetable(const Network& n, const Params& p) {
   Node& trainDoc = doc.child("trainDoc");
   trainDoc.attr("status", "0");
   Node& lt = trainDoc.child("lineTimetable");
-  writeLineInfo(lt, n, pat, key->board, key->alight);
+  writeRunLineInfo(lt, n, rows);
   Node& list = lt.child("timetableTrainDataList");
   for (auto it = firstShown; it != lastShown; ++it) {
-    const Trip& t = n.trips[it->trip];
+    const Trip& t = n.trips[it->key.trip];
     const Pattern& q = n.patterns[t.pattern];
-    const bool isSelected = it->trip == key->trip;
+    const bool isSelected = it == at;
     Node& column = list.add("timetableTrainData");
     column.attr("selected", isSelected ? "true" : "false");
-    if (!isSelected) column.leaf("timetableKey", rideKey(it->trip, key->day, it->board, it->alight));
+    if (!isSelected) {
+      column.leaf("timetableKey", rideKey(it->key.trip, key->day, it->key.board, it->key.alight, it->key.laps));
+    }
     if (!q.kind.empty()) column.leaf("kind", q.kind);
     if (!t.boundFor.empty()) column.leaf("boundFor", t.boundFor);
-    for (int row = 0; row < rows; ++row) {
-      const int station = pat.points[key->board + row].station;
-      int point = -1;
-      for (int k = it->board; k <= it->alight; ++k) {
-        if (q.points[k].station == station) {
-          point = k;
+    // Each row's station along the train's run, in order.
+    const std::vector<RunStop> run = runStops(n, rideParts(n, it->key));
+    std::size_t next = 0;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+      const int station = pointOf(n, rows[row].trip, rows[row].point).station;
+      const RunStop* found = nullptr;
+      for (std::size_t k = next; k < run.size(); ++k) {
+        if (pointOf(n, run[k].trip, run[k].point).station == station) {
+          found = &run[k];
+          next = k + 1;
           break;
         }
       }
-      writeStop(column, n, t, point, row, row == 0, row == rows - 1);
+      writeRunStop(column, n, found, row, row + 1 == rows.size());
     }
   }
   return doc.json();
