@@ -55,6 +55,9 @@ std::string makeZip(const std::string& name, const std::vector<std::pair<std::st
 class DailyCheck : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The app's own clock: the replaced database is stamped with its time,
+    // whatever clock an earlier test left.
+    base::setClock(std::make_shared<base::RealClock>());
     ASSERT_TRUE(gateway.start(0));
     VTGatewayRequest::setBaseURL(gateway.baseURL());
     badges.clear();
