@@ -18,6 +18,7 @@ set(VT_SEAT_RESERVATION_URL "https://reserve.velora.example/nor-app/yoyaku/Yoyak
 set(VT_TRAVEL_HOTEL_TRAIN_URL "https://travel.velora.example/compare/hotel-train/list/" CACHE STRING "Travel site's hotel-and-train list (departure code/arrival code/ follow)")
 set(VT_TRAVEL_HOTEL_AIR_URL "https://travel.velora.example/compare/hotel-air/list/" CACHE STRING "Travel site's hotel-and-air list (departure code/arrival code/ follow)")
 set(VT_TRAVEL_REFERRER "vtapp001" CACHE STRING "Referrer code sent to the travel site as kiseki (8 letters and digits)")
+set(VT_SHORT_LINK "https://velora.example/app" CACHE STRING "Short link of the application named at the foot of every mail and LINE text")
 set(VT_ARCHIVE_HOSTS "" CACHE STRING "Hosts (comma separated) from which a database archive may be fetched; empty: the gateway's host")
 
 configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildSettings.h.in ${CMAKE_BINARY_DIR}/generated/BuildSettings.h @ONLY)

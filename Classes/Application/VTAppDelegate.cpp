@@ -16,6 +16,7 @@
 #include "Personal/VTSettingsViewController.h"
 #include "Place/VTPlaceViewController.h"
 #include "Reminder/VTTransitAlarmNotification.h"
+#include "Reminder/VTTransitAlarmViewController.h"
 #include "RouteSearch/VTTransitViewController.h"
 #include "Services/Geocoder.h"
 #include "Services/LocalNotification.h"
@@ -58,6 +59,7 @@ bool VTAppDelegate::didFinishLaunchingWithOptions(ui::Application& app, const ba
   window_->setBackgroundColor(ui::Color::white());
 
   VTSettingsStoryboard::registerLayouts();
+  VTTransitAlarmViewController::registerLayouts();
   tabViewController_ = std::make_shared<VTTabViewController>();
   window_->setRootViewController(tabViewController_);
 

@@ -16,7 +16,6 @@
 #include "Personal/VTSettingsTopViewController.h"
 #include "Personal/VTSupportViewController.h"
 #include "Personal/VTTimetableResultListViewControllerStandIn.h"
-#include "Personal/VTTransitAlarmViewControllerStandIn.h"
 #include "Personal/VTTroubleReportViewController.h"
 #include "UI/NavigationController.h"
 #include "UI/Nib.h"
@@ -66,12 +65,4 @@ void VTSettingsStoryboard::registerLayouts() {
   VTTimetableResultListViewControllerStandIn::registerLayouts();
   nib<VTSettingTransitViewController>(VTSettingTransitViewController::kNibName);
   nib<VTSettingCommuterViewController>(VTSettingCommuterViewController::kNibName, true);
-
-  if (!ui::Storyboard::storyboardWithName(VTTransitAlarmViewControllerStandIn::kStoryboardName)) {
-    ui::Storyboard::registerScene(VTTransitAlarmViewControllerStandIn::kStoryboardName,
-                                  VTTransitAlarmViewControllerStandIn::kSceneIdentifier,
-                                  [] { return std::make_shared<VTTransitAlarmViewControllerStandIn>(); });
-    ui::Storyboard::setInitialScene(VTTransitAlarmViewControllerStandIn::kStoryboardName,
-                                    VTTransitAlarmViewControllerStandIn::kSceneIdentifier);
-  }
 }

@@ -25,12 +25,12 @@
 #include "Network/VTNetworkManager.h"
 #include "Personal/VTFeedbackRequest.h"
 #include "Personal/VTFeedbackViewController.h"
+#include "Reminder/VTTransitAlarmViewController.h"
 #include "RouteSearch/VTBottomSuggestView.h"
 #include "RouteSearch/VTMailToManagerStandIn.h"
 #include "RouteSearch/VTReportCommentViewControllerStandIn.h"
 #include "RouteSearch/VTRouteSearchParameters.h"
 #include "RouteSearch/VTScheduleManagerStandIn.h"
-#include "RouteSearch/VTTransitAlarmViewControllerStandIn.h"
 #include "RouteSearch/VTTransitCommuterViewControllerStandIn.h"
 #include "RouteSearch/VTTransitRouteListViewController.h"
 #include "RouteSearch/VTTransitStationListViewStandIn.h"
@@ -781,7 +781,8 @@ void VTTransitResultController::saveResult() {
 }
 
 void VTTransitResultController::pushAlarm() {
-  auto alarm = std::make_shared<VTTransitAlarmViewController>();
+  auto alarm = ui::Nib::instantiateViewController<VTTransitAlarmViewController>(VTTransitAlarmViewController::kNibName);
+  if (!alarm) return;
   const base::Value& route = currentRouteDictionary();
   alarm->setRoute(route.isPresent() ? &route : nullptr);
   alarm->setResult(&result_);

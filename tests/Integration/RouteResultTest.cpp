@@ -18,12 +18,12 @@
 #include "Model/VTTransitResultArchive.h"
 #include "Model/VTTransitResultObject.h"
 #include "Personal/VTFeedbackViewController.h"
+#include "Reminder/VTTransitAlarmViewController.h"
 #include "RouteResultSupport.h"
 #include "RouteSearch/VTBottomSuggestView.h"
 #include "RouteSearch/VTPlainScreenStandIn.h"
 #include "RouteSearch/VTReportCommentViewControllerStandIn.h"
 #include "RouteSearch/VTRouteListHeaderView.h"
-#include "RouteSearch/VTTransitAlarmViewControllerStandIn.h"
 #include "RouteSearch/VTTransitCommuterViewControllerStandIn.h"
 #include "RouteSearch/VTTransitRouteListViewController.h"
 #include "RouteSearch/VTTransitStationListViewStandIn.h"
@@ -98,13 +98,14 @@ TEST_F(RouteResult, SwipingBetweenPagesMovesTheTitlesAndTheToolbarFollows) {
   screen->pushToolBarButton(*screen->toolBarButton(VTTransitResultController::kTagAlarm));
   auto* alarm = dynamic_cast<VTTransitAlarmViewController*>(presented());
   ASSERT_NE(alarm, nullptr);
-  EXPECT_EQ(alarm->route(), &screen->currentRouteDictionary());
+  ASSERT_NE(alarm->route(), nullptr);
+  EXPECT_EQ(*alarm->route(), screen->currentRouteDictionary());
   EXPECT_EQ(alarm->routeId(), 1);
   EXPECT_EQ(alarm->result(), &screen->result());
   EXPECT_EQ(alarm->params(), &screen->params());
   EXPECT_EQ(alarm->condition(), &screen->stData());
   EXPECT_EQ(Doc::text(alarm->route()->at({"departureTime", "time", "min"})), "4");
-  alarm->pushCloseButton();
+  alarm->cancelButton();
   base::RunLoop::main().advance(1);
   screen->pushToolBarButton(*screen->toolBarButton(VTTransitResultController::kTagCommuter));
   auto* commuter = dynamic_cast<VTTransitCommuterViewController*>(presented());

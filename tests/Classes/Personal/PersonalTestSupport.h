@@ -12,6 +12,7 @@
 #include "Base/RunLoop.h"
 #include "Base/UserDefaults.h"
 #include "Personal/VTSettingsStoryboard.h"
+#include "Reminder/VTTransitAlarmViewController.h"
 #include "UI/Application.h"
 #include "UI/NavigationController.h"
 #include "UI/Storyboard.h"
@@ -31,6 +32,7 @@ class PersonalTest : public ::testing::Test {
     window = std::make_shared<ui::Window>(ui::Rect(0, 0, 320, 568));
     window->makeKeyAndVisible();
     VTSettingsStoryboard::registerLayouts();
+    VTTransitAlarmViewController::registerLayouts();
   }
   void TearDown() override { base::RunLoop::main().reset(); }
 
