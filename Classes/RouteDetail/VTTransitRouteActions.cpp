@@ -22,6 +22,7 @@
 #include "RouteSearch/VTTransitResultController.h"
 #include "RouteSearch/VTTransitViewController.h"
 #include "Services/URLOpener.h"
+#include "UI/Window.h"
 
 namespace {
 
@@ -167,14 +168,24 @@ void VTTransitRouteViewController::rerouteToNow() {
 
 // ---- Previous and next train, avoided lines, a chosen train -------------------------------------
 
-void VTTransitRouteViewController::pushStationPrevNextKey(const std::string&, bool) {
+void VTTransitRouteViewController::pushStationPrevNextKey(const std::string&, bool isDeparture) {
   const base::Value* route = shownRoute();
-  if (!route || !VTRouteEntry(*route).previousNextTrainKey()) {
+  const auto key = route ? VTRouteEntry(*route).previousNextTrainKey() : std::nullopt;
+  if (!key) {
     showNotice(kNoPrevNextMessage);
     return;
   }
-  // The overlay that asks for the previous or next train answers
-  // reqestPrevNextSearch; it is not drawn yet.
+  VTTransitResultController* screen = resultScreen();
+  if (!screen || !screen->view()) return;
+  // A picture of the result screen; the overlay lies over the whole window,
+  // the tab bar included, and answers reqestPrevNextSearch.
+  auto overlay = std::make_shared<VTMovePrevNextView>(*screen->view());
+  overlay->setDelegate(std::static_pointer_cast<VTTransitRouteViewController>(shared_from_this()));
+  overlay->setPrevNextKey(*key);
+  overlay->setIsDeparture(isDeparture);
+  ui::View* cover = screen->view()->window();
+  (cover ? cover : screen->view())->addSubview(overlay);
+  overlay->startAnimation();
 }
 
 void VTTransitRouteViewController::reqestPrevNextSearch(int mode, const std::string& prevNextKey) {

@@ -19,6 +19,7 @@
 
 #include "Base/Value.h"
 #include "Base/WeakPtr.h"
+#include "RouteDetail/VTMovePrevNextView.h"
 #include "RouteDetail/VTTransitLineCell.h"
 #include "RouteDetail/VTTransitStationCell.h"
 #include "UI/AlertView.h"
@@ -42,6 +43,7 @@ class VTTransitRouteViewController : public ui::ViewController,
                                      public ui::TableViewDelegate,
                                      public VTTransitStationCellDelegate,
                                      public VTTransitLineCellDelegate,
+                                     public VTMovePrevNextViewDelegate,
                                      public VTDfpAdViewDelegate,
                                      public ui::AlertViewDelegate {
  public:
@@ -164,7 +166,7 @@ class VTTransitRouteViewController : public ui::ViewController,
   // ---- Re-searches through the result screen that shows the page --------------------------
   // The previous/next-train overlay's answer: 1 next and 2 previous train by
   // departure, 3 and 4 by arrival.
-  void reqestPrevNextSearch(int mode, const std::string& prevNextKey);
+  void reqestPrevNextSearch(int mode, const std::string& prevNextKey) override;
   // The lines to avoid as four hexadecimal digits each; any other text is refused.
   void requestBlockLineCode(const std::string& codes);
   // The train chosen in the one-train timetable and the key of its train list.

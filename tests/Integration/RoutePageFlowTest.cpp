@@ -16,6 +16,7 @@
 #include "Model/VTRouteDocument.h"
 #include "Model/VTTrainDocManager.h"
 #include "RouteDetail/VTTransitHeaderView.h"
+#include "RouteDetail/VTMovePrevNextView.h"
 #include "RouteDetail/VTTrainTimeTableViews.h"
 #include "RouteDetail/VTTransitRouteViewController.h"
 #include "RouteDetail/VTTransitTrainTableViewController.h"
@@ -81,6 +82,18 @@ class RoutePageFlowTest : public RouteResult {
   double pagerY() const {
     ui::View* pager = screen->mainScrollView();
     return pager->superview()->convertPoint(pager->frame().origin, nullptr).y;
+  }
+
+  // Taps the time of a station row (its previous/next button) and answers the overlay it lays.
+  VTMovePrevNextView* openPrevNext(const char* style) {
+    const int row = rowOf(style);
+    EXPECT_TRUE(cell<VTTransitStationCell>(row));
+    EXPECT_TRUE(runScript(tapRow(row, 30) + "; wait 0.6"));
+    VTMovePrevNextView* found = nullptr;
+    for (const auto& v : app->window()->subviews()) {
+      if (auto* o = dynamic_cast<VTMovePrevNextView*>(v.get())) found = o;
+    }
+    return found;
   }
 
   VTTransitResultController* screen = nullptr;
@@ -390,6 +403,51 @@ TEST_F(RoutePageFlowTest, ReturnTripPushesOneScreenThatThenSearchesInPlace) {
   EXPECT_EQ(screens().size(), 2u);
 }
 
+TEST_F(RoutePageFlowTest, DraggingTheResultDownAndUpSearchesThePreviousAndNextTrain) {
+  searchRoutes("SF=20001&ST=20015&DT=20250602&TM=0900");
+  const std::string key =
+      VTRouteDocument::text(VTTrainDocManager::routeForResult(screen->result(), 0, 0)["previousnextTrainKey"]);
+  ASSERT_FALSE(key.empty());
+
+  // A tap on the middle picture closes the overlay without a search.
+  VTMovePrevNextView* overlay = openPrevNext(VTTransitStationCell::kStyleDeparture);
+  ASSERT_NE(overlay, nullptr);
+  std::size_t requests = sentCount();
+  ASSERT_TRUE(runScript("tap 160 284; wait 1.2"));
+  EXPECT_EQ(sentCount(), requests);
+  EXPECT_EQ(openPrevNext(VTTransitStationCell::kStyleDeparture) != nullptr, true);
+
+  // Pulled down from the departure side: the previous train, on one new result screen.
+  ASSERT_TRUE(runScript("drag 160 200 160 420 0.3; wait 2"));
+  VTTransitResultController* second = waitForReply(requests + 1);
+  ASSERT_EQ(screens().size(), 2u);
+  EXPECT_EQ(lastSent()["FM"].text(), "2");
+  EXPECT_EQ(lastSent()["FT"].text(), key);
+  for (const auto& v : app->window()->subviews()) EXPECT_EQ(dynamic_cast<VTMovePrevNextView*>(v.get()), nullptr);
+
+  // Pushed up from the arrival side of that screen: the next train by arrival, in place.
+  screen = second;
+  ASSERT_NE(openPrevNext(VTTransitStationCell::kStyleArrival), nullptr);
+  ASSERT_TRUE(runScript("drag 160 420 160 200 0.3; wait 2"));
+  waitForReply(requests + 2);
+  EXPECT_EQ(sentCount(), requests + 2);
+  EXPECT_EQ(lastSent()["FM"].text(), "3");
+  EXPECT_EQ(screens().size(), 2u);
+
+  // A short drag that stops less than half way returns to the middle and asks nothing.
+  ASSERT_NE(openPrevNext(VTTransitStationCell::kStyleDeparture), nullptr);
+  ui::EventDriver finger;
+  finger.touchDown(ui::Point(160, 300));
+  for (int y = 300; y <= 400; y += 10) {
+    finger.touchMove(ui::Point(160, y));
+    base::RunLoop::main().advance(0.05);
+  }
+  base::RunLoop::main().advance(0.3);
+  finger.touchUp(ui::Point(160, 400));
+  ASSERT_TRUE(runScript("wait 2"));
+  EXPECT_EQ(sentCount(), requests + 2);
+}
+
 // The one-train timetable of a leg, answered by the engine unless a test
 // pins the reply; the requests it was sent.
 class TrainTableFlowTest : public RoutePageFlowTest {
@@ -658,6 +716,20 @@ TEST_F(RoutePageInResultScreenshots, OneTrainTimetableOfALeg) {
   driver.touchUp(p);
   EXPECT_FALSE(next->isHighlighted());
   EXPECT_FALSE(static_cast<ui::Control*>(table->footerScrollView()->viewWithTag(next->tag()))->isHighlighted());
+}
+
+TEST_F(RoutePageInResultScreenshots, PreviousAndNextTrainOverlay) {
+  searchRoutes("SF=20001&ST=20015&DT=20250602&TM=0900");
+  ASSERT_NE(openPrevNext(VTTransitStationCell::kStyleDeparture), nullptr);
+  shoot("prev-next-overlay.png");
+  ui::EventDriver finger;
+  finger.touchDown(ui::Point(160, 250));
+  for (int y = 250; y <= 400; y += 10) {
+    finger.touchMove(ui::Point(160, y));
+    base::RunLoop::main().advance(0.02);
+  }
+  shoot("prev-next-overlay-drag.png");
+  finger.touchUp(ui::Point(160, 400));
 }
 
 }  // namespace
