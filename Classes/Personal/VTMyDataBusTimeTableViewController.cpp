@@ -3,7 +3,7 @@
 #include "Base/Check.h"
 #include "Model/VTBusTimetableResultObject.h"
 #include "Model/VTMyDataManager.h"
-#include "Personal/VTTimetableResultListViewControllerStandIn.h"
+#include "Timetable/VTTimetableKind.h"
 
 void VTMyDataBusTimeTableViewController::reloadData() {
   VTMyDataManager& data = VTMyDataManager::sharedManager();
@@ -25,13 +25,7 @@ std::string VTMyDataBusTimeTableViewController::placeName(const VTStoredObject& 
   return entry.valueForKey("busstopName").text();
 }
 
-const char* VTMyDataBusTimeTableViewController::storyboardName() const {
-  return VTTimetableResultListViewControllerStandIn::kBusStoryboard;
-}
-
-const char* VTMyDataBusTimeTableViewController::resultListIdentifier() const {
-  return VTTimetableResultListViewControllerStandIn::kBusIdentifier;
-}
+const VTTimetableKind& VTMyDataBusTimeTableViewController::kind() const { return VTTimetableKind::bus(); }
 
 base::Value VTMyDataBusTimeTableViewController::resultOf(const VTStoredObject& entry) const {
   return base::downcast<const VTBusTimetableResultObject>(entry).resultDictionary();

@@ -21,8 +21,7 @@ class VTMyDataBusTimeTableViewController : public VTMyDataTimeTableViewControlle
   std::shared_ptr<VTStoredObject> insertBookmarkCopying(const VTStoredObject& entry) override;
   base::Value resultOf(const VTStoredObject& entry) const override;
   // The bus stop of the top screen stays as it was.
-  void willShowEntry(VTTimetableTopViewControllerStandIn&, const VTStoredObject&) override {}
+  void willShowEntry(VTTimetableTopViewController&, const VTStoredObject&) override {}
   std::string placeName(const VTStoredObject& entry) const override;
-  const char* storyboardName() const override;
-  const char* resultListIdentifier() const override;
+  const VTTimetableKind& kind() const override;
 };

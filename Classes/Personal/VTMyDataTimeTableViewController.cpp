@@ -6,8 +6,10 @@
 #include "Model/VTMyDataManager.h"
 #include "Model/VTSQLiteManager.h"
 #include "Model/VTTimetableResultObject.h"
-#include "Personal/VTTimetableResultListViewControllerStandIn.h"
-#include "Personal/VTTimetableTopViewControllerStandIn.h"
+#include "Timetable/VTTimetableKind.h"
+#include "Timetable/VTTimetableResultListStandIn.h"
+#include "Timetable/VTTimetableTopViewController.h"
+#include "Timetable/VTTimetableViewController.h"
 #include "UI/NavigationController.h"
 #include "UI/Storyboard.h"
 #include "View/VTStyle.h"
@@ -22,8 +24,9 @@ void VTMyDataTimeTableViewController::reloadData() {
   saveResultHistory_ = data.timetableResultHistoryArray();
 }
 
-VTTimetableTopViewControllerStandIn* VTMyDataTimeTableViewController::topViewController() const {
-  return VTTimetableTopViewControllerStandIn::topViewControllerOf(parentViewController());
+VTTimetableTopViewController* VTMyDataTimeTableViewController::topViewController() const {
+  auto* container = dynamic_cast<VTTimetableViewController*>(parentViewController());
+  return container ? container->topViewController() : nullptr;
 }
 
 void VTMyDataTimeTableViewController::closeBookmark() {
@@ -87,26 +90,19 @@ base::Value VTMyDataTimeTableViewController::resultOf(const VTStoredObject& entr
   return base::downcast<const VTTimetableResultObject>(entry).resultDictionary();
 }
 
-void VTMyDataTimeTableViewController::willShowEntry(VTTimetableTopViewControllerStandIn& top,
+void VTMyDataTimeTableViewController::willShowEntry(VTTimetableTopViewController& top,
                                                     const VTStoredObject& entry) {
-  // The top screen takes the timetable's station (an empty record when the database has no such name).
-  top.selectStation(VTSQLiteManager::sharedManager().stationDataForName(placeName(entry)), "");
+  // The top screen takes the timetable's station (a name the database does not know leaves its choice as it was).
+  top.selectStation(VTSQLiteManager::sharedManager().stationDataForName(placeName(entry)), std::nullopt);
 }
 
-const char* VTMyDataTimeTableViewController::storyboardName() const {
-  return VTTimetableResultListViewControllerStandIn::kTrainStoryboard;
-}
-
-const char* VTMyDataTimeTableViewController::resultListIdentifier() const {
-  return VTTimetableResultListViewControllerStandIn::kTrainIdentifier;
-}
+const VTTimetableKind& VTMyDataTimeTableViewController::kind() const { return VTTimetableKind::train(); }
 
 void VTMyDataTimeTableViewController::openEntry(const std::shared_ptr<VTStoredObject>& entry) {
-  VTTimetableTopViewControllerStandIn* top = topViewController();
-  auto storyboard = ui::Storyboard::storyboardWithName(storyboardName());
-  auto list = storyboard ? std::dynamic_pointer_cast<VTTimetableResultListViewControllerStandIn>(
-                               storyboard->instantiateViewControllerWithIdentifier(resultListIdentifier()))
-                         : nullptr;
+  VTTimetableTopViewController* top = topViewController();
+  auto list = std::dynamic_pointer_cast<VTTimetableResultListStandIn>(
+      VTTimetableViewController::timetableStoryboard(kind())->instantiateViewControllerWithIdentifier(
+          kind().resultListSceneId));
   if (!top || !list) return;
   if (const auto* train = dynamic_cast<const VTTimetableResultObject*>(entry.get())) {
     list->setParams(train->paramsDictionary());

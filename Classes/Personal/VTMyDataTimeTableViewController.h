@@ -5,7 +5,8 @@
 
 #include "Personal/VTMyDataListViewController.h"
 
-class VTTimetableTopViewControllerStandIn;
+struct VTTimetableKind;
+class VTTimetableTopViewController;
 
 class VTMyDataTimeTableViewController : public VTMyDataListViewController {
  public:
@@ -21,7 +22,7 @@ class VTMyDataTimeTableViewController : public VTMyDataListViewController {
 
  protected:
   // The tab's top screen (the first screen of the container's stack).
-  VTTimetableTopViewControllerStandIn* topViewController() const;
+  VTTimetableTopViewController* topViewController() const;
 
   double rowHeight() const override { return 56; }
   std::shared_ptr<ui::TableViewCell> makeCell(const std::string& identifier, bool placeholder) override;
@@ -33,13 +34,12 @@ class VTMyDataTimeTableViewController : public VTMyDataListViewController {
 
   // The names shown in an entry's row: the station (or bus stop), then the line and direction.
   virtual std::string placeName(const VTStoredObject& entry) const;
-  // The timetable screen of the storyboard that shows a stored reply.
-  virtual const char* storyboardName() const;
-  virtual const char* resultListIdentifier() const;
+  // The tab of the list: its storyboard holds the timetable screen that shows a stored reply.
+  virtual const VTTimetableKind& kind() const;
   // The stored reply of an entry.
   virtual base::Value resultOf(const VTStoredObject& entry) const;
   // What the top screen takes from a reopened entry besides its timetable.
-  virtual void willShowEntry(VTTimetableTopViewControllerStandIn& top, const VTStoredObject& entry);
+  virtual void willShowEntry(VTTimetableTopViewController& top, const VTStoredObject& entry);
 
   VTCoreDataManager::ObjectArray saveResultBookmark_;
   VTCoreDataManager::ObjectArray saveResultHistory_;

@@ -15,7 +15,6 @@
 #include "Personal/VTSettingTransitViewController.h"
 #include "Personal/VTSettingsTopViewController.h"
 #include "Personal/VTSupportViewController.h"
-#include "Personal/VTTimetableResultListViewControllerStandIn.h"
 #include "Personal/VTTroubleReportViewController.h"
 #include "UI/NavigationController.h"
 #include "UI/Nib.h"
@@ -62,7 +61,6 @@ void VTSettingsStoryboard::registerLayouts() {
   nib<VTMyDataTimeTableViewController>(VTMyDataTimeTableViewController::kNibName);
   nib<VTMyDataBusTimeTableViewController>(VTMyDataBusTimeTableViewController::kNibName);
 
-  VTTimetableResultListViewControllerStandIn::registerLayouts();
   nib<VTSettingTransitViewController>(VTSettingTransitViewController::kNibName);
   nib<VTSettingCommuterViewController>(VTSettingCommuterViewController::kNibName, true);
 }

@@ -1,4 +1,5 @@
-// The root of the bus-timetable tab: the train root's twin with its own file.
+// The root of the bus-timetable tab: the train root's twin with its own
+// storyboard, file and remembered bus stop.
 #pragma once
 
 #include "Timetable/VTTimetableViewController.h"
@@ -6,9 +7,6 @@
 class VTBusTimetableViewController : public VTTimetableViewController {
  public:
   static constexpr const char* kLastResultFile = "LastBusTimetableResult.dat";
-  VTBusTimetableViewController();
-
- protected:
-  const char* myDataNibName() const override;
-  const char* guideFunction() const override;
+  VTBusTimetableViewController() : VTTimetableViewController(VTTimetableKind::bus()) {}
+  void showBusTimetableResult(base::Value archive) { showTimetableResult(std::move(archive)); }
 };

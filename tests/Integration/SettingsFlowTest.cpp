@@ -20,13 +20,13 @@
 #include "Personal/VTInformationViewController.h"
 #include "Personal/VTMyDataTimeTableViewController.h"
 #include "Personal/VTSettingTransitViewController.h"
-#include "Personal/VTTimetableResultListViewControllerStandIn.h"
-#include "Personal/VTTimetableTopViewControllerStandIn.h"
 #include "Personal/VTTroubleReportViewController.h"
 #include "Personal/VTWebPage.h"
 #include "Personal/VTSettingsTopViewController.h"
 #include "Personal/VTGuideFunction.h"
 #include "Render/Renderer.h"
+#include "Timetable/VTTimetableResultListStandIn.h"
+#include "Timetable/VTTimetableTopViewController.h"
 #include "ShellSupport.h"
 #include "UI/AlertView.h"
 #include "UI/NavigationController.h"
@@ -185,9 +185,9 @@ TEST_F(SettingsFlow, ASavedTimetableReopensFromTheDrawerWithoutARequest) {
   const int requests = gateway.requestCount("300");
 
   ASSERT_TRUE(runScript(std::string(kTimetableTab) + "; tap \"マイデータ\"; wait 0.5"));
-  auto* top = VTTimetableTopViewControllerStandIn::topViewControllerOf(app->timetableViewController());
+  auto* top = app->timetableViewController()->topViewController();
   ASSERT_NE(top, nullptr);
-  ASSERT_TRUE(top->isBookmarkOpened());
+  ASSERT_TRUE(top->isOpened());
   VTMyDataTimeTableViewController* list = nullptr;
   for (const auto& child : app->timetableViewController()->childViewControllers()) {
     if (auto* l = dynamic_cast<VTMyDataTimeTableViewController*>(child.get())) list = l;
@@ -214,13 +214,13 @@ TEST_F(SettingsFlow, ASavedTimetableReopensFromTheDrawerWithoutARequest) {
 
   // Reopening the first saved timetable shows its stored reply and sends nothing.
   ASSERT_TRUE(runScript(tapRow(table, 0, 0) + "; wait 0.5"));
-  EXPECT_FALSE(top->isBookmarkOpened());
-  auto* shown = dynamic_cast<VTTimetableResultListViewControllerStandIn*>(top->navigationController()->topViewController());
+  EXPECT_FALSE(top->isOpened());
+  auto* shown = dynamic_cast<VTTimetableResultListStandIn*>(top->navigationController()->topViewController());
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->params()["D"].string(), "10020") << "the entry moved to the top";
   EXPECT_TRUE(shown->result()["trainDoc"].isPresent());
   EXPECT_EQ(gateway.requestCount("300"), requests);
-  EXPECT_EQ(top->station()["name"].string(), "東京");
+  EXPECT_EQ(top->searchStation()["name"].string(), "東京");
 
   // Deleting the saved entries brings the placeholder back.
   top->navigationController()->popViewController(false);

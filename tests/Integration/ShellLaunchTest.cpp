@@ -54,6 +54,11 @@ TEST_F(ShellTest, ColdLaunchResumesTheTabOfTheStoredValueAndRemovesIt) {
       {VTResumeKey::kTrafficTop, 3, false},      {VTResumeKey::kSettingTop, 4, false},
       {"VTResumeKeySomethingElse", 0, false},
   };
+  // The timetable tabs show their first-use guide instead of writing their value.
+  base::UserDefaults& defaults = base::UserDefaults::standard();
+  defaults.set(VTAppDelegate::kFirstLaunchKey, base::Value(true));
+  defaults.set(VTGuideFunction::kTimetable, base::Value(false));
+  defaults.set(VTGuideFunction::kBusTimetable, base::Value(false));
   // Up to 8.0 the delegate resumes at activation; above, the container at its first layout pass.
   for (const char* version : {"8.0", "9.0"}) {
     for (const auto& c : cases) {
@@ -64,21 +69,21 @@ TEST_F(ShellTest, ColdLaunchResumesTheTabOfTheStoredValueAndRemovesIt) {
       // What each root shows: its last result only when the value reopens it.
       auto shownTags = [&d] {
         return std::vector<std::string>{d.transitViewController()->shownResult()["result"]["tag"].string(),
-                                        d.timetableViewController()->shownResult()["result"]["tag"].string(),
-                                        d.busTimetableViewController()->shownResult()["result"]["tag"].string()};
+                                        d.timetableViewController()->shownResult()["tag"].string(),
+                                        d.busTimetableViewController()->shownResult()["tag"].string()};
       };
       const std::vector<std::string> reopened = shownTags();
       EXPECT_EQ(reopened, (std::vector<std::string>{c.reopensResult && c.tab == 0 ? "route" : "",
                                                  c.reopensResult && c.tab == 1 ? "train" : "",
                                                  c.reopensResult && c.tab == 2 ? "bus" : ""}));
       // The stored value is gone. A tab that came on screen by the resume
-      // wrote its own value; the first tab was on screen already.
-      auto* shown = dynamic_cast<VTTabRootViewController*>(d.tabViewController()->selectedViewController());
-      ASSERT_NE(shown, nullptr);
+      // wrote its own value again (a reopened timetable list its result
+      // value); the first tab was on screen already.
       if (c.tab == 0) {
         EXPECT_EQ(VTResumeKey::read(), std::nullopt);
       } else {
-        EXPECT_EQ(VTResumeKey::read(), shown->resumeValue());
+        base::RunLoop::main().advance(1);  // a reopened timetable list slides in
+        EXPECT_EQ(VTResumeKey::read(), std::optional<std::string>(c.value));
       }
 
       // A later layout pass (a rotation) leaves the user where they moved to

@@ -1,4 +1,4 @@
-// The saved-item lists (here the timetable drawers under their stand-in top
+// The saved-item lists (here the timetable drawers under the timetable top
 // screens): placeholders, the plus button with its de-duplication and cap,
 // deletions, moves and the order of each list.
 #include <string>
@@ -10,9 +10,9 @@
 #include "Model/VTTimetableResultObject.h"
 #include "Personal/VTMyDataBusTimeTableViewController.h"
 #include "Personal/VTMyDataTimeTableViewController.h"
-#include "Personal/VTTimetableTopViewControllerStandIn.h"
 #include "PersonalTestSupport.h"
 #include "Timetable/VTBusTimetableViewController.h"
+#include "Timetable/VTTimetableTopViewController.h"
 #include "Timetable/VTTimetableViewController.h"
 #include "UI/EventDriver.h"
 #include "View/VTToast.h"
@@ -57,7 +57,7 @@ class MyDataList : public PersonalTest {
       if (auto l = std::dynamic_pointer_cast<VTMyDataTimeTableViewController>(child)) list = l;
     }
     ASSERT_TRUE(list);
-    top = VTTimetableTopViewControllerStandIn::topViewControllerOf(root.get());
+    top = root->topViewController();
     ASSERT_TRUE(top);
   }
   void open() {
@@ -87,7 +87,7 @@ class MyDataList : public PersonalTest {
 
   std::shared_ptr<VTTimetableViewController> root;
   std::shared_ptr<VTMyDataTimeTableViewController> list;
-  VTTimetableTopViewControllerStandIn* top = nullptr;
+  VTTimetableTopViewController* top = nullptr;
 };
 
 TEST_F(MyDataList, EmptyListsShowTheirPlaceholders) {
@@ -192,9 +192,9 @@ TEST_F(MyDataList, ClosingTheDrawerEndsEditing) {
   EXPECT_TRUE(list->tableView()->isEditing());
   list->closeBookmark();
   settle();
-  EXPECT_FALSE(top->isBookmarkOpened());
+  EXPECT_FALSE(top->isOpened());
   EXPECT_FALSE(list->tableView()->isEditing());
-  EXPECT_EQ(top->navigationController()->view()->frame().minX(), 0);
+  EXPECT_TRUE(top->navigationController()->view()->transform().isIdentity());
 }
 
 }  // namespace

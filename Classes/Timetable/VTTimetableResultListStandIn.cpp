@@ -1,34 +1,26 @@
-#include "Personal/VTTimetableResultListViewControllerStandIn.h"
+#include "Timetable/VTTimetableResultListStandIn.h"
 
+#include "Application/VTResumeKey.h"
 #include "Common/KeyValueString.h"
 #include "Model/VTRouteDocument.h"
-#include "UI/Storyboard.h"
 #include "View/VTStyle.h"
 
-void VTTimetableResultListViewControllerStandIn::registerLayouts() {
-  for (bool bus : {false, true}) {
-    const char* storyboard = bus ? kBusStoryboard : kTrainStoryboard;
-    if (ui::Storyboard::storyboardWithName(storyboard)) continue;
-    ui::Storyboard::registerScene(storyboard, bus ? kBusIdentifier : kTrainIdentifier,
-                                  [bus] { return std::make_shared<VTTimetableResultListViewControllerStandIn>(bus); });
-  }
+VTTimetableResultListStandIn::VTTimetableResultListStandIn(const VTTimetableKind& kind) : kind_(kind) {
+  setTitle(kind.title);
+  navigationItem().setTitle(kind.title);
 }
 
-VTTimetableResultListViewControllerStandIn::VTTimetableResultListViewControllerStandIn(bool isBus) : isBus_(isBus) {
-  setTitle(isBus ? "バス時刻表" : "時刻表");
-}
-
-std::string VTTimetableResultListViewControllerStandIn::summary() const {
+std::string VTTimetableResultListStandIn::summary() const {
   const base::Value& info = VTRouteDocument::trainDoc(result_)["timetableListInfo"];
   const base::Value& weeks = info["timetableDirectionWeekList"]["timetableDirectionWeek"];
   const base::Value& firstWeek = weeks[std::size_t{0}];
   std::string text;
-  if (isBus_) {
+  if (kind_.isBus) {
     text = VTRouteDocument::text(info["stationFrom"]["name"]) + "\n" + VTRouteDocument::text(info["line"]["name"]) +
            " " + VTRouteDocument::text(firstWeek["direction"]["name"]);
   } else {
-    text = VTRouteDocument::text(info["station"]["stationName"]) + "\n" + VTRouteDocument::text(info["line"]["lineName"]) +
-           " " + VTRouteDocument::text(firstWeek["directionName"]);
+    text = VTRouteDocument::text(info["station"]["stationName"]) + "\n" +
+           VTRouteDocument::text(info["line"]["lineName"]) + " " + VTRouteDocument::text(firstWeek["directionName"]);
   }
   text += "\n";
   for (const auto& timetable : VTRouteDocument::trainDoc(result_)["timetableList"]["timetable"].items()) {
@@ -40,8 +32,8 @@ std::string VTTimetableResultListViewControllerStandIn::summary() const {
   return text;
 }
 
-void VTTimetableResultListViewControllerStandIn::loadView() {
-  auto root = VTStyle::view(ui::Screen::mainScreen().bounds(), ui::Color::white());
+void VTTimetableResultListStandIn::loadView() {
+  auto root = VTStyle::view(ui::Rect(0, 0, 320, 460), ui::Color::white());
   label_ = VTStyle::multilineLabel(ui::Rect(16, 16, root->bounds().width() - 32, 400), VTFont::hiraKaku(14),
                                    VTColor::text());
   label_->setLineBreakMode(ui::LineBreakMode::CharWrap);
@@ -49,3 +41,7 @@ void VTTimetableResultListViewControllerStandIn::loadView() {
   root->addSubview(label_);
   setView(root);
 }
+
+void VTTimetableResultListStandIn::viewDidAppear(bool) { VTResumeKey::write(kind_.resultResumeValue); }
+
+void VTTimetableResultListStandIn::viewWillDisappear(bool) { VTResumeKey::remove(); }

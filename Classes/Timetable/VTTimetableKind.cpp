@@ -1,0 +1,40 @@
+#include "Timetable/VTTimetableKind.h"
+
+#include "Application/VTResumeKey.h"
+#include "Personal/VTGuideFunction.h"
+#include "Personal/VTMyDataBusTimeTableViewController.h"
+#include "Personal/VTMyDataTimeTableViewController.h"
+
+const VTTimetableKind& VTTimetableKind::train() {
+  static const VTTimetableKind kind{false,
+                                    "時刻表",
+                                    "VTTimetable",
+                                    "VTSaveTimetableConditionStation",
+                                    "LastTimetableResult.dat",
+                                    "VTTimetableResultListViewController",
+                                    VTMyDataTimeTableViewController::kNibName,
+                                    "駅名選択",
+                                    "駅を指定してください",
+                                    "TimetableStation",
+                                    VTGuideFunction::kTimetable,
+                                    VTResumeKey::kTimeTableTop,
+                                    VTResumeKey::kTimeTableResult};
+  return kind;
+}
+
+const VTTimetableKind& VTTimetableKind::bus() {
+  static const VTTimetableKind kind{true,
+                                    "バス時刻表",
+                                    "VTBusTimetable",
+                                    "VTSaveBusTimetableConditionBusstop",
+                                    "LastBusTimetableResult.dat",
+                                    "VTBusTimetableResultListViewController",
+                                    VTMyDataBusTimeTableViewController::kNibName,
+                                    "バス停選択",
+                                    "バス停を指定してください",
+                                    "BusTimetableBusstop",
+                                    VTGuideFunction::kBusTimetable,
+                                    VTResumeKey::kBusTimeTableTop,
+                                    VTResumeKey::kBusTimeTableResult};
+  return kind;
+}
