@@ -3,6 +3,7 @@
 #include "Base/RunLoop.h"
 #include "Base/SharedManager.h"
 #include "Services/LocalNotification.h"
+#include "UI/AlertView.h"
 
 namespace sim {
 
@@ -31,6 +32,9 @@ void AppSession::terminate() {
   // What the old instance posted runs before its objects go, as a process
   // finishes its last turn of the run loop before it exits.
   base::RunLoop::main().drain();
+  // Panels still on screen go with the process, unannounced: their delegates
+  // are the screens released next.
+  ui::ModalPanelView::discardAll();
   delegate_.reset();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "UI/AlertView.h"
 #include "UI/Device.h"
 #include "UI/Window.h"
 
@@ -12,7 +13,7 @@ namespace ui {
 Window* currentKeyWindow();
 std::vector<Window*>& liveWindows();
 
-Application::Application() { reset(); }
+Application::Application() = default;
 
 Application& Application::shared() {
   static Application app;
@@ -21,6 +22,9 @@ Application& Application::shared() {
 
 void Application::reset() {
   delegate_ = nullptr;
+  // Alerts and sheets on screen belong to the process that showed them; their
+  // delegates are gone with it.
+  ModalPanelView::discardAll();
   state_ = ApplicationState::Inactive;
   badge_ = 0;
   statusBar_.reset();

@@ -88,7 +88,8 @@ class Application {
   bool isNetworkActivityIndicatorVisible() const { return networkActivity_; }
   void setNetworkActivityIndicatorVisible(bool b) { networkActivity_ = b; }
 
-  // Back to the state of a fresh process (tests).
+  // Back to the state of a fresh process (tests, a relaunch): panels on
+  // screen are discarded unannounced.
   void reset();
 
  private:

@@ -13,6 +13,7 @@
 #include "Base/Digest.h"
 #include "Base/Files.h"
 #include "Base/Json.h"
+#include "Base/Sqlite.h"
 #include "Base/Text.h"
 #include "Base/Url.h"
 #include "Base/Value.h"
@@ -226,6 +227,39 @@ std::string LocalGateway::expectedCheckValue() const {
   return base::digest::sha256Hex(word + base::formatDate(base::Date::now(), "yyyyMMdd"));
 }
 
+namespace {
+
+std::string fixturesFolder(const Settings& s) {
+  return s.fixturesDir.empty() ? std::string(build::kSourceDir) + "/Tools/gateway/fixtures" : s.fixturesDir;
+}
+
+std::string servedDatabasePath(const Settings& s) {
+  return s.databasePath.empty() ? std::string(build::kBuildResourceDir) + "/localdata.db" : s.databasePath;
+}
+
+// The revision text of the database's "ver2" row (the last such row, as the
+// app reads it); "" when the file or the row is missing.
+std::string databaseRevision(const std::string& path) {
+  auto db = base::sql::Database::open(path, base::sql::Database::Mode::ReadOnly);
+  if (!db) return {};
+  auto statement = db->prepare("SELECT revision FROM revision WHERE \"table\" = 'ver2'");
+  std::string revision;
+  while (statement && statement->step()) revision = statement->text(0);
+  return revision;
+}
+
+// The "updated" date of the notices document ("3000.json" in the fixtures).
+std::string noticesDate(const std::string& fixturesDir) {
+  auto text = base::files::read(fixturesDir + "/3000.json");
+  if (!text) return {};
+  const base::Value doc = base::json::parse(*text);
+  const base::Value& updated = doc["updated"];
+  if (updated.isInteger()) return std::to_string(updated.intValue());
+  return updated.isString() ? updated.string() : std::string();
+}
+
+}  // namespace
+
 Response LocalGateway::answerFrame(const Request& request) {
   if (request.param("LKEY") != expectedCheckValue()) return Response::ng();
   const std::string fc = request.param("FC");
@@ -235,8 +269,7 @@ Response LocalGateway::answerFrame(const Request& request) {
     std::lock_guard<std::mutex> lock(mutex_);
     ++counts_[fc];
     if (auto it = functions_.find(fc); it != functions_.end()) handler = it->second;
-    fixtures = settings_.fixturesDir.empty() ? std::string(build::kSourceDir) + "/Tools/gateway/fixtures"
-                                             : settings_.fixturesDir;
+    fixtures = fixturesFolder(settings_);
   }
   if (handler) return handler(request, *this);
   // Function codes are digits only, so they cannot name a path elsewhere.
@@ -248,10 +281,12 @@ Response LocalGateway::answerFrame(const Request& request) {
 
 Response LocalGateway::dailyCheck(const Request& /*request*/) {
   const Settings s = settings();
-  base::Value doc = base::Value::dictionary({{"revision", s.revision}});
-  if (!s.noticeDate.empty()) {
+  const std::string revision = s.revision.empty() ? databaseRevision(servedDatabasePath(s)) : s.revision;
+  base::Value doc = base::Value::dictionary({{"revision", revision}});
+  const std::string noticeDate = s.noticeDate ? *s.noticeDate : noticesDate(fixturesFolder(s));
+  if (!noticeDate.empty()) {
     // A number when it is one, as the service writes it.
-    doc.set("notice_date", allDigits(s.noticeDate) ? base::Value(std::stoll(s.noticeDate)) : base::Value(s.noticeDate));
+    doc.set("notice_date", allDigits(noticeDate) ? base::Value(std::stoll(noticeDate)) : base::Value(noticeDate));
   }
   if (s.giveDownloadURL) doc.set("download_url", s.downloadURL.empty() ? baseURL() + kFramePath : s.downloadURL);
   return Response::json(base::json::write(doc));
@@ -282,9 +317,7 @@ Response LocalGateway::databaseArchive(const Request& /*request*/) {
     r.body = std::move(*bytes);
     return r;
   }
-  const std::string dbPath =
-      s.databasePath.empty() ? std::string(build::kBuildResourceDir) + "/localdata.db" : s.databasePath;
-  auto db = base::files::read(dbPath);
+  auto db = base::files::read(servedDatabasePath(s));
   if (!db) return Response::ng(404);
   static std::atomic<int> serial{0};
   const std::string zipPath = (std::filesystem::temp_directory_path() /

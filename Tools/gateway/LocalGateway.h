@@ -97,9 +97,12 @@ using Handler = std::function<Response(const Request&)>;
 using FunctionHandler = std::function<Response(const Request&, LocalGateway&)>;
 
 struct Settings {
-  // Daily check.
-  std::string revision = "2025040101";
-  std::string noticeDate;          // "" = no notice date in the reply
+  // Daily check. The revision "" = the one the served database holds (its
+  // "ver2" row), so the check announces the data the archive would send.
+  std::string revision;
+  // The newest notice's date: nullopt = the "updated" date of the notices
+  // document this gateway serves ("3000"); "" = none in the reply.
+  std::optional<std::string> noticeDate;
   bool giveDownloadURL = false;
   std::string downloadURL;         // "" = this gateway's own frame URL
   // Archive: the database to zip (default: the build's localdata.db), or a

@@ -125,9 +125,8 @@ TEST_F(DailyCheck, NewRevisionDownloadsReplacesAndReopensTheDatabase) {
 }
 
 TEST_F(DailyCheck, SameRevisionDownloadsNothing) {
-  gateway.updateSettings([](gateway::Settings& s) {
-    s.revision = *VTSQLiteManager::create(std::string(build::kBuildResourceDir) + "/localdata.db")->getLocalDataRevision();
-  });
+  // Left to itself the gateway announces the revision of the database it
+  // serves, which is the shipped one.
   ASSERT_TRUE(checkUntilReplied());
   base::RunLoop::main().runUntil([] { return false; }, 0.3);
   EXPECT_EQ(gateway.requestCount("2000"), 1);
@@ -201,12 +200,25 @@ TEST_F(DailyCheck, NewerNoticeDateSetsTheNewBadge) {
   auto& account = VTAccountVeloraManager::sharedManager();
   account.setMessageDate(base::Value(20251101));
   account.setIsMessageRead(true);
-  gateway.updateSettings([](gateway::Settings& s) { s.noticeDate = "20251201"; });
+  // Left to itself the gateway gives the date of the notices it serves.
+  const base::Value notices = base::json::parse(
+      *base::files::read(std::string(build::kSourceDir) + "/Tools/gateway/fixtures/3000.json"));
+  const std::int64_t served = notices["updated"].intValue();
+  ASSERT_GT(served, 20251101);
 
   ASSERT_TRUE(checkUntilReplied());
   EXPECT_EQ(badges, (std::vector<std::string>{"NEW"}));
-  EXPECT_EQ(account.messageDate().intValue(), 20251201);
+  EXPECT_EQ(account.messageDate().intValue(), served);
   EXPECT_FALSE(account.isMessageRead());
+
+  // Read, and the next launch's check names no date: the badge stays off.
+  account.setIsMessageRead(true);
+  base::SharedManagers::resetAll();
+  badges.clear();
+  gateway.updateSettings([](gateway::Settings& s) { s.noticeDate = ""; });
+  ASSERT_TRUE(checkUntilReplied());
+  EXPECT_EQ(badges, (std::vector<std::string>{""}));
+  EXPECT_EQ(VTAccountVeloraManager::sharedManager().messageDate().intValue(), served);
 }
 
 // ---- The gateway itself ----------------------------------------------------

@@ -43,9 +43,8 @@ class ShellTest : public ::testing::Test {
     svc::MapLocationFeed::install();
   }
   void TearDown() override {
-    ui::Application::shared().setDelegate(nullptr);
     // Alerts left on screen must not outlive the app that is their delegate.
-    ui::ModalPanelView::discardAll();
+    ui::Application::shared().reset();
     app.reset();
     VTGatewayRequest::setBaseURL("");
     gateway.stop();
@@ -56,10 +55,8 @@ class ShellTest : public ::testing::Test {
   // launch, a launch URL when given, then the first display pass.
   VTAppDelegate& launch(const base::Value& options = base::Value::dictionary(), const std::string& url = "",
                         const std::string& systemVersion = "9.0") {
-    ui::Application::shared().setDelegate(nullptr);
-    ui::ModalPanelView::discardAll();
-    app.reset();
     ui::Application::shared().reset();
+    app.reset();
     base::system::setVersion(systemVersion);
     app = std::make_shared<VTAppDelegate>();
     ui::Application::shared().setDelegate(app.get());
