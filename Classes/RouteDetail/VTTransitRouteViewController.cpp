@@ -11,10 +11,11 @@
 #include "RouteDetail/VTAirLineGroups.h"
 #include "RouteDetail/VTLineEntry.h"
 #include "RouteDetail/VTRouteEntry.h"
-#include "RouteDetail/VTSuggestSelectViewStandIn.h"
+#include "RouteDetail/VTSuggestSelectView.h"
 #include "RouteDetail/VTTransitHeaderView.h"
 #include "UI/AlertView.h"
 #include "UI/Layer.h"
+#include "UI/Window.h"
 #include "View/ScreenImage.h"
 #include "View/TextMeasure.h"
 #include "View/VTStyle.h"
@@ -465,10 +466,13 @@ void VTTransitRouteViewController::showAdviceList() {
   ui::View::animate(kAdviceScrollDuration, [table, top] { table->setContentOffset(top); },
                     base::bindWeak(weakFactory_.weakPtr(), [this](bool) {
                       ui::ViewController* parent = parentViewController();
-                      if (!parent) return;
-                      auto list = VTSuggestSelectViewStandIn::make(*this);
-                      parent->view()->addSubview(list);
-                      list->startAnimation();
+                      if (!parent || !parent->view()) return;
+                      // Over the whole window, the tab bar included.
+                      auto overlay = std::make_shared<VTSuggestSelectView>(
+                          std::static_pointer_cast<VTTransitRouteViewController>(shared_from_this()));
+                      ui::View* cover = parent->view()->window();
+                      (cover ? cover : parent->view())->addSubview(overlay);
+                      overlay->startAnimation();
                     }));
 }
 

@@ -17,6 +17,7 @@
 #include "Model/VTTrainDocManager.h"
 #include "RouteDetail/VTTransitHeaderView.h"
 #include "RouteDetail/VTMovePrevNextView.h"
+#include "RouteDetail/VTSuggestSelectView.h"
 #include "RouteDetail/VTTrainTimeTableViews.h"
 #include "RouteDetail/VTTransitRouteViewController.h"
 #include "RouteDetail/VTTransitTrainTableViewController.h"
@@ -448,6 +449,72 @@ TEST_F(RoutePageFlowTest, DraggingTheResultDownAndUpSearchesThePreviousAndNextTr
   EXPECT_EQ(sentCount(), requests + 2);
 }
 
+// One main route with two alternatives: a faster one with its advice, and
+// one without (the plain route).
+std::string adviceGroup() {
+  base::Value routes = base::Value::array();
+  const char* names[] = {"JR中央線快速", "JR山手線", "東京メトロ丸ノ内線"};
+  for (int i = 0; i < 3; ++i) {
+    base::Value legs = base::Value::array();
+    legs.append(leg(std::to_string(i + 1), names[i], point("東京", "20001", "09:0" + std::to_string(i)),
+                    point("新宿", "20015", "09:3" + std::to_string(i))));
+    base::Value r = route(std::move(legs), std::to_string(200 + 10 * i));
+    base::Value info = suggest(i == 0 ? "main" : "sub", 0);
+    if (i == 0) info.set("guide", base::Value::dictionary({{"commentLong", T("いつものルートです")}}));
+    if (i == 1) info.set("guide", base::Value::dictionary({{"commentLong", T("座って行けるルートです")}}));
+    r.set("suggestInfo", std::move(info));
+    routes.append(std::move(r));
+  }
+  return base::json::write(document(std::move(routes)));
+}
+
+TEST_F(RoutePageFlowTest, TheAdviceOverlaySwitchesTheRouteOfThePage) {
+  pin(gateway::Response::json(adviceGroup()));
+  searchRoutes("SF=20001&ST=20015&DT=20250602&TM=0900");
+  ASSERT_EQ(page().subRouteCount(), 3);
+  const int row = rowOf(VTTransitRouteViewController::kStyleAdvice);
+  ASSERT_GE(row, 0);
+  cell<ui::TableViewCell>(row);
+  ASSERT_TRUE(runScript(tapRow(row, 160) + "; wait 1"));
+  VTSuggestSelectView* overlay = nullptr;
+  for (const auto& v : app->window()->subviews()) {
+    if (auto* o = dynamic_cast<VTSuggestSelectView*>(v.get())) overlay = o;
+  }
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(overlay->titleLabel()->text(), "おまかせアドバイス");
+  EXPECT_EQ(overlay->titleLabel()->frame().y(), 40);
+  EXPECT_EQ(overlay->commentLabel()->text(), "いつものルートです");
+  EXPECT_EQ(overlay->pageControl()->numberOfPages(), 3);
+  EXPECT_EQ(overlay->pageControl()->currentPage(), 0);
+  ASSERT_EQ(overlay->selectViews().size(), 3u);
+  std::vector<double> dimming;
+  for (const auto& v : overlay->selectViews()) dimming.push_back(v->filterAlpha());
+  EXPECT_EQ(dimming, (std::vector<double>{0, 0.3, 0.3}));
+  // Under the overlay the page shows the last route pictured.
+  EXPECT_EQ(page().subRouteId(), 2);
+  // Every picture sits in its page of the pager, half size.
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(overlay->selectViews()[i]->superview(), overlay->mainScrollView()) << i;
+    EXPECT_EQ(overlay->selectViews()[i]->frame().x(), 220.0 * static_cast<double>(i) + 30) << i;
+  }
+
+  // A swipe on the title moves the pager: the next route's comment, mark and light.
+  ASSERT_TRUE(runScript("drag 260 50 60 50 0.3; wait 1"));
+  EXPECT_EQ(overlay->pageControl()->currentPage(), 1);
+  EXPECT_EQ(overlay->commentLabel()->text(), "座って行けるルートです");
+  EXPECT_EQ(overlay->selectViews()[1]->filterAlpha(), 0);
+  EXPECT_EQ(overlay->selectViews()[0]->filterAlpha(), 0.3);
+  ASSERT_TRUE(runScript("drag 260 300 60 300 0.3; wait 1"));
+  EXPECT_EQ(overlay->commentLabel()->text(), "通常のルート");
+
+  // A tap on the picture in view: the page shows that route and the overlay goes.
+  ASSERT_TRUE(runScript("tap 160 250; wait 1"));
+  EXPECT_EQ(page().subRouteId(), 2);
+  EXPECT_EQ(overlay->superview(), nullptr);
+  EXPECT_EQ(VTRouteDocument::text(VTTrainDocManager::routeForResult(screen->result(), 0, page().subRouteId())["lineList"]["line"][0]["lineName"]),
+            "東京メトロ丸ノ内線");
+}
+
 // The one-train timetable of a leg, answered by the engine unless a test
 // pins the reply; the requests it was sent.
 class TrainTableFlowTest : public RoutePageFlowTest {
@@ -730,6 +797,18 @@ TEST_F(RoutePageInResultScreenshots, PreviousAndNextTrainOverlay) {
   }
   shoot("prev-next-overlay-drag.png");
   finger.touchUp(ui::Point(160, 400));
+}
+
+TEST_F(RoutePageInResultScreenshots, AdviceOverlay) {
+  pin(gateway::Response::json(adviceGroup()));
+  searchRoutes("SF=20001&ST=20015&DT=20250602&TM=0900");
+  const int row = rowOf(VTTransitRouteViewController::kStyleAdvice);
+  ASSERT_GE(row, 0);
+  cell<ui::TableViewCell>(row);
+  ASSERT_TRUE(runScript(tapRow(row, 160)));
+  shoot("advice-overlay.png");
+  ASSERT_TRUE(runScript("drag 260 300 60 300 0.3"));
+  shoot("advice-overlay-next.png");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RouteDetail/VTMovePrevNextView.h"
+#include "RouteDetail/VTSuggestSelectView.h"
 #include "RouteDetailTestSupport.h"
 
 namespace {
@@ -114,6 +115,16 @@ TEST_F(MovePrevNextViewTest, AChoiceAsksForItsTrainThenTheOverlayGoes) {
   overlay->selectedIndex(0);
   advance(1.2);
   EXPECT_EQ(overlay->superview(), nullptr);
+}
+
+TEST(SuggestSelectPagingTest, ThePageNearestTheOffsetHalfWayCountingForTheLower) {
+  const double p = VTSuggestSelectView::pageWidth(320);
+  EXPECT_EQ(p, 220);
+  struct Case {
+    double offset;
+    int page;
+  } cases[] = {{0, 0}, {109, 0}, {110, 0}, {111, 1}, {220, 1}, {330, 1}, {331, 2}, {-30, 0}};
+  for (const auto& c : cases) EXPECT_EQ(VTSuggestSelectView::pageAt(c.offset, p), c.page) << c.offset;
 }
 
 }  // namespace
