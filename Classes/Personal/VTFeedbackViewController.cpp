@@ -9,8 +9,8 @@
 #include "Network/VTNetworkManager.h"
 #include "Network/VTNetworkRequestQueue.h"
 #include "Personal/VTFeedbackRequest.h"
-#include "Personal/VTMailToManagerStandIn.h"
 #include "Personal/VTSettingsStyle.h"
+#include "Reminder/VTMailToManager.h"
 #include "UI/Controls.h"
 #include "View/VTLabel.h"
 #include "View/VTNavigationBar.h"
@@ -227,8 +227,8 @@ std::string VTFeedbackViewController::mailBody() const {
 }
 
 void VTFeedbackViewController::makeMail() {
-  VTMailToManagerStandIn::sharedManager().sendMailTo(*this, VTFeedbackRequest::mailSubject(function_), mailBody(),
-                                                     {build::kSupportMailAddress});
+  const std::vector<std::string> toAddress = {build::kSupportMailAddress};
+  VTMailToManager::sharedManager().sendMailTo(*this, VTFeedbackRequest::mailSubject(function_), mailBody(), &toAddress);
 }
 
 void VTFeedbackViewController::sendAction() {

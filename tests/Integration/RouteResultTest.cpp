@@ -18,6 +18,7 @@
 #include "Model/VTTransitResultArchive.h"
 #include "Model/VTTransitResultObject.h"
 #include "Personal/VTFeedbackViewController.h"
+#include "Reminder/VTMailMessagePickerView.h"
 #include "Reminder/VTTransitAlarmViewController.h"
 #include "RouteResultSupport.h"
 #include "RouteSearch/VTBottomSuggestView.h"
@@ -331,10 +332,22 @@ TEST_F(RouteResult, TheShareMenuHandsTheRouteShownOver) {
   auto close = [&] {
     if (ui::ViewController* vc = presented()) vc->dismissViewController(false);
   };
-  EXPECT_EQ(body(share("メールで送る")), "乗り換え案内[東京 > 新宿]\n東京 08:04発 → 新宿 08:18着");
-  close();
-  EXPECT_EQ(body(share("LINEで送る")), "乗り換え案内[東京 > 新宿]\n東京 08:04発 → 新宿 08:18着");
-  close();
+  // Mail and LINE first offer the canned first lines over the window.
+  auto picker = [&]() -> VTMailMessagePickerView* {
+    for (const auto& v : app->window()->subviews()) {
+      if (auto* p = dynamic_cast<VTMailMessagePickerView*>(v.get())) return p;
+    }
+    return nullptr;
+  };
+  for (auto [item, type] : {std::pair{"メールで送る", "mail"}, std::pair{"LINEで送る", "line"}}) {
+    svc::URLOpener::sharedManager().installScheme("line");
+    EXPECT_EQ(share(item), nullptr);
+    ASSERT_NE(picker(), nullptr) << item;
+    EXPECT_EQ(picker()->type(), type);
+    picker()->pushCloseButton();
+    base::RunLoop::main().advance(1);
+    EXPECT_EQ(picker(), nullptr);
+  }
   EXPECT_EQ(body(share("スケジュールに追加")), "東京 08:04発 → 新宿 08:18着");
   close();
   auto* tweet = dynamic_cast<VTReportCommentViewController*>(share("到着時刻をツイート"));

@@ -1,0 +1,173 @@
+// Sharing a route end to end from the result's share menu: the canned first
+// lines, the mail composer whose message lands in the outbox with the route
+// text as its body, and a long route to LINE in parts, one per "OK".
+// Pictures go to $VT_SCREENSHOT_DIR when set (docs/screenshots), else a
+// temporary folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "Base/Files.h"
+#include "Base/Json.h"
+#include "Base/Text.h"
+#include "Base/Url.h"
+#include "Reminder/VTMailMessagePickerView.h"
+#include "Reminder/VTMailToManager.h"
+#include "Reminder/VTRouteMessageBody.h"
+#include "Render/Renderer.h"
+#include "RouteResultSupport.h"
+#include "Services/Mail.h"
+#include "Services/MailComposeViewController.h"
+#include "Services/URLOpener.h"
+#include "Sim/ScriptRunner.h"
+#include "Sim/Simulator.h"
+#include "Sim/UiDevice.h"
+#include "UI/AlertView.h"
+#include "View/ScreenImage.h"
+
+namespace {
+
+class ShareFlow : public RouteResult {
+ protected:
+  void SetUp() override {
+    RouteResult::SetUp();
+    sim::installRenderer();
+    ScreenImage::setSnapshotter([](ui::View& v, double s) { return render::Renderer::snapshot(v, s); });
+    const char* dir = std::getenv("VT_SCREENSHOT_DIR");
+    folder = dir && *dir ? dir : base::Paths::join(base::Paths::tmp(), "shots");
+    svc::MailComposer::setCanSendMail(true);
+    svc::URLOpener::sharedManager().installScheme("line");
+    svc::URLOpener::sharedManager().clearOpenedURLs();
+  }
+  void TearDown() override {
+    svc::URLOpener::sharedManager().uninstallScheme("line");
+    svc::URLOpener::sharedManager().clearOpenedURLs();
+    RouteResult::TearDown();
+  }
+  bool run(const std::string& script) {
+    sim::UiDevice device;
+    auto runner = sim::ScriptRunner::headless(
+        device, [&device](const std::string& path) { return sim::writeScreenshot(device, path); });
+    std::string error;
+    const bool ok = runner.run(sim::parseScript(script), &error);
+    EXPECT_TRUE(ok) << error;
+    return ok;
+  }
+  void share(VTTransitResultController& screen, const char* item) {
+    screen.pushToolBarButton(*screen.toolBarButton(VTTransitResultController::kTagShare));
+    ASSERT_NE(ui::ActionSheet::topSheet(), nullptr);
+    EXPECT_TRUE(ui::ActionSheet::topSheet()->tapButtonWithTitle(item));
+    base::RunLoop::main().advance(0.5);
+    // The next display pass lays the overlay out, which slides its panel in.
+    app->window()->layoutIfNeeded();
+    base::RunLoop::main().advance(0.5);
+  }
+  VTMailMessagePickerView* picker() {
+    for (const auto& v : app->window()->subviews()) {
+      if (auto* p = dynamic_cast<VTMailMessagePickerView*>(v.get())) return p;
+    }
+    return nullptr;
+  }
+  std::vector<std::string> sentToLine() {
+    std::vector<std::string> out;
+    for (const auto& url : svc::URLOpener::sharedManager().openedURLs()) {
+      out.push_back(base::url::unescape(url.substr(std::string(VTMailToManager::kLineURL).size())));
+    }
+    return out;
+  }
+
+  std::string folder;
+};
+
+TEST_F(ShareFlow, AMailedRouteWithACannedLineLandsInTheOutbox) {
+  VTTransitResultController* screen = search();
+  ASSERT_NE(screen, nullptr);
+  const base::Value route = screen->currentRouteDictionary().clone();
+  share(*screen, "メールで送る");
+  VTMailMessagePickerView* overlay = picker();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(overlay->type(), "mail");
+  ASSERT_NE(overlay->messagePicker(), nullptr);
+  // The panel rests on the bottom edge, the rest dimmed.
+  EXPECT_EQ(overlay->contentView()->frame().maxY(), app->window()->bounds().height());
+  EXPECT_EQ(overlay->messagePicker()->numberOfRowsInComponent(0), 8);
+  EXPECT_TRUE(run("screenshot " + base::Paths::join(folder, "mail-message-picker.png")));
+
+  overlay->messagePicker()->selectRow(2, 0, false);
+  overlay->pushDoneButton();
+  base::RunLoop::main().advance(1);
+  EXPECT_EQ(picker(), nullptr);
+  auto* composer = dynamic_cast<svc::MailComposeViewController*>(presented());
+  ASSERT_NE(composer, nullptr);
+  EXPECT_EQ(composer->message().subject, "乗り換え案内[東京 > 新宿]");
+  const std::string text = VTRouteMessageBody::make(route, std::string("もうすぐ着きます！"));
+  EXPECT_EQ(composer->message().body, text);
+  EXPECT_EQ(text.rfind("もうすぐ着きます！\n\n", 0), 0u);
+  EXPECT_TRUE(run("screenshot " + base::Paths::join(folder, "mail-composer.png")));
+  composer->send();
+  base::RunLoop::main().advance(1);
+  EXPECT_EQ(presented(), nullptr);
+
+  const auto files = svc::MailComposer::outboxFiles();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].substr(files[0].size() - 4), ".eml");
+  const auto message = svc::mime::parseMessage(base::files::read(files[0]).value_or(""));
+  ASSERT_TRUE(message);
+  EXPECT_EQ(message->subject, "乗り換え案内[東京 > 新宿]");
+  EXPECT_EQ(message->body, text);
+}
+
+TEST_F(ShareFlow, ThePickerClosesWithoutSendingByItsButtonOrTheDimmedArea) {
+  VTTransitResultController* screen = search();
+  ASSERT_NE(screen, nullptr);
+  share(*screen, "メールで送る");
+  ASSERT_NE(picker(), nullptr);
+  ASSERT_TRUE(run("tap \"閉じる\"; wait 0.5"));
+  EXPECT_EQ(picker(), nullptr);
+  share(*screen, "メールで送る");
+  ASSERT_NE(picker(), nullptr);
+  ASSERT_TRUE(run("tap 160 100; wait 0.5"));
+  EXPECT_EQ(picker(), nullptr);
+  EXPECT_EQ(presented(), nullptr);
+  EXPECT_TRUE(svc::MailComposer::outboxFiles().empty());
+}
+
+TEST_F(ShareFlow, ALongRouteGoesToLineInPartsOnePerOK) {
+  // The engine's route, made long: its leg ridden again and again.
+  ASSERT_NE(search(), nullptr);
+  base::Value reply = top()->result().clone();
+  base::Value& lines = reply.child("trainDoc").child("routeList").child("route").child(std::size_t{0}).child("lineList").child("line");
+  const base::Value leg = lines[0].clone();
+  for (int i = 0; i < 19; ++i) lines.append(leg.clone());
+  pin(gateway::Response::json(base::json::write(reply)));
+  VTTransitResultController* screen = search();
+  ASSERT_NE(screen, nullptr);
+  const std::string text = VTRouteMessageBody::make(screen->currentRouteDictionary(), std::nullopt);
+  ASSERT_GE(base::text::utf16Length(text), 500u);
+
+  share(*screen, "LINEで送る");
+  ASSERT_NE(picker(), nullptr);
+  EXPECT_EQ(picker()->type(), "line");
+  picker()->pushDoneButton();
+  base::RunLoop::main().advance(1);
+  EXPECT_TRUE(sentToLine().empty());
+  std::size_t confirmations = 0;
+  while (ui::AlertView* alert = ui::AlertView::topAlert()) {
+    EXPECT_EQ(alert->title(), "ルートをLINEで送る");
+    EXPECT_EQ(alert->message(), confirmations == 0 ? "文字数制限を超えています。分割して送信しますか?"
+                                                   : "残りのメッセージを送信しますか?");
+    ASSERT_TRUE(run("tap \"OK\"; wait 0.5"));
+    ++confirmations;
+    EXPECT_EQ(sentToLine().size(), confirmations);
+    ASSERT_LT(confirmations, 10u);
+  }
+  EXPECT_GE(confirmations, 2u);
+  std::string joined;
+  for (const auto& part : sentToLine()) {
+    EXPECT_LT(base::text::utf16Length(part), 500u);
+    joined += part;
+  }
+  EXPECT_EQ(joined, text + "\n");
+}
+
+}  // namespace
