@@ -35,9 +35,9 @@ std::string legName(const VTLineEntry& leg) {
 }
 
 // "(08:00発 7番ホーム)": "#" marks an estimated time; the platform when known.
-std::string timeLine(const VTStationPoint& at, const char* suffix) {
-  std::string line = std::string(kBar) + "(" + (at.isEstimate() ? "#" : "") + at.timeText() + suffix;
-  if (auto platform = at.platformName()) line += " " + *platform + "番ホーム";
+std::string timeLine(const VTStationPoint& at, const char* suffix, bool calendar) {
+  std::string line = std::string(kBar) + "(" + (at.isEstimate() && !calendar ? "#" : "") + at.timeText() + suffix;
+  if (auto platform = at.platformName(); platform && !calendar) line += " " + *platform + "番ホーム";
   return line + ")\n";
 }
 
@@ -56,6 +56,13 @@ std::string marker(const std::vector<const base::Value*>& legs, std::size_t i) {
 std::string VTRouteMessageBody::footer() { return std::string("\nベロラ 乗換案内\n") + build::kShortLink + "\n"; }
 
 std::string VTRouteMessageBody::make(const base::Value& route, const std::optional<std::string>& firstLine) {
+  return build(route, firstLine, false) + footer();
+}
+
+std::string VTRouteMessageBody::makeCalendarNotes(const base::Value& route) { return build(route, std::nullopt, true); }
+
+std::string VTRouteMessageBody::build(const base::Value& route, const std::optional<std::string>& firstLine,
+                                      bool calendar) {
   VTMyDataManager& data = VTMyDataManager::sharedManager();
   const bool commuterSetting = data.isCommuterSetting();
   const bool ic = data.isShowFareIc();
@@ -96,7 +103,7 @@ std::string VTRouteMessageBody::make(const base::Value& route, const std::option
     if (auto fare = leg.amountText(VTLineEntry::basicFareKey(ic, legCommuter))) text += " [" + yen(*fare) + "]";
     text += "\n";
 
-    if (!throughFromPrevious) text += timeLine(leg.stationFrom(), "発");
+    if (!throughFromPrevious) text += timeLine(leg.stationFrom(), "発", calendar);
 
     text += kBar + legName(leg);
     for (const base::Value* charge : leg.charges(commuterSetting)) {
@@ -108,11 +115,11 @@ std::string VTRouteMessageBody::make(const base::Value& route, const std::option
     std::string kindAndBound;
     if (Doc::hasText((*legs[i])[VTLineEntry::kKind])) kindAndBound += leg.kind() + " ";
     if (Doc::hasText((*legs[i])[VTLineEntry::kBoundFor])) kindAndBound += leg.boundFor() + "行き";
-    if (!kindAndBound.empty()) text += kBar + kindAndBound + "\n";
+    if (!kindAndBound.empty() && !calendar) text += kBar + kindAndBound + "\n";
 
-    if (!throughToNext) text += timeLine(leg.stationTo(), "着");
+    if (!throughToNext) text += timeLine(leg.stationTo(), "着", calendar);
     if (i + 1 == legs.size()) text += "[到着] " + leg.stationTo().name() + "\n";
   }
 
-  return text + footer();
+  return text;
 }

@@ -15,7 +15,13 @@ struct VTRouteMessageBody {
   // The text of the route entry, opened by the first line and an empty line
   // when one is given. Every line ends with a line feed.
   static std::string make(const base::Value& route, const std::optional<std::string>& firstLine);
+  // The reduced text of a calendar entry's notes: no first line, time lines
+  // without estimate marks or platforms, no kind and destination, no footer.
+  static std::string makeCalendarNotes(const base::Value& route);
   // The footer every mail and LINE text ends with: an empty line, the
   // service's name and its short link.
   static std::string footer();
+
+ private:
+  static std::string build(const base::Value& route, const std::optional<std::string>& firstLine, bool calendar);
 };

@@ -19,6 +19,8 @@
 #include "Model/VTTransitResultObject.h"
 #include "Personal/VTFeedbackViewController.h"
 #include "Reminder/VTMailMessagePickerView.h"
+#include "Services/EventEditViewController.h"
+#include "Services/EventStore.h"
 #include "Reminder/VTTransitAlarmViewController.h"
 #include "RouteResultSupport.h"
 #include "RouteSearch/VTBottomSuggestView.h"
@@ -325,10 +327,6 @@ TEST_F(RouteResult, TheShareMenuHandsTheRouteShownOver) {
     base::RunLoop::main().advance(1);
     return presented();
   };
-  auto body = [](ui::ViewController* vc) {
-    auto* plain = dynamic_cast<VTPlainScreenStandIn*>(vc);
-    return plain ? plain->bodyText() : std::string("(none)");
-  };
   auto close = [&] {
     if (ui::ViewController* vc = presented()) vc->dismissViewController(false);
   };
@@ -348,7 +346,15 @@ TEST_F(RouteResult, TheShareMenuHandsTheRouteShownOver) {
     base::RunLoop::main().advance(1);
     EXPECT_EQ(picker(), nullptr);
   }
-  EXPECT_EQ(body(share("スケジュールに追加")), "東京 08:04発 → 新宿 08:18着");
+  // The calendar entry opens the event editor once the store has answered.
+  svc::EventStore().addCalendar("カレンダー");
+  auto editorLocation = [&]() -> std::string {
+    runUntil([&] { return dynamic_cast<svc::EventEditViewController*>(presented()) != nullptr; });
+    auto* editor = dynamic_cast<svc::EventEditViewController*>(presented());
+    return editor && editor->event() ? editor->event()->location() : "(none)";
+  };
+  share("スケジュールに追加");
+  EXPECT_EQ(editorLocation(), "東京 - 新宿");
   close();
   auto* tweet = dynamic_cast<VTReportCommentViewController*>(share("到着時刻をツイート"));
   ASSERT_NE(tweet, nullptr);
@@ -362,8 +368,7 @@ TEST_F(RouteResult, TheShareMenuHandsTheRouteShownOver) {
   EXPECT_NE(url.find("TYPE=RS"), std::string::npos) << url;
   // The calendar button and the feedback form act on the same route and request.
   screen->scheduleButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
-  base::RunLoop::main().advance(1);
-  EXPECT_EQ(body(presented()), "東京 08:04発 → 新宿 08:18着");
+  EXPECT_EQ(editorLocation(), "東京 - 新宿");
   close();
   screen->pushSendReport();
   auto* form = dynamic_cast<VTFeedbackViewController*>(presented());

@@ -14,6 +14,9 @@
 #include "Reminder/VTMailMessagePickerView.h"
 #include "Reminder/VTMailToManager.h"
 #include "Reminder/VTRouteMessageBody.h"
+#include "Reminder/VTScheduleManager.h"
+#include "Services/EventEditViewController.h"
+#include "Services/EventStore.h"
 #include "Render/Renderer.h"
 #include "RouteResultSupport.h"
 #include "Services/Mail.h"
@@ -168,6 +171,54 @@ TEST_F(ShareFlow, ALongRouteGoesToLineInPartsOnePerOK) {
     joined += part;
   }
   EXPECT_EQ(joined, text + "\n");
+}
+
+TEST_F(ShareFlow, TheTripGoesIntoTheCalendarThroughTheEventEditor) {
+  svc::EventStore().addCalendar("仕事");
+  VTTransitResultController* screen = search();
+  ASSERT_NE(screen, nullptr);
+  const base::Value route = screen->currentRouteDictionary().clone();
+  share(*screen, "スケジュールに追加");
+  runUntil([&] { return dynamic_cast<svc::EventEditViewController*>(presented()) != nullptr; });
+  auto* editor = dynamic_cast<svc::EventEditViewController*>(presented());
+  ASSERT_NE(editor, nullptr);
+  const svc::EventRef event = editor->event();
+  EXPECT_EQ(event->title(), "移動");
+  EXPECT_EQ(event->location(), "東京 - 新宿");
+  EXPECT_EQ(event->startDate(), *VTScheduleManager::makeDateForJSON(route["departureTime"]));
+  EXPECT_EQ(event->endDate(), *VTScheduleManager::makeDateForJSON(route["arrivalTime"]));
+  EXPECT_EQ(event->notes(), VTRouteMessageBody::makeCalendarNotes(route));
+  EXPECT_TRUE(run("wait 0.5; screenshot " + base::Paths::join(folder, "event-editor.png")));
+
+  ASSERT_TRUE(editor->add());
+  base::RunLoop::main().advance(1);
+  EXPECT_EQ(presented(), nullptr);
+  ASSERT_NE(ui::AlertView::topAlert(), nullptr);
+  EXPECT_EQ(ui::AlertView::topAlert()->message(), "予定表に追加しました");
+  // The .ics of the calendar holds the trip, and its calendar is remembered.
+  svc::EventStore store;
+  const auto calendar = store.calendarsForEntityType(svc::EntityType::Event).front();
+  const auto events = store.eventsInCalendar(calendar->calendarIdentifier());
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0]->title(), "移動");
+  EXPECT_EQ(events[0]->location(), "東京 - 新宿");
+  const std::string ics = base::files::read(store.pathForCalendar(calendar->calendarIdentifier())).value_or("");
+  EXPECT_NE(ics.find("SUMMARY:移動"), std::string::npos) << ics;
+  EXPECT_EQ(base::UserDefaults::standard().string("defaultCalendarIdentifier"), calendar->calendarIdentifier());
+}
+
+TEST_F(ShareFlow, RefusedCalendarAccessShowsItsAlert) {
+  svc::EventStore().addCalendar("仕事");
+  svc::EventStore::setAccessGranted(false);
+  VTTransitResultController* screen = search();
+  ASSERT_NE(screen, nullptr);
+  share(*screen, "スケジュールに追加");
+  runUntil([] { return ui::AlertView::topAlert() != nullptr; });
+  svc::EventStore::setAccessGranted(true);
+  ASSERT_NE(ui::AlertView::topAlert(), nullptr);
+  EXPECT_EQ(ui::AlertView::topAlert()->title(), "エラー");
+  EXPECT_EQ(ui::AlertView::topAlert()->message(), "プライバシー設定でカレンダーへのアクセスを許可してください。");
+  EXPECT_EQ(presented(), nullptr);
 }
 
 }  // namespace

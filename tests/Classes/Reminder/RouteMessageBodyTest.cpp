@@ -7,6 +7,7 @@
 #include "BuildSettings.h"
 #include "Model/VTMyDataManager.h"
 #include "Reminder/VTRouteMessageBody.h"
+#include "Reminder/VTScheduleManager.h"
 #include "ReminderTestSupport.h"
 
 namespace {
@@ -204,6 +205,28 @@ TEST_F(RouteMessageBodyTest, OneLegAndNoLegs) {
   route.set("lineList", base::Value::dictionary());
   EXPECT_EQ(body(VTRouteMessageBody::make(route, std::nullopt)),
             "2015/04/01\n08:00発 \n08:31着 \n乗換1回 400円\n※切符を利用した運賃です\n\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RouteMessageBodyTest, CalendarNotesLeaveOutMarksPlatformsKindsAndTheFooter) {
+  EXPECT_EQ(VTRouteMessageBody::makeCalendarNotes(example),
+            "2015/04/01\n08:00発 新宿\n08:31着 日本橋\n乗換1回 400円\n※切符を利用した運賃です\n\n"
+            "[出発] 新宿 [200円]\n ｜ (08:00発)\n ｜ 中央線 [座席指定520円]\n ｜ (08:14着)\n"
+            "[下車] 東京\n ｜ (08:14発)\n ｜ 徒歩\n ｜ (08:22着)\n"
+            "[乗車] 大手町 [200円]\n ｜ (08:27発)\n ｜ 東西線\n ｜ (08:31着)\n[到着] 日本橋\n");
+}
+
+TEST_F(RouteMessageBodyTest, ACalendarEntryAcrossMidnightTakesEachEndsOwnDay) {
+  const base::Value route = rm::json(R"({
+    "departureTime": {"date": {"year": {"~T": "2025"}, "month": {"~T": "6"}, "day": {"~T": "2"}},
+                      "time": {"hour": {"~T": "23"}, "min": {"~T": "50"}}},
+    "arrivalTime": {"date": {"year": {"~T": "2025"}, "month": {"~T": "6"}, "day": {"~T": "3"}},
+                    "time": {"hour": {"~T": "0"}, "min": {"~T": "20"}}}})");
+  EXPECT_EQ(*VTScheduleManager::makeDateForJSON(route["departureTime"]), rm::at(23, 50));
+  EXPECT_EQ(*VTScheduleManager::makeDateForJSON(route["arrivalTime"]), rm::at(0, 20, 0, 3));
 }
 
 }  // namespace
