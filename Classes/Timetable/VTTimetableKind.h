@@ -10,6 +10,8 @@ struct VTTimetableKind {
   const char* lastResultFile;     // Documents: the last shown timetable
   const char* resultListSceneId;  // the timetable list in the storyboard
   const char* myDataNibName;      // the drawer list of saved and recent timetables
+  const char* directionSceneId;   // the lines and directions in the storyboard
+  const char* requestIdentifier;  // the gateway requests of the direction screen and the list
   const char* emptyChoiceTitle;   // the choice button without a choice
   const char* noChoiceMessage;    // the toast of a search without a choice
   const char* pickerIdentifier;   // handed to the picker and back

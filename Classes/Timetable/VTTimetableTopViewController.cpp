@@ -8,7 +8,7 @@
 #include "Personal/VTMyDataListViewController.h"
 #include "Place/VTSelectBusstopController.h"
 #include "Place/VTSelectStationController.h"
-#include "Timetable/VTTimetableDirectionStandIn.h"
+#include "Timetable/VTTimetableDirectionViewController.h"
 #include "Timetable/VTTimetableViewController.h"
 #include "UI/NavigationController.h"
 #include "View/ScreenImage.h"
@@ -147,7 +147,7 @@ void VTTimetableTopViewController::pushSearchButton() {
 }
 
 void VTTimetableTopViewController::prepareForSegue(ui::StoryboardSegue& segue, const std::any&) {
-  if (auto* direction = dynamic_cast<VTTimetableDirectionStandIn*>(segue.destinationViewController())) {
+  if (auto* direction = dynamic_cast<VTTimetableDirectionViewController*>(segue.destinationViewController())) {
     direction->setStationData(searchStation_.clone());
   }
 }

@@ -6,7 +6,7 @@
 #include "Base/UserDefaults.h"
 #include "Model/VTSQLiteManager.h"
 #include "Personal/VTMyDataListViewController.h"
-#include "Timetable/VTTimetableDirectionStandIn.h"
+#include "Timetable/VTTimetableDirectionViewController.h"
 #include "Timetable/VTTimetableResultListStandIn.h"
 #include "Timetable/VTTimetableTopViewController.h"
 #include "UI/Nib.h"
@@ -23,13 +23,17 @@ std::shared_ptr<ui::Storyboard> VTTimetableViewController::timetableStoryboard(c
                                   if (k->isBus) return std::make_shared<VTBusTimetableTopViewController>();
                                   return std::make_shared<VTTimetableTopViewController>();
                                 });
-  ui::Storyboard::registerScene(name, VTTimetableDirectionStandIn::kSceneId,
-                                [] { return std::make_shared<VTTimetableDirectionStandIn>(); });
+  ui::Storyboard::registerScene(name, kind.directionSceneId, [k]() -> std::shared_ptr<ui::ViewController> {
+    if (k->isBus) return std::make_shared<VTBusTimetableDirectionViewController>();
+    return std::make_shared<VTTimetableDirectionViewController>();
+  });
   ui::Storyboard::registerScene(name, kind.resultListSceneId,
                                 [k] { return std::make_shared<VTTimetableResultListStandIn>(*k); });
   ui::Storyboard::registerSegue(name, VTTimetableTopViewController::kSceneId,
                                 VTTimetableTopViewController::kDirectionSegue,
-                                ui::Storyboard::Segue{VTTimetableDirectionStandIn::kSceneId});
+                                ui::Storyboard::Segue{kind.directionSceneId});
+  ui::Storyboard::registerSegue(name, kind.directionSceneId, VTTimetableDirectionViewController::kResultSegue,
+                                ui::Storyboard::Segue{kind.resultListSceneId});
   // The initial scene: the navigation stack on the top screen.
   ui::Storyboard::registerScene(name, name, [name] {
     auto top = ui::Storyboard::storyboardWithName(name)->instantiateViewControllerWithIdentifier(

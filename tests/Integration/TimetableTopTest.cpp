@@ -17,7 +17,7 @@
 #include "Place/VTSelectStationController.h"
 #include "Render/Renderer.h"
 #include "ShellSupport.h"
-#include "Timetable/VTTimetableDirectionStandIn.h"
+#include "Timetable/VTTimetableDirectionViewController.h"
 #include "Timetable/VTTimetableResultListStandIn.h"
 #include "Timetable/VTTimetableTopViewController.h"
 #include "View/ScreenImage.h"
@@ -116,7 +116,7 @@ TEST_F(TimetableTopTest, StationPickedSearchedRememberedAndShakenOff) {
 
   // The search hands the station to the direction screen.
   ASSERT_TRUE(runScript("tap \"検索\"\nwait 0.6"));
-  auto* direction = dynamic_cast<VTTimetableDirectionStandIn*>(navigation(1).topViewController());
+  auto* direction = dynamic_cast<VTTimetableDirectionViewController*>(navigation(1).topViewController());
   ASSERT_NE(direction, nullptr);
   EXPECT_EQ(direction->stationData()["name"].string(), "渋谷");
   // Tapping the selected tab returns to the top screen.
@@ -269,7 +269,7 @@ TEST_F(TimetableTopTest, BusTabTakesABusStopAndCutsLongNames) {
     EXPECT_EQ(base::UserDefaults::standard().dictionary(kBusstopKey)["name"].string(), c.name);
   }
   ASSERT_TRUE(runScript("tap \"検索\"\nwait 0.6"));
-  auto* direction = dynamic_cast<VTTimetableDirectionStandIn*>(navigation(2).topViewController());
+  auto* direction = dynamic_cast<VTTimetableDirectionViewController*>(navigation(2).topViewController());
   ASSERT_NE(direction, nullptr);
   EXPECT_EQ(direction->stationData()["code"].string(), "5001");
 
