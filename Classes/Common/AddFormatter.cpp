@@ -1,5 +1,6 @@
 #include "Common/AddFormatter.h"
 
+#include <cmath>
 #include <memory>
 
 #include "Base/DateFormatter.h"
@@ -55,8 +56,15 @@ base::Date AddFormatter::dateByAddingDayInterval(base::Date date, double days) {
   return date.addingSeconds(days * 24 * 60 * 60);
 }
 
+base::Date AddFormatter::dateByAddingDays(base::Date date, int days) {
+  auto c = componets(date);
+  const double wholeSeconds = std::floor(date.secondsSince1970());
+  return base::calendar::dateFrom(c.year, c.month, c.day + days, c.hour, c.minute, c.second)
+      .addingSeconds(date.secondsSince1970() - wholeSeconds);
+}
+
 base::Date AddFormatter::dateOfFirstDayInMonth(base::Date date) { return dateByAddingMonthInterval(date, 0); }
 
 base::Date AddFormatter::dateOfLastDayInMonth(base::Date date) {
-  return dateByAddingDayInterval(dateOfFirstDayInMonth(date), numberOfDaysInMonth(date) - 1);
+  return dateByAddingDays(dateOfFirstDayInMonth(date), numberOfDaysInMonth(date) - 1);
 }

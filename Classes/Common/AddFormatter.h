@@ -22,6 +22,9 @@ struct AddFormatter {
   static base::Date dateByAddingMonthInterval(base::Date date, double months);
   // The date moved by days x 24 hours (no calendar rules).
   static base::Date dateByAddingDayInterval(base::Date date, double days);
+  // The same time of day `days` calendar days away in the device zone: a
+  // step across a daylight-saving change still lands on the next date.
+  static base::Date dateByAddingDays(base::Date date, int days);
   static base::Date dateOfFirstDayInMonth(base::Date date);
   static base::Date dateOfLastDayInMonth(base::Date date);
 };

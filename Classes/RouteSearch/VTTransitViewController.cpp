@@ -3,55 +3,120 @@
 #include "Application/VTResumeKey.h"
 #include "Base/Archive.h"
 #include "Base/Files.h"
-#include "Model/VTPlaceRecord.h"
-#include "Model/VTTransitCondition.h"
+#include "Base/UserDefaults.h"
 #include "Model/VTTransitQuery.h"
+#include "Model/VTTransitResultArchive.h"
+#include "RouteSearch/VTMyDataTransitViewControllerStandIn.h"
 #include "RouteSearch/VTTransitResultController.h"
-#include "RouteSearch/VTTransitSearchStandIn.h"
-#include "View/VTStyle.h"
+#include "RouteSearch/VTTransitStoryboard.h"
+#include "RouteSearch/VTTransitTopViewController.h"
+#include "UI/Nib.h"
+#include "UI/Storyboard.h"
 
-VTTransitViewController::VTTransitViewController() : VTTabRootViewController("乗換案内", VTResumeKey::kTransitTop) {}
+namespace {
 
-void VTTransitViewController::viewDidLoad() {
-  searchButton_ = VTStyle::textButton(ui::Rect(100, 230, view()->bounds().width() - 200, 40), "検索");
-  searchButton_->addTarget(base::bindWeak(weakFactory_.weakPtr(), [this](ui::Control&) { pushSearchButton(); }),
-                           ui::ControlEventTouchUpInside);
-  view()->addSubview(searchButton_);
-  if (keptResult_.isPresent()) {
-    showTranstResult(std::move(keptResult_));
-  }
-  refreshStatus();
+ui::AffineTransform scaled(double s) { return ui::AffineTransform::makeScale(s, s); }
+
+}  // namespace
+
+VTTransitViewController::VTTransitViewController() : VTTabRootViewController("乗換案内", VTResumeKey::kTransitTop) {
+  VTTransitStoryboard::registerLayouts();
 }
 
-void VTTransitViewController::sendTransitQuery(base::Value query) {
-  searchRequested_ = VTTransitQuery(query).isSearchRequested();
-  transitQuery_ = std::move(query);
-  stationDictionary_ = base::Value();
-  refreshStatus();
-  if (!isViewLoaded()) return;
-  if (searchRequested_) {
-    sendTransitTopDuration(kReturnStepDuration, base::bindWeak(weakFactory_.weakPtr(), [this] { pushSearchButton(); }));
+void VTTransitViewController::loadView() {
+  auto root = std::make_shared<ui::View>(ui::Screen::mainScreen().bounds());
+  root->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
+  root->setBackgroundColor(ui::Color::black());
+  setView(root);
+}
+
+void VTTransitViewController::viewDidLoad() {
+  ui::View& root = *view();
+  myDataViewController_ = ui::Nib::instantiateViewController<VTMyDataTransitViewControllerStandIn>(
+      VTMyDataTransitViewControllerStandIn::kNibName);
+  addChildViewController(myDataViewController_);
+  myDataViewController_->view()->setFrame(root.bounds());
+  myDataViewController_->view()->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
+  root.addSubview(myDataViewController_->sharedView());
+  myDataViewController_->didMoveToParentViewController(this);
+
+  auto storyboard = ui::Storyboard::storyboardWithName(VTTransitTopViewController::kStoryboardName);
+  topViewController_ = std::dynamic_pointer_cast<VTTransitTopViewController>(
+      storyboard->instantiateViewControllerWithIdentifier(VTTransitTopViewController::kSceneIdentifier));
+  addChildViewController(topViewController_);
+  ui::View& input = *topViewController_->view();
+  input.setFrame(root.bounds());
+  input.layer().setShadowColor(ui::Color::black());
+  input.layer().setShadowOpacity(1);
+  input.layer().setShadowOffset(ui::Size(-1, 0));
+  root.addSubview(topViewController_->sharedView());
+  topViewController_->didMoveToParentViewController(this);
+
+  myDataViewController_->setTopViewController(topViewController_.get());
+  restoreRememberedInput();
+
+  isLoaded_ = true;
+  if (keptResult_.isPresent()) showTranstResult(std::move(keptResult_));
+}
+
+void VTTransitViewController::restoreRememberedInput() {
+  base::UserDefaults& defaults = base::UserDefaults::standard();
+  VTTransitTopViewController& input = *topViewController_;
+  if (defaults.has(VTTransitTopViewController::kSaveDepStation)) {
+    input.setDepStationData(defaults.object(VTTransitTopViewController::kSaveDepStation));
+  }
+  if (defaults.has(VTTransitTopViewController::kSaveArrStation)) {
+    input.setArrStationData(defaults.object(VTTransitTopViewController::kSaveArrStation));
+  }
+  const base::Value via = defaults.array(VTTransitTopViewController::kSaveViaStation);
+  if (via.isArray() && !via.empty()) input.setViaStationList(via);
+  std::optional<base::Date> date;
+  if (defaults.object(VTTransitTopViewController::kSaveDate).isDate()) {
+    date = defaults.date(VTTransitTopViewController::kSaveDate);
+  }
+  const int type = defaults.boolean(VTTransitTopViewController::kSaveDateTypeSaved)
+                       ? static_cast<int>(defaults.integer(VTTransitTopViewController::kSaveDateType))
+                       : VTTransitDateType::kDeparture;
+  const int mode = defaults.boolean(VTTransitTopViewController::kSaveDateModeSaved)
+                       ? static_cast<int>(defaults.integer(VTTransitTopViewController::kSaveDateMode))
+                       : VTTransitSearchMode::kNormal;
+  input.selectDateTypeMode(date, type, mode);
+}
+
+ui::ViewController* VTTransitViewController::topScreen() const {
+  return childViewControllers().empty() ? nullptr : childViewControllers().back().get();
+}
+
+void VTTransitViewController::dismissPresentedScreen(bool animated) {
+  ui::ViewController* host = this;
+  while (host->parentViewController()) host = host->parentViewController();
+  if (host->presentedViewController()) host->dismissViewController(animated);
+}
+
+void VTTransitViewController::refillInput(const std::function<void(VTTransitTopViewController&)>& fill) {
+  VTTransitTopViewController& input = *topViewController_;
+  input.clearInformation();
+  fill(input);
+  input.reloadInputArea();
+  input.setBookmarkOpened(false, true);
+}
+
+void VTTransitViewController::sendTransitQuery(const base::Value& query) {
+  view();
+  dismissPresentedScreen(true);
+  refillInput([&query](VTTransitTopViewController& input) { input.setTransitQuery(query); });
+  if (VTTransitQuery(query).isSearchRequested()) {
+    sendTransitTopDuration(kReturnStepDuration, [input = topViewController_] { input->pushSearchButton(); });
   } else {
     sendTransitTop();
   }
 }
 
-void VTTransitViewController::sendTransitStationDictionary(base::Value condition) {
-  stationDictionary_ = std::move(condition);
-  transitQuery_ = base::Value();
-  searchRequested_ = false;
-  refreshStatus();
-  if (isViewLoaded()) sendTransitTop();
-}
-
-void VTTransitViewController::pushSearchButton() {
-  VTTransitSearchStandIn::Search search;
-  const bool ok = transitQuery_.isPresent()
-                      ? VTTransitSearchStandIn::fromQuery(transitQuery_, base::clock().now(), search)
-                      : VTTransitSearchStandIn::fromCondition(stationDictionary_, base::clock().now(), search);
-  if (!ok) return;
-  VTTransitResultController::addViewController(*this, std::move(search.condition), std::move(search.params),
-                                               base::Value(), 0);
+void VTTransitViewController::sendTransitStationDictionary(const base::Value& condition) {
+  view();
+  dismissPresentedScreen(false);
+  refillInput([&condition](VTTransitTopViewController& input) { input.setStationDictionary(condition); });
+  sendTransitTop();
 }
 
 void VTTransitViewController::showAlarmResult() {
@@ -63,137 +128,122 @@ void VTTransitViewController::showLastResult() {
 }
 
 void VTTransitViewController::showTranstResult(base::Value archive) {
-  if (!isViewLoaded()) {
+  if (!isLoaded_) {
     keptResult_ = std::move(archive);
     return;
   }
-  if (ui::ViewController* root = parentViewController()) root->dismissViewController(false);
+  dismissPresentedScreen(false);
   if (archive.isAbsent()) return;
   const VTTransitResultArchive stored(archive);
-  stationDictionary_ = stored.condition().clone();
-  transitQuery_ = base::Value();
-  shownResult_ = archive.clone();
-  refreshStatus();
-  // Kept for the completion, which may run after the return to the input.
+  refillInput([&stored](VTTransitTopViewController& input) { input.setStationDictionary(stored.condition()); });
+  // Kept for the completion, which runs once the return to the input is over.
   auto kept = std::make_shared<const base::Value>(std::move(archive));
-  auto reopen = [this, kept] {
+  sendTransitTopDuration(kReturnStepDuration, [this, kept] {
     const VTTransitResultArchive stored(*kept);
     VTTransitResultController::addViewController(*this, stored.condition().clone(), stored.params().clone(),
                                                  stored.result().clone(), 2, stored.routeId(), stored.subRouteId());
-  };
-  sendTransitTopDuration(kReturnStepDuration, base::bindWeak(weakFactory_.weakPtr(), std::move(reopen)));
+  });
 }
 
 void VTTransitViewController::popToRootViewControllerAnimated(bool) { sendTransitTop(); }
 
-void VTTransitViewController::pushViewController(std::shared_ptr<ui::ViewController> screen, bool overAnimated) {
-  if (isTransitioning_ || !screen) return;
-  isTransitioning_ = true;
-  ui::View& root = *view();
-  ui::ViewController* former = childViewControllers().empty() ? nullptr : childViewControllers().back().get();
-  ui::View& shown = *screen->view();
-  shown.setFrame(root.bounds());
-  shown.setAlpha(0);
-  if (overAnimated) shown.setTransform(ui::AffineTransform::makeScale(4, 4));
-  addChildViewController(screen);
-  root.addSubview(screen->sharedView());
-  const bool appeared = isAppeared();
-  if (appeared) {
-    if (former) former->beginAppearanceTransition(false, true);
-    screen->beginAppearanceTransition(true, true);
-  }
-  std::weak_ptr<ui::ViewController> formerRef = former ? former->weak_from_this() : std::weak_ptr<ui::ViewController>();
-  std::weak_ptr<ui::ViewController> screenRef = screen;
-  ui::View::animate(
-      kPushDuration,
-      [&] {
-        shown.setAlpha(1);
-        if (overAnimated) shown.setTransform(ui::AffineTransform::identity());
-      },
-      base::bindWeak(weakFactory_.weakPtr(), [this, formerRef, screenRef, appeared](bool) {
-        isTransitioning_ = false;
-        // The screen beneath stays in the stack, its view out of the hierarchy.
-        auto below = formerRef.lock();
-        if (below && below->isViewLoaded()) below->view()->removeFromSuperview();
-        if (!appeared) return;
-        if (below) below->endAppearanceTransition();
-        if (auto top = screenRef.lock()) top->endAppearanceTransition();
-      }));
-}
-
-void VTTransitViewController::popViewControllerAnimated(bool) { popTop(kPushDuration, {}); }
-
-void VTTransitViewController::popTop(double duration, std::function<void()> completion) {
-  if (isTransitioning_ || childViewControllers().empty()) return;
-  isTransitioning_ = true;
-  const auto& children = childViewControllers();
-  std::shared_ptr<ui::ViewController> top = children.back();
-  std::shared_ptr<ui::ViewController> beneath = children.size() > 1 ? children[children.size() - 2] : nullptr;
-  ui::View& topView = *top->view();
-  if (beneath) {
-    beneath->view()->setFrame(topView.frame());
-    view()->insertSubviewBelow(beneath->sharedView(), &topView);
-  }
-  topView.setAlpha(1);
-  topView.setTransform(ui::AffineTransform::identity());
-  const bool appeared = isAppeared();
-  if (appeared) {
-    top->beginAppearanceTransition(false, true);
-    if (beneath) beneath->beginAppearanceTransition(true, true);
-  }
-  ui::View::animate(
-      duration,
-      [&] {
-        topView.setAlpha(0);
-        topView.setTransform(ui::AffineTransform::makeScale(4, 4));
-      },
-      base::bindWeak(weakFactory_.weakPtr(), [this, top, beneath, appeared, completion](bool) {
-        // The popped screen is held here until it is out of the stack.
-        top->view()->removeFromSuperview();
-        top->removeFromParentViewController();
-        isTransitioning_ = false;
-        if (appeared) {
-          top->endAppearanceTransition();
-          if (beneath) beneath->endAppearanceTransition();
-        }
-        if (completion) completion();
-      }));
-}
+void VTTransitViewController::sendTransitTop() { sendTransitTopDuration(kReturnStepDuration, {}); }
 
 void VTTransitViewController::sendTransitTopDuration(double duration, std::function<void()> completion) {
   if (isTransitioning_) return;
-  if (childViewControllers().empty()) {
+  if (topScreen() == topViewController_.get()) {
     if (completion) completion();
     return;
   }
-  // One result screen after the other, each over `duration` seconds.
-  popTop(duration, base::bindWeak(weakFactory_.weakPtr(), [this, duration, completion] {
-           sendTransitTopDuration(duration, completion);
-         }));
+  isTransitioning_ = true;
+  popTopScreen(duration, [this, duration, completion] {
+    if (topScreen() == topViewController_.get()) {
+      isTransitioning_ = false;
+      if (completion) completion();
+      return;
+    }
+    popTopScreen(duration, [this, completion] {
+      isTransitioning_ = false;
+      if (completion) completion();
+    });
+  });
 }
 
-std::string VTTransitViewController::describeEnd(const base::Value& end, const base::Value& name) {
-  if (end.isDictionary()) {
-    const VTPlaceRecord record(end);
-    if (!record.name().empty()) return record.name();
-    return record.address();
+void VTTransitViewController::popTopScreen(double duration, std::function<void()> done) {
+  const auto& stack = childViewControllers();
+  if (stack.size() < 2) {
+    done();
+    return;
   }
-  if (!name.text().empty()) return name.text();
-  return end.text();
+  std::shared_ptr<ui::ViewController> top = stack.back();
+  std::shared_ptr<ui::ViewController> beneath = stack[stack.size() - 2];
+  ui::View& topView = *top->view();
+  ui::View& beneathView = *beneath->view();
+  beneathView.setFrame(topView.frame());
+  view()->insertSubviewBelow(beneath->sharedView(), &topView);
+  topView.setAlpha(1);
+  topView.setTransform(scaled(1));
+  const bool shown = isAppeared();
+  if (shown) {
+    top->beginAppearanceTransition(false, true);
+    beneath->beginAppearanceTransition(true, true);
+  }
+  ui::View::animate(
+      duration, 0, ui::AnimationOptionNone,
+      [&topView] {
+        topView.setAlpha(0);
+        topView.setTransform(scaled(kFarScale));
+      },
+      [weak = weak_from_this(), top, beneath, shown, done = std::move(done)](bool) {
+        top->view()->removeFromSuperview();
+        top->willMoveToParentViewController(nullptr);
+        top->removeFromParentViewController();
+        if (shown) {
+          top->endAppearanceTransition();
+          beneath->endAppearanceTransition();
+        }
+        // The rest of the return belongs to a root that still lives.
+        if (weak.lock()) done();
+      });
 }
 
-void VTTransitViewController::refreshStatus() {
-  std::string text, from, to;
-  if (transitQuery_.isPresent()) {
-    // A query names its ends by code, or a place by name.
-    const VTTransitQuery query(transitQuery_);
-    from = describeEnd(query.departure(), query.departureName());
-    to = describeEnd(query.arrival(), query.arrivalName());
-  } else {
-    const VTTransitCondition condition(stationDictionary_);
-    from = describeEnd(condition.departure(), base::Value::absent());
-    to = describeEnd(condition.arrival(), base::Value::absent());
+void VTTransitViewController::pushViewController(std::shared_ptr<ui::ViewController> screen, bool animated) {
+  if (isTransitioning_ || !screen) return;
+  isTransitioning_ = true;
+  std::shared_ptr<ui::ViewController> former = childViewControllers().back();
+  ui::View& v = *screen->view();
+  v.setFrame(view()->bounds());
+  v.setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
+  v.setAlpha(0);
+  if (animated) v.setTransform(scaled(kFarScale));
+  addChildViewController(screen);
+  view()->addSubview(screen->sharedView());
+  const bool shown = isAppeared();
+  if (shown) {
+    former->beginAppearanceTransition(false, true);
+    screen->beginAppearanceTransition(true, true);
   }
-  if (!from.empty() || !to.empty()) text = "出発: " + from + "\n到着: " + to;
-  setStatusText(text);
+  ui::View::animate(
+      kPushDuration, 0, ui::AnimationOptionNone,
+      [&v, animated] {
+        v.setAlpha(1);
+        if (animated) v.setTransform(scaled(1));
+      },
+      [weak = weak_from_this(), former, screen, shown](bool) {
+        former->view()->removeFromSuperview();
+        screen->didMoveToParentViewController(screen->parentViewController());
+        if (shown) {
+          former->endAppearanceTransition();
+          screen->endAppearanceTransition();
+        }
+        if (auto self = std::static_pointer_cast<VTTransitViewController>(weak.lock())) {
+          self->isTransitioning_ = false;
+        }
+      });
+}
+
+void VTTransitViewController::popViewControllerAnimated(bool) {
+  if (isTransitioning_ || topScreen() == topViewController_.get()) return;
+  isTransitioning_ = true;
+  popTopScreen(kPushDuration, [this] { isTransitioning_ = false; });
 }

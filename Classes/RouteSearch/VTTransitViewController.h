@@ -1,8 +1,11 @@
-// The root of the route-search tab, the one door through which the rest of
-// the application reaches the route search: URL queries, conditions handed
-// over from other tabs, and the last and the alarm result reopened from
-// their files. This root keeps what it was handed and shows it; the input
-// and result screens take it from here.
+// The root of the route-search tab and the one door through which the rest
+// of the application reaches the route search. It is a container of its own:
+// from the bottom, the saved-route list, the condition input lying over it
+// like a drawer, and at most two result screens, which it pushes and pops
+// with a fade-and-scale animation (0.5 seconds; 0.3 seconds a step on the way
+// back to the input). A push, pop or return asked for while one runs is
+// dropped. It hands URL queries, conditions and stored results to the input
+// and the result screens.
 #pragma once
 
 #include <functional>
@@ -11,9 +14,10 @@
 
 #include "Application/VTTabRootViewController.h"
 #include "Base/Value.h"
-#include "Base/WeakPtr.h"
-#include "UI/Button.h"
 #include "Model/VTTransitResultArchive.h"
+
+class VTTransitTopViewController;
+class VTMyDataTransitViewControllerStandIn;
 
 class VTTransitViewController : public VTTabRootViewController {
  public:
@@ -21,53 +25,58 @@ class VTTransitViewController : public VTTabRootViewController {
   static constexpr const char* kAlarmResultFile = VTTransitResultArchive::kAlarmResultFile;
   static constexpr double kPushDuration = 0.5;
   static constexpr double kReturnStepDuration = 0.3;
+  // The scale a result screen grows from and leaves to.
+  static constexpr double kFarScale = 4;
 
   VTTransitViewController();
 
-  // A URL query {SF, ST, ..., SEARCH}: fills the input, searches when SEARCH is "1".
-  void sendTransitQuery(base::Value query);
+  // A URL query {SF, ST, ..., SEARCH}: fills the input; searches when SEARCH is "1".
+  void sendTransitQuery(const base::Value& query);
   // A condition {SF, ST, optional SV and DT}: fills the input for the user to search.
-  void sendTransitStationDictionary(base::Value condition);
+  void sendTransitStationDictionary(const base::Value& condition);
   void showAlarmResult();
   void showLastResult() override;
   // The common path: an archive {result, params, condition, routeId, subRouteId} or absent.
   void showTranstResult(base::Value archive);
   void popToRootViewControllerAnimated(bool animated) override;
-  void viewDidLoad() override;
-
-  // The result screens stacked over the input (at most two). A push or a pop
-  // fades and scales over half a second; one that comes while another runs
-  // is dropped.
-  void pushViewController(std::shared_ptr<ui::ViewController> screen, bool overAnimated);
-  void popViewControllerAnimated(bool animated);
-  // Back to the input, `duration` seconds per result screen, then `completion`
-  // (which does not run when the return is dropped).
+  // Back to the input, 0.3 seconds a step.
+  void sendTransitTop();
+  // Back to the input, then the completion (which does not run when the return is dropped).
   void sendTransitTopDuration(double duration, std::function<void()> completion);
-  void sendTransitTop() { sendTransitTopDuration(kReturnStepDuration, {}); }
-  bool isTransitioning() const { return isTransitioning_; }
-  // The search button of the input (a stand-in until the input lands):
-  // searches between the ends the root holds.
-  void pushSearchButton();
+  // Puts a result screen on top, growing from four times its size when animated.
+  void pushViewController(std::shared_ptr<ui::ViewController> screen, bool animated);
+  // Takes the top result screen away.
+  void popViewControllerAnimated(bool animated);
 
-  // What the root holds now.
-  const base::Value& transitQuery() const { return transitQuery_; }
-  const base::Value& stationDictionary() const { return stationDictionary_; }
-  const base::Value& shownResult() const { return shownResult_; }
-  // A result kept until the view loads.
+  VTTransitTopViewController* topViewController() const { return topViewController_.get(); }
+  void setTopViewController(std::shared_ptr<VTTransitTopViewController> top) { topViewController_ = std::move(top); }
+  VTMyDataTransitViewControllerStandIn* myDataViewController() const { return myDataViewController_.get(); }
+  void setMyDataViewController(std::shared_ptr<VTMyDataTransitViewControllerStandIn> list) {
+    myDataViewController_ = std::move(list);
+  }
+  // The screen on top: the input, or a result screen.
+  ui::ViewController* topScreen() const;
+  // A stored result waiting for the view to load.
   const base::Value& keptResult() const { return keptResult_; }
-  bool isSearchRequested() const { return searchRequested_; }
+  bool isTransitioning() const { return isTransitioning_; }
+
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewDidAppear(bool animated) override {}
 
  private:
-  static std::string describeEnd(const base::Value& end, const base::Value& name);
-  void refreshStatus();
-  void popTop(double duration, std::function<void()> completion);
+  // Takes the top screen away over `duration` seconds, then runs `done`.
+  void popTopScreen(double duration, std::function<void()> done);
+  void restoreRememberedInput();
+  // The tab container closes what it presents.
+  void dismissPresentedScreen(bool animated);
+  // The input, cleared, filled by `fill`, laid out, with the saved list closed.
+  void refillInput(const std::function<void(VTTransitTopViewController&)>& fill);
 
-  base::Value transitQuery_;
-  base::Value stationDictionary_;
-  base::Value shownResult_;
+  std::shared_ptr<VTTransitTopViewController> topViewController_;
+  std::shared_ptr<VTMyDataTransitViewControllerStandIn> myDataViewController_;
   base::Value keptResult_;
-  bool searchRequested_ = false;
+  bool isLoaded_ = false;
+  // One push or pop at a time (there is one root in the process).
   bool isTransitioning_ = false;
-  std::shared_ptr<ui::Button> searchButton_;
-  base::WeakPtrFactory<VTTransitViewController> weakFactory_{this};
 };

@@ -108,40 +108,51 @@ Size Button::sizeThatFits(Size) const {
 }
 
 void Button::layoutSubviews() {
-  Rect content = bounds().inset(contentInsets_);
+  // The image and the title are placed side by side in the content rect, each
+  // in that rect inset by its own edge insets: an inset moves its part (a
+  // left inset of 16 on a left-aligned title starts it 16 points in) and
+  // narrows the room it may take, but a title is not narrowed below its text
+  // while there is room for it.
+  const Rect content = bounds().inset(contentInsets_);
+  const Rect imageArea = content.inset(imageInsets_);
+  const Rect titleArea = content.inset(titleInsets_);
   auto img = imageView_->image();
-  Size is = img ? img->size() : Size();
-  bool hasTitle = !titleLabel_->text().empty();
-  double titleRoom = std::max(0.0, content.width() - is.width);
+  const Size is = img ? img->size() : Size();
+  const bool hasTitle = !titleLabel_->text().empty();
+  const double titleRoom = std::max(0.0, titleArea.width() - is.width);
   Size ts = hasTitle ? titleLabel_->sizeThatFits(Size(titleRoom, 0)) : Size();
   ts.width = std::min(ts.width, titleRoom);
-  ts.height = std::min(ts.height, content.height());
-  double total = is.width + ts.width;
-  double x = content.x();
+  ts.height = std::min(ts.height, std::max(0.0, titleArea.height()));
+  const double total = is.width + ts.width;
+  double imageX = imageArea.x(), titleX = titleArea.x() + is.width;
   TextAlignment align = TextAlignment::Center;
   switch (contentHorizontalAlignment()) {
-    case ContentHorizontalAlignment::Center: x = content.x() + (content.width() - total) / 2; break;
-    case ContentHorizontalAlignment::Left: align = TextAlignment::Left; break;
+    case ContentHorizontalAlignment::Center:
+      imageX = imageArea.x() + (imageArea.width() - total) / 2;
+      titleX = titleArea.x() + (titleArea.width() - total) / 2 + is.width;
+      break;
+    case ContentHorizontalAlignment::Left:
+      align = TextAlignment::Left;
+      break;
     case ContentHorizontalAlignment::Right:
-      x = content.maxX() - total;
+      imageX = imageArea.maxX() - total;
+      titleX = titleArea.maxX() - ts.width;
       align = TextAlignment::Right;
       break;
-    case ContentHorizontalAlignment::Fill: ts.width = titleRoom; break;
+    case ContentHorizontalAlignment::Fill:
+      ts.width = titleRoom;
+      break;
   }
-  auto vpos = [&](double h) {
+  auto vpos = [&](const Rect& area, double h) {
     switch (contentVerticalAlignment()) {
-      case ContentVerticalAlignment::Top: return content.y();
-      case ContentVerticalAlignment::Bottom: return content.maxY() - h;
-      default: return content.y() + (content.height() - h) / 2;
+      case ContentVerticalAlignment::Top: return area.y();
+      case ContentVerticalAlignment::Bottom: return area.maxY() - h;
+      default: return area.y() + (area.height() - h) / 2;
     }
   };
-  auto shift = [](Rect r, const EdgeInsets& e) {
-    return Rect(r.x() + e.left, r.y() + e.top, std::max(0.0, r.width() - e.left - e.right),
-                std::max(0.0, r.height() - e.top - e.bottom));
-  };
-  imageView_->setFrame(shift(Rect(x, vpos(is.height), is.width, is.height), imageInsets_));
+  imageView_->setFrame(Rect(imageX, vpos(imageArea, is.height), is.width, is.height));
   titleLabel_->setTextAlignment(align);
-  titleLabel_->setFrame(shift(Rect(x + is.width, vpos(ts.height), ts.width, ts.height), titleInsets_));
+  titleLabel_->setFrame(Rect(titleX, vpos(titleArea, ts.height), ts.width, ts.height));
 }
 
 bool Button::fadesImages() const {

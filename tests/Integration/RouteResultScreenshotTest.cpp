@@ -72,7 +72,7 @@ TEST_F(RouteResultScreenshots, PagesMenusAndSuggestions) {
 }
 
 TEST_F(RouteResultScreenshots, TimelineAtTwoZooms) {
-  VTTransitResultController* screen = search("SF=20001&ST=20142&DT=20250602&TM=0800");
+  VTTransitResultController* screen = search("SF=20001&ST=20142&DT=20250602&TM=0800&SR=0");
   ASSERT_NE(screen, nullptr);
   screen->pushRouteListButton();
   base::RunLoop::main().advance(1);

@@ -84,8 +84,10 @@ class RouteResult : public ShellTest {
 
   // Launch with the two ends handed over by a URL, press search, and wait
   // for the pages (or for the reply that ends the screen).
-  VTTransitResultController* search(const std::string& query = "SF=20001&ST=20015&DT=20250602&TM=0800") {
+  VTTransitResultController* search(const std::string& query = "SF=20001&ST=20015&DT=20250602&TM=0800&SR=0") {
     launch(base::Value::dictionary(), "velora://transfer?" + query);
+    // The input lays out what the URL filled in.
+    base::RunLoop::main().advance(1);
     const std::size_t requests = sentCount() + 1;
     EXPECT_TRUE(ui::EventDriver().tapOnText("検索"));
     return waitForReply(requests);

@@ -150,9 +150,15 @@ TEST_F(RouteResult, EachFailedReplyShowsItsTextAndClosesTheScreen) {
     EXPECT_TRUE(screens().empty());
     EXPECT_TRUE(VTMyDataManager::sharedManager().transitResultHistoryArray().empty());
   }
-  // The engine's own errors come the same way: a station it does not know.
+  // The engine's own errors come the same way: a day it does not know (the
+  // input never sends one, so the request is handed to a screen directly).
   unpin();
-  VTTransitResultController* screen = search("SF=20001&ST=20015&DT=20259999&TM=0800");
+  launch();
+  VTSQLiteManager& db = VTSQLiteManager::sharedManager();
+  VTTransitResultController::addViewController(
+      *app->transitViewController(), VTTransitCondition::make(db.stationDataForCode(20001), db.stationDataForCode(20015)),
+      base::Value::dictionary({{"SF", "20001"}, {"ST", "20015"}, {"DT", "20259999"}, {"TM", "0800"}}), base::Value(), 0);
+  VTTransitResultController* screen = waitForReply(sentCount() + 1);
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(toast(), "結果が取得できませんでした。");
 }

@@ -5,6 +5,7 @@
 
 #include "Model/VTAccountVeloraManager.h"
 #include "Personal/VTGuideFunction.h"
+#include "Personal/VTGuideViewController.h"
 #include "ShellSupport.h"
 #include "Base/SharedManager.h"
 #include "Model/VTMyDataManager.h"
@@ -14,6 +15,7 @@
 #include "BuildPaths.h"
 
 TEST_F(ShellTest, ColdLaunchShowsTheRouteSearchTabAboveTheTabBar) {
+  closesFirstRunGuide = false;
   VTAppDelegate& d = launch();
   VTTabViewController& tabs = *d.tabViewController();
   EXPECT_EQ(d.window(), ui::Application::shared().keyWindow());
@@ -30,16 +32,23 @@ TEST_F(ShellTest, ColdLaunchShowsTheRouteSearchTabAboveTheTabBar) {
   EXPECT_EQ(tabs.tabItem(2)->image()->name(), "btn_tb_06_1.png");
 
   base::UserDefaults& defaults = base::UserDefaults::standard();
-  for (const char* key : {VTAppDelegate::kFirstLaunchKey, VTGuideFunction::kTransit, VTGuideFunction::kTimetable,
-                          VTGuideFunction::kBusTimetable, VTGuideFunction::kTraffic}) {
+  for (const char* key : {VTAppDelegate::kFirstLaunchKey, VTGuideFunction::kTimetable, VTGuideFunction::kBusTimetable,
+                          VTGuideFunction::kTraffic}) {
     EXPECT_TRUE(defaults.boolean(key)) << key;
   }
-  // The shown root wrote its resume value when it came on screen.
+  // The route-search input showed its guide at once, and cleared its flag.
+  EXPECT_FALSE(defaults.boolean(VTGuideFunction::kTransit));
+  ASSERT_NE(dynamic_cast<VTGuideViewController*>(tabs.presentedViewController()), nullptr);
+  EXPECT_EQ(VTResumeKey::read(), std::nullopt);
+  // Once the guide closes, the input writes its resume value.
+  tabs.presentedViewController()->dismissViewController(false);
   EXPECT_EQ(VTResumeKey::read(), VTResumeKey::kTransitTop);
   EXPECT_TRUE(VTSQLiteManager::sharedManager().isOpen());
 }
 
 TEST_F(ShellTest, ColdLaunchResumesTheTabOfTheStoredValueAndRemovesIt) {
+  // (The first launch's guide covers the first tab, which then writes no value of its own.)
+  closesFirstRunGuide = false;
   writeArchive(VTTransitViewController::kLastResultFile, "route");
   writeArchive(VTTimetableViewController::kLastResultFile, "train");
   writeArchive(VTBusTimetableViewController::kLastResultFile, "bus");
@@ -68,7 +77,7 @@ TEST_F(ShellTest, ColdLaunchResumesTheTabOfTheStoredValueAndRemovesIt) {
       EXPECT_EQ(d.tabViewController()->selectedIndex(), c.tab);
       // What each root shows: its last result only when the value reopens it.
       auto shownTags = [&d] {
-        return std::vector<std::string>{d.transitViewController()->shownResult()["result"]["tag"].string(),
+        return std::vector<std::string>{shownTransitResult(d)["tag"].string(),
                                         d.timetableViewController()->shownResult()["tag"].string(),
                                         d.busTimetableViewController()->shownResult()["tag"].string()};
       };
@@ -111,7 +120,7 @@ TEST_F(ShellTest, AlarmNotificationLaunchOpensTheAlarmRouteOnceAndResumesNothing
     VTResumeKey::write(VTResumeKey::kTimeTableResult);
     VTAppDelegate& d = launch(notificationOptions("TRANSIT_ALARM"), "", version);
     EXPECT_EQ(d.tabViewController()->selectedIndex(), 0);
-    EXPECT_EQ(d.transitViewController()->shownResult()["result"]["tag"].string(), "alarm");
+    EXPECT_EQ(shownTransitResult(d)["tag"].string(), "alarm");
     EXPECT_TRUE(d.timetableViewController()->shownResult().isAbsent());
 
     // Active again without a trip to the background (a system panel closed):
@@ -120,7 +129,7 @@ TEST_F(ShellTest, AlarmNotificationLaunchOpensTheAlarmRouteOnceAndResumesNothing
     d.tabViewController()->setSelectedIndex(3);
     ui::Application::shared().delegate()->applicationDidBecomeActive(ui::Application::shared());
     base::RunLoop::main().drain();
-    EXPECT_EQ(d.transitViewController()->shownResult()["result"]["tag"].string(), "alarm");
+    EXPECT_EQ(shownTransitResult(d)["tag"].string(), "alarm");
     EXPECT_EQ(d.tabViewController()->selectedIndex(), 3);
     writeArchive(VTTransitViewController::kAlarmResultFile, "alarm");
   }
@@ -133,7 +142,7 @@ TEST_F(ShellTest, OtherNotificationLaunchResumesNothing) {
     VTResumeKey::write(VTResumeKey::kTimeTableResult);
     VTAppDelegate& d = launch(notificationOptions("SOMETHING_ELSE"), "", version);
     EXPECT_EQ(d.tabViewController()->selectedIndex(), 0);
-    EXPECT_TRUE(d.transitViewController()->shownResult().isAbsent());
+    EXPECT_TRUE(shownTransitResult(d).isAbsent());
     EXPECT_TRUE(d.timetableViewController()->shownResult().isAbsent());
   }
 }
@@ -161,7 +170,7 @@ TEST_F(ShellTest, AlarmNotificationWhileRunningOpensTheAlarmRoute) {
   alarm.setUserInfo(base::Value::dictionary({{"key", "TRANSIT_ALARM"}}));
   ui::Application::shared().receiveLocalNotification(alarm.toValue());
   EXPECT_EQ(d.tabViewController()->selectedIndex(), 0);
-  EXPECT_EQ(d.transitViewController()->shownResult()["result"]["tag"].string(), "alarm");
+  EXPECT_EQ(shownTransitResult(d)["tag"].string(), "alarm");
 }
 
 TEST_F(ShellTest, DailyCheckPutsNewOnTheSettingsTabForANewerNotice) {

@@ -36,6 +36,8 @@ class ShellScreenshots : public ShellTest {
 
 TEST_F(ShellScreenshots, EveryTab) {
   VTAppDelegate& d = launch();
+  // The first launch shows the route-search guide over the tabs; close it.
+  d.tabViewController()->dismissViewController(false);
   struct Tab {
     const char* title;
     const char* file;

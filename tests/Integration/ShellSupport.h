@@ -18,6 +18,10 @@
 #include "Model/VTSQLiteManager.h"
 #include "Network/VTGatewayRequest.h"
 #include "Personal/VTSettingsViewController.h"
+#include "Model/VTTransitCondition.h"
+#include "Personal/VTGuideViewController.h"
+#include "RouteSearch/VTTransitResultController.h"
+#include "RouteSearch/VTTransitTopViewController.h"
 #include "RouteSearch/VTTransitViewController.h"
 #include "Services/Geocoder.h"
 #include "Services/LocalNotification.h"
@@ -62,6 +66,14 @@ class ShellTest : public ::testing::Test {
     ui::Application::shared().setDelegate(app.get());
     ui::Application::shared().launch(options, url);
     base::RunLoop::main().drain();
+    // The route-search input shows its guide on the first launch; most tests
+    // start past it.
+    if (closesFirstRunGuide) {
+      if (auto* guide = dynamic_cast<VTGuideViewController*>(app->tabViewController()->presentedViewController())) {
+        guide->dismissViewController(false);
+        base::RunLoop::main().drain();
+      }
+    }
     return *app;
   }
   static base::Value notificationOptions(const std::string& key) {
@@ -97,9 +109,22 @@ class ShellTest : public ::testing::Test {
     EXPECT_TRUE(ok) << error;
     return ok;
   }
+  // The stored document the result screen on top of the route-search tab
+  // shows (absent while the input is on top).
+  static const base::Value& shownTransitResult(VTAppDelegate& d) {
+    auto* screen = dynamic_cast<VTTransitResultController*>(d.transitViewController()->topScreen());
+    return screen ? screen->result() : base::Value::absent();
+  }
+  // The ends the route-search input shows, {SF, ST} (absent while both are empty).
+  static base::Value inputEnds(VTAppDelegate& d) {
+    VTTransitTopViewController* input = d.transitViewController()->topViewController();
+    if (!input || (input->depStationData().isAbsent() && input->arrStationData().isAbsent())) return base::Value();
+    return VTTransitCondition::make(input->depStationData().clone(), input->arrStationData().clone());
+  }
   // Runs the loop (replies from the gateway arrive on it) until pred holds.
   static bool runUntil(const std::function<bool()>& pred) { return base::RunLoop::main().runUntil(pred, 10); }
 
   gateway::LocalGateway gateway;
   std::shared_ptr<VTAppDelegate> app;
+  bool closesFirstRunGuide = true;
 };

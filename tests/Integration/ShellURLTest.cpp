@@ -5,39 +5,38 @@
 #include "ShellSupport.h"
 #include "View/VTToast.h"
 
-TEST_F(ShellTest, TransferURLHandsItsQueryToTheRouteSearchOnce) {
+TEST_F(ShellTest, TransferURLFillsTheRouteSearchInputOnce) {
   writeArchive(VTTimetableViewController::kLastResultFile, "train");
   VTResumeKey::write(VTResumeKey::kTimeTableResult);
-  // SF twice (the later wins), an escaped value stays escaped, a second "="
+  // SF twice (the later wins), a place name escaped in the URL, a second "="
   // cuts the value, a piece without "=" is skipped.
   VTAppDelegate& d = launch(base::Value::dictionary(),
-                            "velora://transfer?SF=1111&ST=22741&SEARCH=1&SF=22828&SF_NAME=%E6%9D%B1%E4%BA%AC&DT=a=b&flag");
-  VTTransitViewController& route = *d.transitViewController();
-  EXPECT_EQ(route.transitQuery(), base::Value::dictionary({{"SF", "22828"},
-                                                           {"ST", "22741"},
-                                                           {"SEARCH", "1"},
-                                                           {"SF_NAME", "%E6%9D%B1%E4%BA%AC"},
-                                                           {"DT", "a"}}));
-  EXPECT_TRUE(route.isSearchRequested());
+                            "velora://transfer?SF=1111&ST=20015&SF=20001&SV1=20029&DT=a=b&flag");
+  VTTransitTopViewController& input = *d.transitViewController()->topViewController();
+  EXPECT_EQ(input.depButton()->currentTitle(), "東京");
+  EXPECT_EQ(input.arrButton()->currentTitle(), "新宿");
+  ASSERT_EQ(input.viaStationModel().count(), 1u);
+  EXPECT_EQ(input.viaStationModel().stationList()[0]["name"].string(), "秋葉原");
+  EXPECT_FALSE(input.selectDateValue().has_value()) << "no SR: the date stays as it is";
   EXPECT_EQ(d.tabViewController()->selectedIndex(), 0);
   EXPECT_TRUE(d.timetableViewController()->shownResult().isAbsent()) << "a launch by URL never resumes";
 
   // Later layout passes hand nothing again (the user's change to the input
   // stays) and keep the user's tab.
-  route.sendTransitStationDictionary(base::Value::dictionary({{"SF", "the user's"}}));
+  input.clearInformation();
   d.tabViewController()->setSelectedIndex(3);
   d.tabViewController()->view()->setNeedsLayout();
   d.tabViewController()->view()->layoutIfNeeded();
-  EXPECT_TRUE(route.transitQuery().isAbsent());
+  EXPECT_TRUE(input.depStationData().isAbsent());
   EXPECT_EQ(d.tabViewController()->selectedIndex(), 3);
 
   // Later URLs apply at once; "timetable" and other hosts do nothing.
-  EXPECT_TRUE(ui::Application::shared().openURL("velora://timetable?SF=1"));
-  EXPECT_TRUE(route.transitQuery().isAbsent());
+  EXPECT_TRUE(ui::Application::shared().openURL("velora://timetable?SF=20001"));
+  EXPECT_TRUE(input.depStationData().isAbsent());
   EXPECT_EQ(d.tabViewController()->selectedIndex(), 3);
-  EXPECT_TRUE(ui::Application::shared().openURL("velora://transfer?SF=22741"));
-  EXPECT_EQ(route.transitQuery(), base::Value::dictionary({{"SF", "22741"}}));
-  EXPECT_FALSE(route.isSearchRequested());
+  EXPECT_TRUE(ui::Application::shared().openURL("velora://transfer?SF=20015"));
+  EXPECT_EQ(input.depButton()->currentTitle(), "新宿");
+  EXPECT_EQ(input.arrButton()->currentTitle(), "到着");
   EXPECT_EQ(d.tabViewController()->selectedIndex(), 0);
 }
 
@@ -66,28 +65,33 @@ TEST_F(ShellTest, URLOpenedInTheBackgroundIsAppliedOnTheReturn) {
   VTAppDelegate& d = launch();
   d.tabViewController()->setSelectedIndex(3);
   auto& app = ui::Application::shared();
-  for (const char* url : {"velora://transfer?SF=22828&SEARCH=1", "velora://transfer?ST=22741"}) {
-    SCOPED_TRACE(url);
+  struct Case {
+    const char* url;
+    bool departure;  // which end of the input the URL fills
+  };
+  for (const Case& c : {Case{"velora://transfer?SF=22828", true}, Case{"velora://transfer?ST=22741", false}}) {
+    SCOPED_TRACE(c.url);
     app.enterBackground();
     d.tabViewController()->setSelectedIndex(3);
     sim::UiDevice device;
-    device.openURL(url);
+    device.openURL(c.url);
     base::RunLoop::main().drain();
     EXPECT_EQ(app.applicationState(), ui::ApplicationState::Active);
     EXPECT_EQ(d.tabViewController()->selectedIndex(), 0);
-    EXPECT_EQ(d.transitViewController()->transitQuery(),
-              VTAppDelegate::dictionaryWithParameter(std::string(url).substr(std::string(url).find('?') + 1)));
+    VTTransitTopViewController* input = d.transitViewController()->topViewController();
+    ASSERT_NE(input, nullptr);
+    EXPECT_FALSE((c.departure ? input->depStationData() : input->arrStationData()).isAbsent());
   }
   // Handed to the delegate while still in the background (no return yet):
   // applied once the app comes back.
   VTAppDelegate& fresh = launch();
   app.enterBackground();
-  fresh.openURL(app, "velora://transfer?SF=1", "", base::Value());
+  fresh.openURL(app, "velora://transfer?SF=22828", "", base::Value());
   base::RunLoop::main().drain();
-  EXPECT_TRUE(fresh.transitViewController()->transitQuery().isAbsent());
+  EXPECT_TRUE(inputEnds(fresh).isAbsent());
   app.enterForeground();
   base::RunLoop::main().drain();
-  EXPECT_EQ(fresh.transitViewController()->transitQuery(), base::Value::dictionary({{"SF", "1"}}));
+  EXPECT_FALSE(inputEnds(fresh).isAbsent());
 }
 
 TEST(ShellQuery, QueryTextToDictionary) {
@@ -152,8 +156,7 @@ TEST_F(DirectionsTest, FromTheCurrentLocationToAPointFillsBothEnds) {
   VTResumeKey::write(VTResumeKey::kTrafficTop);
   VTAppDelegate& d = launchDirections("maps-directions://route?from=current&to=35.690921,139.700258");
 
-  VTTransitViewController& route = *d.transitViewController();
-  const base::Value& c = route.stationDictionary();
+  const base::Value c = inputEnds(d);
   ASSERT_TRUE(c.isDictionary());
   EXPECT_EQ(c["SF"]["address"].string(), "東京都千代田区丸の内１丁目周辺");
   EXPECT_EQ(c["SF"]["latitude"].string(), "35.681236");
@@ -200,7 +203,7 @@ TEST_F(DirectionsTest, EachFailureShowsItsToastOnceBothEndsAnswered) {
     if (VTToast::sharedManager().defaultLabel()) VTToast::sharedManager().defaultLabel()->setText("");
     VTAppDelegate& d = launchDirections("maps-directions://route?from=current&to=35.690921,139.700258");
     EXPECT_EQ(toastText(), c.toast);
-    EXPECT_TRUE(d.transitViewController()->stationDictionary().isAbsent());
+    EXPECT_TRUE(inputEnds(d).isAbsent());
   }
 }
 
@@ -210,7 +213,7 @@ TEST_F(DirectionsTest, RefusedLocationLeavesEverythingAndResumesNothing) {
   VTResumeKey::write(VTResumeKey::kTrafficTop);
   VTAppDelegate& d = launchDirections("maps-directions://route?from=current&to=35.690921,139.700258");
   EXPECT_EQ(toastText(), "");
-  EXPECT_TRUE(d.transitViewController()->stationDictionary().isAbsent());
+  EXPECT_TRUE(inputEnds(d).isAbsent());
   EXPECT_EQ(d.tabViewController()->selectedIndex(), 0) << "a directions launch does not resume the last tab";
 }
 
@@ -218,7 +221,8 @@ TEST_F(DirectionsTest, APlacemarkWithoutAddressTextsGetsNoSuffix) {
   geocoder->pushAnswer({svc::Placemark{}});
   geocoder->pushAnswer({placemark("東京都", "", "")});
   VTAppDelegate& d = launchDirections("maps-directions://route?from=35.0,139.0&to=35.690921,139.700258");
-  ASSERT_TRUE(d.transitViewController()->stationDictionary().isDictionary());
-  EXPECT_EQ(d.transitViewController()->stationDictionary()["SF"]["address"].string(), "");
-  EXPECT_EQ(d.transitViewController()->stationDictionary()["ST"]["address"].string(), "東京都周辺");
+  const base::Value c = inputEnds(d);
+  ASSERT_TRUE(c.isDictionary());
+  EXPECT_EQ(c["SF"]["address"].string(), "");
+  EXPECT_EQ(c["ST"]["address"].string(), "東京都周辺");
 }

@@ -80,7 +80,7 @@ TEST_F(SimNotification, AlarmBannerTapBringsTheAppBackIntoTheAlarmRoute) {
   ASSERT_TRUE(device->hasBanner());
   EXPECT_TRUE(shows("乗換の時刻です（新宿駅）"));
   EXPECT_TRUE(shows("VeloraTransit"));
-  EXPECT_TRUE(current().transitViewController()->shownResult().isAbsent());
+  EXPECT_TRUE(shownTransitResult(current()).isAbsent());
 
   VTAppDelegate* before = &current();
   ASSERT_TRUE(run("tap banner\nwait 0.5\nscreenshot " + shot("notification-launch.png"), &error)) << error;
@@ -92,7 +92,7 @@ TEST_F(SimNotification, AlarmBannerTapBringsTheAppBackIntoTheAlarmRoute) {
   VTAppDelegate& d = current();
   EXPECT_TRUE(d.isResumeStart());
   EXPECT_EQ(d.tabViewController()->selectedIndex(), 0);
-  EXPECT_EQ(d.transitViewController()->shownResult()["result"]["tag"].string(), "alarm");
+  EXPECT_EQ(shownTransitResult(d)["tag"].string(), "alarm");
   EXPECT_EQ(device->screenView(), d.window());
 }
 
@@ -102,14 +102,14 @@ TEST_F(SimNotification, OtherBannerTapBringsTheAppBackWhereTheUserWas) {
   ASSERT_TRUE(run("notify 10 \"お知らせ\" OTHER\nbackground\nwait 11\ntap banner\nwait 0.5", &error)) << error;
   EXPECT_EQ(session.launchCount(), 1);
   EXPECT_EQ(current().tabViewController()->selectedIndex(), 3);
-  EXPECT_TRUE(current().transitViewController()->shownResult().isAbsent());
+  EXPECT_TRUE(shownTransitResult(current()).isAbsent());
 }
 
 TEST_F(SimNotification, AlarmWhileInFrontGoesToTheAppWithoutBanner) {
   writeArchive(VTTransitViewController::kAlarmResultFile, "alarm");
   std::string error;
   ASSERT_TRUE(run("notify 5 \"乗換の時刻です\" TRANSIT_ALARM\nwait 6", &error)) << error;
-  EXPECT_EQ(current().transitViewController()->shownResult()["result"]["tag"].string(), "alarm");
+  EXPECT_EQ(shownTransitResult(current())["tag"].string(), "alarm");
   EXPECT_FALSE(device->hasBanner());
   EXPECT_EQ(session.launchCount(), 1);
   // Nothing to tap: the command fails and says why.

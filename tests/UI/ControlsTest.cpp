@@ -68,6 +68,41 @@ TEST_F(ControlsTest, DisabledButtonFadesItsImagesUnlessItHasItsOwn) {
   EXPECT_EQ(b->imageView().alpha(), 1.0);
 }
 
+TEST_F(ControlsTest, TitleInsetsMoveTheTitleWithoutNarrowingItBelowItsText) {
+  struct Case {
+    const char* what;
+    ContentHorizontalAlignment h;
+    ContentVerticalAlignment v;
+    EdgeInsets insets;
+    Rect title;
+  } cases[] = {
+      // A label fits 18-point lines in 22 points with the fixed metrics; 2 characters are 20 wide.
+      {"top left, moved in", ContentHorizontalAlignment::Left, ContentVerticalAlignment::Top, EdgeInsets(11, 16, 11, 44),
+       Rect(16, 11, 20, 22)},
+      {"centred, a left inset moves it half way", ContentHorizontalAlignment::Center, ContentVerticalAlignment::Center,
+       EdgeInsets(0, 10, 0, 0), Rect(150 + 5, 12, 20, 22)},
+      {"right, a right inset moves it left", ContentHorizontalAlignment::Right, ContentVerticalAlignment::Bottom,
+       EdgeInsets(0, 0, 4, 30), Rect(320 - 30 - 20, 46 - 4 - 22, 20, 22)},
+      {"insets wider than the room cut the title", ContentHorizontalAlignment::Left, ContentVerticalAlignment::Top,
+       EdgeInsets(0, 150, 0, 160), Rect(150, 0, 10, 22)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Button b(Rect(0, 0, 320, 46));
+    b.setTitle("東京");
+    b.titleLabel().setFont(Font::boldSystemFont(18));
+    b.setContentHorizontalAlignment(c.h);
+    b.setContentVerticalAlignment(c.v);
+    b.setTitleEdgeInsets(c.insets);
+    b.layoutIfNeeded();
+    const Rect f = b.titleLabel().frame();
+    EXPECT_NEAR(f.x(), c.title.x(), 1e-9);
+    EXPECT_NEAR(f.y(), c.title.y(), 1e-9);
+    EXPECT_NEAR(f.width(), c.title.width(), 1e-9);
+    EXPECT_NEAR(f.height(), c.title.height(), 1e-9);
+  }
+}
+
 TEST_F(ControlsTest, SwitchAndStepperChangeByTouch) {
   int switchChanges = 0, stepperChanges = 0;
   auto sw = place(std::make_shared<Switch>(Rect(10, 10, 0, 0)), switchChanges);

@@ -63,4 +63,32 @@ TEST(AddFormatter, DayIntervalIsPlainSeconds) {
   EXPECT_EQ(AddFormatter::dateByAddingDayInterval(d, -1.5).secondsSince1970(), d.secondsSince1970() - 1.5 * 86400);
 }
 
+double hoursBetween(base::Date a, base::Date b) { return a.timeIntervalSince(b) / 3600; }
+
+TEST(AddFormatter, DayStepsFollowTheCalendarAcrossDaylightSaving) {
+  base::TimeZone::setDeviceId("America/New_York");
+  struct Case {
+    base::Date from;
+    int days;
+    base::Date expected;
+  } cases[] = {
+      // The night the clocks go forward: 23 hours later is the same time next day.
+      {at(2024, 3, 9, 12, 0), 1, at(2024, 3, 10, 12, 0)},
+      // And back: 25 hours.
+      {at(2024, 11, 3, 0, 30), 1, at(2024, 11, 4, 0, 30)},
+      {at(2024, 11, 4, 0, 30), -1, at(2024, 11, 3, 0, 30)},
+      {at(2024, 3, 1, 0, 0), 30, at(2024, 3, 31, 0, 0)},
+      {at(2024, 1, 31, 8, 0), -31, at(2023, 12, 31, 8, 0)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AddFormatter::dateByAddingDays(c.from, c.days), c.expected) << c.days;
+  }
+  EXPECT_NEAR(hoursBetween(at(2024, 3, 10, 12, 0), at(2024, 3, 9, 12, 0)), 23, 1e-9);
+  // November has the clocks going back: the last day is still the 30th, after midnight.
+  auto last = base::calendar::components(AddFormatter::dateOfLastDayInMonth(at(2024, 11, 1, 0, 30)));
+  EXPECT_EQ(last.day, 30);
+  EXPECT_EQ(last.hour, 0);
+  base::TimeZone::setDeviceId("");
+}
+
 }  // namespace

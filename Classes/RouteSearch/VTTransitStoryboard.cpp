@@ -1,0 +1,23 @@
+#include "RouteSearch/VTTransitStoryboard.h"
+
+#include "RouteSearch/VTMyDataTransitViewControllerStandIn.h"
+#include "RouteSearch/VTSelectDateViewController.h"
+#include "RouteSearch/VTTransitTopViewController.h"
+#include "UI/Nib.h"
+#include "UI/Storyboard.h"
+
+void VTTransitStoryboard::registerLayouts() {
+  if (!ui::Storyboard::storyboardWithName(VTTransitTopViewController::kStoryboardName)) {
+    ui::Storyboard::registerScene(VTTransitTopViewController::kStoryboardName,
+                                  VTTransitTopViewController::kSceneIdentifier,
+                                  [] { return std::make_shared<VTTransitTopViewController>(); });
+  }
+  if (!ui::Nib::hasViewController(VTSelectDateViewController::kNibName)) {
+    ui::Nib::registerViewController(VTSelectDateViewController::kNibName,
+                                    [] { return std::make_shared<VTSelectDateViewController>(); });
+  }
+  if (!ui::Nib::hasViewController(VTMyDataTransitViewControllerStandIn::kNibName)) {
+    ui::Nib::registerViewController(VTMyDataTransitViewControllerStandIn::kNibName,
+                                    [] { return std::make_shared<VTMyDataTransitViewControllerStandIn>(); });
+  }
+}

@@ -1,0 +1,235 @@
+// The route-search input through the application delegate on the local
+// gateway, driven as a person would: the station picker, the via stations,
+// the date picker, swap and search; the remembered input after a cold launch;
+// a "transfer" URL; a shake; and pictures of the input page, the date picker
+// and the saved list revealed.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "Base/Files.h"
+#include "Base/SharedManager.h"
+#include "Base/UserDefaults.h"
+#include "Common/AddFormatter.h"
+#include "Model/VTMyDataManager.h"
+#include "Render/Renderer.h"
+#include "RouteSearch/VTSelectDateViewController.h"
+#include "Services/GeocoderControl.h"
+#include "Services/LocationControl.h"
+#include "ShellSupport.h"
+#include "Sim/ScriptRunner.h"
+#include "Sim/Simulator.h"
+#include "Sim/UiDevice.h"
+#include "UI/EventDriver.h"
+#include "UI/Keyboard.h"
+#include "View/ScreenImage.h"
+
+namespace {
+
+class RouteSearchInput : public ShellTest {
+ protected:
+  // A fresh user in every test: no remembered input, no saved lists, no history.
+  void SetUp() override {
+    base::SharedManagers::resetAll();
+    base::files::removeAll(base::Paths::documents());
+    base::files::removeAll(base::Paths::preferences());
+    base::UserDefaults::resetStandard();
+    ShellTest::SetUp();
+  }
+  void TearDown() override {
+    ui::Keyboard::sharedKeyboard().reset();
+    ShellTest::TearDown();
+  }
+  // A launch past the first-run guide of the route search.
+  VTTransitTopViewController& launchToInput(const std::string& url = "") {
+    VTAppDelegate& d = launch(base::Value::dictionary(), url);
+    settle();
+    if (d.tabViewController()->presentedViewController()) {
+      EXPECT_TRUE(driver.tapOnText("閉じる"));
+      settle();
+    }
+    return *d.transitViewController()->topViewController();
+  }
+  static void settle(double seconds = 1) {
+    base::RunLoop::main().drain();
+    base::RunLoop::main().advance(seconds);
+  }
+  void tapText(const std::string& text) {
+    ASSERT_TRUE(driver.tapOnText(text)) << text;
+    settle();
+  }
+  // Picks a station in the picker by its reading, then by its name.
+  void pick(const std::string& opener, const std::string& reading, const std::string& name) {
+    tapText(opener);
+    ui::Keyboard::sharedKeyboard().typeText(reading);
+    settle(0.5);
+    tapText(name);
+  }
+  void tapView(ui::View& v) {
+    driver.tap(v.convertRect(v.bounds(), nullptr).center());
+    settle();
+  }
+  VTTransitResultController* result() const {
+    return dynamic_cast<VTTransitResultController*>(app->transitViewController()->topScreen());
+  }
+
+  ui::EventDriver driver;
+};
+
+class RouteSearchScreens : public RouteSearchInput {
+ protected:
+  void SetUp() override {
+    RouteSearchInput::SetUp();
+    sim::installRenderer();
+    ScreenImage::setSnapshotter([](ui::View& v, double s) { return render::Renderer::snapshot(v, s); });
+    const char* dir = std::getenv("VT_SCREENSHOT_DIR");
+    folder = dir && *dir ? dir : base::Paths::join(base::Paths::tmp(), "shots");
+  }
+  void shoot(const std::string& name) {
+    sim::UiDevice device;
+    const std::string path = base::Paths::join(folder, name);
+    ASSERT_TRUE(sim::writeScreenshot(device, path));
+    EXPECT_TRUE(base::files::exists(path));
+  }
+  std::string folder;
+};
+
+}  // namespace
+
+TEST_F(RouteSearchInput, FillBothEndsTwoViaStationsAndADateSwapAndSearchThenColdLaunch) {
+  VTTransitTopViewController& input = launchToInput();
+  pick("出発", "とうきょう", "東京");
+  pick("到着", "しんじゅく", "新宿");
+  pick("＋ 経由駅を追加", "あきはば", "秋葉原");
+  pick("＋ 経由駅を追加", "うえの", "上野");
+  EXPECT_EQ(input.depButton()->currentTitle(), "東京");
+  EXPECT_EQ(input.arrButton()->currentTitle(), "新宿");
+  ASSERT_EQ(input.viaStationModel().count(), 2u);
+
+  // The departure's time part opens the date picker; the next month's 1st at the wheels' time.
+  // (The wheels take the time of the opening, which may lie in the minute before the next tap.)
+  const base::Date chosen = AddFormatter::dateByAddingMonthInterval(base::Date::now(), 1);
+  tapView(*input.depButton()->timeButton());
+  auto* picker = dynamic_cast<VTSelectDateViewController*>(app->tabViewController()->presentedViewController());
+  ASSERT_NE(picker, nullptr);
+  tapView(*picker->calendarView()->headerView()->rightButton());
+  tapText("指定する");
+  ASSERT_TRUE(input.selectDateValue().has_value());
+  EXPECT_EQ(AddFormatter::stringWithFormat(*input.selectDateValue(), "yyyyMMdd HHmm"),
+            AddFormatter::stringWithFormat(chosen, "yyyyMMdd HHmm"));
+  EXPECT_EQ(input.depButton()->dateLabel()->text(), input.makeDateString(chosen, 0));
+
+  tapText("⇅ 入れ替え");
+  EXPECT_EQ(input.depButton()->currentTitle(), "新宿");
+  EXPECT_EQ(input.arrButton()->dateLabel()->text(), input.makeDateString(chosen, 1)) << "now an arrival time";
+
+  tapText("検索");
+  ASSERT_NE(result(), nullptr);
+  const base::Value& condition = result()->stData();
+  EXPECT_EQ(condition["SF"]["name"].string(), "新宿");
+  EXPECT_EQ(condition["ST"]["name"].string(), "東京");
+  ASSERT_EQ(condition["SV"].size(), 2u);
+  EXPECT_EQ(condition["SV"][0]["name"].string(), "上野");
+  EXPECT_EQ(condition["SV"][1]["name"].string(), "秋葉原");
+  // The request carries the input's keys; the result screen adds the settings' own.
+  const base::Value handedOver = base::Value::dictionary({{"SF", "20015"},
+                                                          {"ST", "20001"},
+                                                          {"SV1", "20027"},
+                                                          {"SV2", "20029"},
+                                                          {"DT", AddFormatter::stringWithFormat(chosen, "yyyyMMdd")},
+                                                          {"TM", AddFormatter::stringWithFormat(chosen, "HHmm")},
+                                                          {"FC", "100"},
+                                                          {"SR", "1"}});
+  for (const std::string& key : handedOver.keys()) EXPECT_EQ(result()->params()[key], handedOver[key]) << key;
+  EXPECT_EQ(VTMyDataManager::sharedManager().transitConditionHistoryArray().size(), 1u);
+  EXPECT_EQ(VTResumeKey::read(), VTResumeKey::kTransitResult);
+  // The picker's choices entered the station history.
+  EXPECT_EQ(VTMyDataManager::sharedManager().getStationHistoryList().size(), 4u);
+
+  // Back on the input (so the next launch resumes there), a cold launch brings the whole input back.
+  app->transitViewController()->sendTransitTop();
+  settle();
+  ASSERT_EQ(VTResumeKey::read(), VTResumeKey::kTransitTop);
+  VTTransitTopViewController& again = *launch().transitViewController()->topViewController();
+  EXPECT_EQ(again.depButton()->currentTitle(), "新宿");
+  EXPECT_EQ(again.arrButton()->currentTitle(), "東京");
+  ASSERT_EQ(again.viaStationModel().count(), 2u);
+  EXPECT_EQ(again.viaStationModel().stationList()[0]["name"].string(), "上野");
+  EXPECT_EQ(again.selectDateType(), 1);
+  EXPECT_EQ(again.searchMode(), VTTransitSearchMode::kNormal);
+  EXPECT_EQ(again.arrButton()->dateLabel()->text(), again.makeDateString(*again.selectDateValue(), 1));
+  EXPECT_EQ(AddFormatter::stringWithFormat(*again.selectDateValue(), "yyyyMMdd HHmm"),
+            AddFormatter::stringWithFormat(chosen, "yyyyMMdd HHmm"));
+}
+
+TEST_F(RouteSearchInput, TransferURLFillsTheInputAndSearches) {
+  VTTransitTopViewController& input = launchToInput(
+      "velora://transfer?SF_NAME=%E6%9D%B1%E4%BA%AC%E3%82%BF%E3%83%AF%E3%83%BC%20&SF_LATI=35.6586&SF_LONG=139.7454"
+      "&ST=20015&SV1=20029&SV2=99999&DT=20250101&TM=2530&SR=0&SEARCH=1");
+  settle();
+  EXPECT_EQ(input.depButton()->currentTitle(), "東京タワー");
+  EXPECT_EQ(input.depStationData()["code"].string(), "-2");
+  EXPECT_EQ(input.arrButton()->currentTitle(), "新宿");
+  EXPECT_EQ(input.viaStationModel().count(), 1u) << "the unknown via code is left out";
+  EXPECT_EQ(input.depButton()->dateLabel()->text(), "2025 年 01 月 02 日 01:30 出発");
+  ASSERT_NE(result(), nullptr) << "SEARCH=1 searches at once";
+  EXPECT_EQ(result()->params()["SF"].string(), "10900");
+  EXPECT_EQ(result()->params()["VNN1"].string(), "東京タワー");
+  EXPECT_EQ(result()->params()["ST"].string(), "20015");
+  EXPECT_EQ(result()->params()["SV1"].string(), "20029");
+  EXPECT_EQ(result()->params()["DT"].string(), "20250102");
+  EXPECT_EQ(result()->params()["TM"].string(), "0130");
+  EXPECT_EQ(result()->params()["SR"].string(), "0");
+}
+
+TEST_F(RouteSearchInput, ShakeFillsTheEndsFromTheLocationAndTheFirstSavedStation) {
+  auto geocoder = std::make_shared<svc::ScriptedGeocoder>();
+  svc::Placemark mark;
+  mark.administrativeArea = "東京都";
+  mark.locality = "港区";
+  mark.thoroughfare = "芝公園４丁目";
+  geocoder->pushAnswer({mark});
+  svc::GeocoderControl::setBackend(geocoder);
+  svc::LocationProvider::setFixed(35.6586, 139.7454);
+  VTTransitTopViewController& input = launchToInput();
+  VTMyDataManager::sharedManager().putStationBookmark(VTSQLiteManager::sharedManager().stationDataForCode(20007));
+  VTMyDataManager::sharedManager().putStationBookmark(VTSQLiteManager::sharedManager().stationDataForCode(20012));
+
+  driver.shake();
+  settle(2);
+  svc::GeocoderControl::setBackend(nullptr);
+  EXPECT_EQ(input.depButton()->currentTitle(), "東京都港区芝公園４丁目周辺");
+  EXPECT_EQ(input.depStationData()["code"].string(), "-2");
+  EXPECT_GT(input.depStationData()["stationList"].size(), 0u);
+  EXPECT_EQ(input.arrButton()->currentTitle(), "品川");
+  // Remembered like every other change.
+  EXPECT_EQ(base::UserDefaults::standard().object(VTTransitTopViewController::kSaveArrStation)["name"].string(),
+            "品川");
+
+  // A second shake clears it all.
+  driver.shake();
+  settle(2);
+  EXPECT_EQ(input.depButton()->currentTitle(), "出発");
+  EXPECT_EQ(input.arrButton()->currentTitle(), "到着");
+}
+
+TEST_F(RouteSearchScreens, InputDatePickerAndSavedList) {
+  VTTransitTopViewController& input = launchToInput();
+  pick("出発", "とうきょう", "東京");
+  pick("到着", "しんじゅく", "新宿");
+  pick("＋ 経由駅を追加", "あきはば", "秋葉原");
+  input.selectDateTypeMode(AddFormatter::dateByAddingDays(base::Date::now(), 1), 0, VTTransitSearchMode::kNormal);
+  settle();
+  shoot("route-input.png");
+
+  tapView(*input.depButton()->timeButton());
+  shoot("route-date-picker.png");
+  tapText("閉じる");
+
+  tapText("検索");
+  app->transitViewController()->popViewControllerAnimated(true);
+  settle();
+  tapText("マイデータ");
+  EXPECT_TRUE(input.isOpened());
+  shoot("route-saved-list.png");
+}
