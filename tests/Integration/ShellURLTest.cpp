@@ -69,7 +69,7 @@ TEST_F(ShellTest, URLOpenedInTheBackgroundIsAppliedOnTheReturn) {
     const char* url;
     bool departure;  // which end of the input the URL fills
   };
-  for (const Case& c : {Case{"velora://transfer?SF=22828", true}, Case{"velora://transfer?ST=22741", false}}) {
+  for (const Case& c : {Case{"velora://transfer?SF=20015", true}, Case{"velora://transfer?ST=20001", false}}) {
     SCOPED_TRACE(c.url);
     app.enterBackground();
     d.tabViewController()->setSelectedIndex(3);
@@ -86,7 +86,7 @@ TEST_F(ShellTest, URLOpenedInTheBackgroundIsAppliedOnTheReturn) {
   // applied once the app comes back.
   VTAppDelegate& fresh = launch();
   app.enterBackground();
-  fresh.openURL(app, "velora://transfer?SF=22828", "", base::Value());
+  fresh.openURL(app, "velora://transfer?SF=20015", "", base::Value());
   base::RunLoop::main().drain();
   EXPECT_TRUE(inputEnds(fresh).isAbsent());
   app.enterForeground();
