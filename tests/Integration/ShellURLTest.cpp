@@ -85,13 +85,14 @@ TEST_F(ShellTest, URLOpenedInTheBackgroundIsAppliedOnTheReturn) {
   // Handed to the delegate while still in the background (no return yet):
   // applied once the app comes back.
   VTAppDelegate& fresh = launch();
+  const base::Value before = inputEnds(fresh).clone();
   app.enterBackground();
-  fresh.openURL(app, "velora://transfer?SF=20015", "", base::Value());
+  fresh.openURL(app, "velora://transfer?SF=20029", "", base::Value());
   base::RunLoop::main().drain();
-  EXPECT_TRUE(inputEnds(fresh).isAbsent());
+  EXPECT_EQ(inputEnds(fresh), before);
   app.enterForeground();
   base::RunLoop::main().drain();
-  EXPECT_FALSE(inputEnds(fresh).isAbsent());
+  EXPECT_NE(inputEnds(fresh), before);
 }
 
 TEST(ShellQuery, QueryTextToDictionary) {
