@@ -71,7 +71,7 @@ class ShellTest : public ::testing::Test {
     if (closesFirstRunGuide) {
       if (auto* guide = dynamic_cast<VTGuideViewController*>(app->tabViewController()->presentedViewController())) {
         // Let its presentation finish first, as a person's tap would.
-        runScript("wait 0.6");
+        base::RunLoop::main().advance(0.6);
         guide->dismissViewController(false);
         base::RunLoop::main().drain();
       }
