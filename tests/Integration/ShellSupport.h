@@ -68,15 +68,19 @@ class ShellTest : public ::testing::Test {
     base::RunLoop::main().drain();
     // The route-search input shows its guide on the first launch; most tests
     // start past it.
-    if (closesFirstRunGuide) {
-      if (auto* guide = dynamic_cast<VTGuideViewController*>(app->tabViewController()->presentedViewController())) {
-        // Let its presentation finish first, as a person's tap would.
-        base::RunLoop::main().advance(0.6);
+    if (closesFirstRunGuide && presentedGuide()) {
+      // Let its presentation finish first, as a person's tap would. A launch
+      // URL closes the guide by itself meanwhile, so look for it again.
+      base::RunLoop::main().advance(0.6);
+      if (VTGuideViewController* guide = presentedGuide()) {
         guide->dismissViewController(false);
         base::RunLoop::main().drain();
       }
     }
     return *app;
+  }
+  VTGuideViewController* presentedGuide() const {
+    return dynamic_cast<VTGuideViewController*>(app->tabViewController()->presentedViewController());
   }
   static base::Value notificationOptions(const std::string& key) {
     svc::LocalNotification n;

@@ -402,3 +402,38 @@ TEST_F(ControllerTest, TheHorizontalFlipTurnsTheScreenOverAndBack) {
   EXPECT_EQ(root->view()->transform(), AffineTransform());
   EXPECT_EQ(root->presentedViewController(), nullptr);
 }
+
+// A screen closed while its presentation is still turning in (a launch URL
+// closing a first-run guide): whatever way it is closed, the presenter ends up
+// shown, upright, appeared and taking touches, and the finished presentation
+// does not bring the closed screen back.
+TEST_F(ControllerTest, AScreenClosedWhileItIsStillBeingPresentedLeavesThePresenterWhole) {
+  struct Case {
+    double closeAfter;
+    bool animated;
+  };
+  for (const Case& c : {Case{0, false}, Case{kModalTransitionDuration / 4, false}, Case{kModalTransitionDuration / 4, true},
+                        Case{kModalTransitionDuration * 3 / 4, true}, Case{kModalTransitionDuration * 3 / 4, false}}) {
+    SCOPED_TRACE(testing::Message() << "close after " << c.closeAfter << (c.animated ? " animated" : ""));
+    auto root = make("root");
+    window->setRootViewController(root);
+    auto guide = make("guide");
+    guide->setModalTransitionStyle(ModalTransitionStyle::FlipHorizontal);
+    root->presentViewController(guide, true);
+    advance(c.closeAfter);
+    bool dismissed = false;
+    guide->dismissViewController(c.animated, [&] { dismissed = true; });
+    log.clear();
+    advance(kModalTransitionDuration * 3);
+    EXPECT_TRUE(dismissed);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    EXPECT_EQ(guide->view()->superview(), nullptr);
+    EXPECT_FALSE(root->view()->isHidden());
+    EXPECT_EQ(root->view()->transform(), AffineTransform());
+    EXPECT_EQ(root->view()->presentationTransform(), AffineTransform());
+    EXPECT_TRUE(root->isAppeared());
+    EXPECT_FALSE(guide->isAppeared());
+    EXPECT_EQ(window->hitTest(Point(160, 300), nullptr), root->view());
+    for (const auto& call : log.calls) EXPECT_NE(call, "guide.didAppear");
+  }
+}
