@@ -42,7 +42,8 @@ class RoutePageFlowTest : public RouteResult {
   }
   // A search from the input; the result screen with its pages.
   VTTransitResultController& searchRoutes(const std::string& query) {
-    screen = search(query);
+    // The input takes a URL's date and time only with a search type.
+    screen = search(query + "&SR=0");
     EXPECT_NE(screen, nullptr);
     EXPECT_TRUE(runScript("wait 0.5"));
     return *screen;
