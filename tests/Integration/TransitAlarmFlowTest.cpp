@@ -143,7 +143,7 @@ TEST_F(TransitAlarmFlow, AlarmsSetOnAResultRingInTheBackgroundAndReopenTheRoute)
   // A tap brings the app back into the route of the alarm.
   ASSERT_TRUE(run("tap banner; wait 1"));
   EXPECT_EQ(app->tabViewController()->selectedIndex(), 0);
-  EXPECT_EQ(app->transitViewController()->shownResult()["result"], result);
+  EXPECT_EQ(shownTransitResult(*app), result);
   VTTransitResultController* reopened = top();
   ASSERT_NE(reopened, nullptr);
   EXPECT_EQ(reopened->currentRouteDictionary(), route);
