@@ -11,7 +11,9 @@
 #include "Personal/VTSettingTransitHeaderView.h"
 #include "Personal/VTSettingsStoryboard.h"
 #include "Personal/VTSettingsStyle.h"
+#include "RouteSearch/VTTransitTopViewController.h"
 #include "UI/NavigationController.h"
+#include "UI/Nib.h"
 #include "UI/Storyboard.h"
 #include "View/VTStyle.h"
 #include "View/VTTableViewCell.h"
@@ -255,5 +257,13 @@ void VTSettingTransitViewController::openCommuterSetting() {
     if (auto page = storyboard()->instantiateViewControllerWithIdentifier(VTSettingsStoryboard::kCommuterSetting)) {
       navigationController()->pushViewController(page, true);
     }
+    return;
   }
+  if (!topViewController_) return;
+  auto page = ui::Nib::instantiateViewController<VTSettingCommuterViewController>(
+      VTSettingCommuterViewController::kNibName);
+  if (!page) return;
+  // The input stays on this page when the commuter page closes.
+  topViewController_->setIsReturnSetting(true);
+  topViewController_->presentViewController(page, true);
 }

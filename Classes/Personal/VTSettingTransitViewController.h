@@ -14,6 +14,8 @@
 #include "UI/TableView.h"
 #include "UI/ViewController.h"
 
+class VTTransitTopViewController;
+
 class VTSettingTransitViewController : public ui::ViewController,
                                        public ui::TableViewDataSource,
                                        public ui::TableViewDelegate {
@@ -26,6 +28,10 @@ class VTSettingTransitViewController : public ui::ViewController,
   void viewDidAppear(bool animated) override;
 
   ui::TableView* tableView() const { return tableView_.get(); }
+  // The route-search input when the page is its second page (kept weak; none
+  // in the settings tab): it presents the commuter-pass page.
+  void setTopViewController(VTTransitTopViewController* top) { topViewController_ = top; }
+  VTTransitTopViewController* topViewController() const { return topViewController_; }
 
   // The texts of the commuter-pass row: the stations of the registered pass
   // joined by " → " and whether its use is on, or "登録されていません" and "".
@@ -52,4 +58,5 @@ class VTSettingTransitViewController : public ui::ViewController,
   void openCommuterSetting();
 
   std::shared_ptr<ui::TableView> tableView_;
+  VTTransitTopViewController* topViewController_ = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "RouteSearch/VTTransitStoryboard.h"
 
-#include "RouteSearch/VTMyDataTransitViewControllerStandIn.h"
+#include "Personal/VTMyDataTransitViewController.h"
 #include "RouteSearch/VTSelectDateViewController.h"
 #include "RouteSearch/VTTransitTopViewController.h"
 #include "UI/Nib.h"
@@ -16,8 +16,8 @@ void VTTransitStoryboard::registerLayouts() {
     ui::Nib::registerViewController(VTSelectDateViewController::kNibName,
                                     [] { return std::make_shared<VTSelectDateViewController>(); });
   }
-  if (!ui::Nib::hasViewController(VTMyDataTransitViewControllerStandIn::kNibName)) {
-    ui::Nib::registerViewController(VTMyDataTransitViewControllerStandIn::kNibName,
-                                    [] { return std::make_shared<VTMyDataTransitViewControllerStandIn>(); });
+  if (!ui::Nib::hasViewController(VTMyDataTransitViewController::kNibName)) {
+    ui::Nib::registerViewController(VTMyDataTransitViewController::kNibName,
+                                    [] { return std::make_shared<VTMyDataTransitViewController>(); });
   }
 }

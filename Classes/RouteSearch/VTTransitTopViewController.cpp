@@ -16,8 +16,8 @@
 #include "Model/VTTransitQuery.h"
 #include "Personal/VTGuideFunction.h"
 #include "Personal/VTGuideViewController.h"
+#include "Personal/VTMyDataTransitViewController.h"
 #include "Personal/VTSettingTransitViewController.h"
-#include "RouteSearch/VTMyDataTransitViewControllerStandIn.h"
 #include "Place/VTPlaceViewController.h"
 #include "RouteSearch/VTTransitResultController.h"
 #include "RouteSearch/VTTransitViewController.h"
@@ -142,6 +142,7 @@ void VTTransitTopViewController::buildPages(ui::View& root) {
 
   // Page 1: the route-search settings.
   settingViewController_ = std::make_shared<VTSettingTransitViewController>();
+  settingViewController_->setTopViewController(this);
   addChildViewController(settingViewController_);
   settingViewController_->view()->setFrame(ui::Rect(kPageWidth, 0, kPageWidth, pageHeight));
   settingViewController_->view()->setAutoresizingMask(ui::AutoresizingFlexibleHeight);
@@ -573,7 +574,7 @@ void VTTransitTopViewController::pushBookmarkButton() {
 
 void VTTransitTopViewController::setBookmarkOpened(bool opened, bool) {
   VTTransitViewController* root = transitRoot();
-  VTMyDataTransitViewControllerStandIn* list = root ? root->myDataViewController() : nullptr;
+  VTMyDataTransitViewController* list = root ? root->myDataViewController() : nullptr;
   if (opened) {
     if (list) {
       list->reloadData();

@@ -6,7 +6,7 @@
 #include "Base/UserDefaults.h"
 #include "Model/VTTransitQuery.h"
 #include "Model/VTTransitResultArchive.h"
-#include "RouteSearch/VTMyDataTransitViewControllerStandIn.h"
+#include "Personal/VTMyDataTransitViewController.h"
 #include "RouteSearch/VTTransitResultController.h"
 #include "RouteSearch/VTTransitStoryboard.h"
 #include "RouteSearch/VTTransitTopViewController.h"
@@ -32,8 +32,8 @@ void VTTransitViewController::loadView() {
 
 void VTTransitViewController::viewDidLoad() {
   ui::View& root = *view();
-  myDataViewController_ = ui::Nib::instantiateViewController<VTMyDataTransitViewControllerStandIn>(
-      VTMyDataTransitViewControllerStandIn::kNibName);
+  myDataViewController_ = ui::Nib::instantiateViewController<VTMyDataTransitViewController>(
+      VTMyDataTransitViewController::kNibName);
   addChildViewController(myDataViewController_);
   myDataViewController_->view()->setFrame(root.bounds());
   myDataViewController_->view()->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);

@@ -17,7 +17,7 @@
 #include "Model/VTTransitResultArchive.h"
 
 class VTTransitTopViewController;
-class VTMyDataTransitViewControllerStandIn;
+class VTMyDataTransitViewController;
 
 class VTTransitViewController : public VTTabRootViewController {
  public:
@@ -50,8 +50,8 @@ class VTTransitViewController : public VTTabRootViewController {
 
   VTTransitTopViewController* topViewController() const { return topViewController_.get(); }
   void setTopViewController(std::shared_ptr<VTTransitTopViewController> top) { topViewController_ = std::move(top); }
-  VTMyDataTransitViewControllerStandIn* myDataViewController() const { return myDataViewController_.get(); }
-  void setMyDataViewController(std::shared_ptr<VTMyDataTransitViewControllerStandIn> list) {
+  VTMyDataTransitViewController* myDataViewController() const { return myDataViewController_.get(); }
+  void setMyDataViewController(std::shared_ptr<VTMyDataTransitViewController> list) {
     myDataViewController_ = std::move(list);
   }
   // The screen on top: the input, or a result screen.
@@ -74,7 +74,7 @@ class VTTransitViewController : public VTTabRootViewController {
   void refillInput(const std::function<void(VTTransitTopViewController&)>& fill);
 
   std::shared_ptr<VTTransitTopViewController> topViewController_;
-  std::shared_ptr<VTMyDataTransitViewControllerStandIn> myDataViewController_;
+  std::shared_ptr<VTMyDataTransitViewController> myDataViewController_;
   base::Value keptResult_;
   bool isLoaded_ = false;
   // One push or pop at a time (there is one root in the process).

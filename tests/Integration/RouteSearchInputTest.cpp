@@ -1,17 +1,25 @@
 // The route-search input through the application delegate on the local
 // gateway, driven as a person would: the station picker, the via stations,
 // the date picker, swap and search; the remembered input after a cold launch;
-// a "transfer" URL; a shake; and pictures of the input page, the date picker
-// and the saved list revealed.
+// a "transfer" URL; a shake; the saved list under the input (conditions and
+// routes saved, moved, reopened and deleted); the commuter page over the
+// settings page; and pictures of the input page, the date picker and the
+// saved list revealed.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "Base/Files.h"
 #include "Base/SharedManager.h"
 #include "Base/UserDefaults.h"
 #include "Common/AddFormatter.h"
 #include "Model/VTMyDataManager.h"
+#include "Model/VTTransitResultObject.h"
+#include "Personal/VTMyDataTransitViewController.h"
+#include "Personal/VTSettingCommuterViewController.h"
+#include "Personal/VTSettingTransitViewController.h"
 #include "Render/Renderer.h"
 #include "RouteSearch/VTSelectDateViewController.h"
 #include "Services/GeocoderControl.h"
@@ -71,6 +79,48 @@ class RouteSearchInput : public ShellTest {
   }
   VTTransitResultController* result() const {
     return dynamic_cast<VTTransitResultController*>(app->transitViewController()->topScreen());
+  }
+  // Presses search and waits until the result screen shows the gateway's reply.
+  void searchAndWait() {
+    tapText("検索");
+    ASSERT_TRUE(runUntil([&] { return result() && result()->result().isPresent(); }));
+    settle();
+  }
+  // The saved list under the input, uncovered.
+  VTMyDataTransitViewController& openSavedList() {
+    tapText("マイデータ");
+    return *app->transitViewController()->myDataViewController();
+  }
+  // The texts of a drawer row: the departure, the arrival and the subtitle.
+  static std::vector<std::string> rowTexts(VTMyDataTransitViewController& list, int section, int row) {
+    ui::TableView& table = *list.tableView();
+    table.layoutIfNeeded();
+    auto cell = table.cellForRowAtIndexPath(ui::IndexPath(section, row));
+    if (!cell) return {};
+    std::vector<std::string> out;
+    for (int tag : {1, 2, 3}) {
+      auto* label = dynamic_cast<ui::Label*>(cell->contentView().viewWithTag(tag));
+      out.push_back(label ? label->text() : "?");
+    }
+    return out;
+  }
+  void tapPlus(VTMyDataTransitViewController& list, int row) {
+    list.tableView()->layoutIfNeeded();
+    auto cell = list.tableView()->cellForRowAtIndexPath(ui::IndexPath(1, row));
+    ASSERT_TRUE(cell && cell->accessoryView());
+    tapView(*cell->accessoryView());
+  }
+  bool plusEnabled(VTMyDataTransitViewController& list, int row) {
+    list.tableView()->layoutIfNeeded();
+    auto cell = list.tableView()->cellForRowAtIndexPath(ui::IndexPath(1, row));
+    auto* plus = cell ? dynamic_cast<ui::Button*>(cell->accessoryView().get()) : nullptr;
+    return plus && plus->isEnabled();
+  }
+  void tapRow(VTMyDataTransitViewController& list, int section, int row) {
+    list.tableView()->layoutIfNeeded();
+    auto cell = list.tableView()->cellForRowAtIndexPath(ui::IndexPath(section, row));
+    ASSERT_TRUE(cell);
+    tapView(*cell);
   }
 
   ui::EventDriver driver;
@@ -232,4 +282,100 @@ TEST_F(RouteSearchScreens, InputDatePickerAndSavedList) {
   tapText("マイデータ");
   EXPECT_TRUE(input.isOpened());
   shoot("route-saved-list.png");
+}
+
+TEST_F(RouteSearchInput, TheSavedListKeepsConditionsAndRoutesAndReopensThemWithoutARequest) {
+  VTTransitTopViewController& input = launchToInput();
+  pick("出発", "とうきょう", "東京");
+  pick("到着", "しんじゅく", "新宿");
+  pick("＋ 経由駅を追加", "あきはば", "秋葉原");
+  searchAndWait();
+  app->transitViewController()->sendTransitTop();
+  settle();
+  tapText("⇅ 入れ替え");
+  searchAndWait();
+  app->transitViewController()->sendTransitTop();
+  settle();
+
+  // Conditions: the recent ones newest first, each with its ends and via stations.
+  VTMyDataTransitViewController& list = openSavedList();
+  ASSERT_TRUE(input.isOpened());
+  EXPECT_EQ(list.mode(), VTMyDataTransitViewController::kConditionMode);
+  EXPECT_EQ(rowTexts(list, 1, 0), (std::vector<std::string>{"新宿", "東京", "経由:秋葉原,"}));
+  EXPECT_EQ(rowTexts(list, 1, 1), (std::vector<std::string>{"東京", "新宿", "経由:秋葉原,"}));
+  EXPECT_EQ(list.tableView()->cellForRowAtIndexPath(ui::IndexPath(0, 0))->textLabel().text(), "保存されていません");
+
+  // Saved in the order of the plus taps; a move is kept for the next opening.
+  tapPlus(list, 1);
+  tapPlus(list, 0);
+  EXPECT_FALSE(plusEnabled(list, 0));
+  EXPECT_EQ(rowTexts(list, 0, 0)[0], "東京");
+  EXPECT_EQ(rowTexts(list, 0, 1)[0], "新宿");
+  list.tableViewMoveRowAtIndexPath(*list.tableView(), ui::IndexPath(0, 0), ui::IndexPath(0, 1));
+  tapText("閉じる");
+  EXPECT_FALSE(input.isOpened());
+  openSavedList();
+  EXPECT_EQ(rowTexts(list, 0, 0)[0], "新宿");
+  EXPECT_EQ(rowTexts(list, 0, 1)[0], "東京");
+
+  // A saved condition fills the input and closes the list; nothing is searched.
+  const int searches = gateway.requestCount("100");
+  tapRow(list, 0, 1);
+  EXPECT_FALSE(input.isOpened());
+  EXPECT_EQ(input.depButton()->currentTitle(), "東京");
+  EXPECT_EQ(input.arrButton()->currentTitle(), "新宿");
+  EXPECT_EQ(result(), nullptr);
+
+  // Routes: saved from the recent ones and shown again from the stored reply.
+  openSavedList();
+  list.modeControl()->tapSegment(VTMyDataTransitViewController::kRouteMode);
+  settle();
+  ASSERT_EQ(list.recentEntries().size(), 2u);
+  EXPECT_EQ(rowTexts(list, 1, 0)[0], "新宿");
+  tapPlus(list, 0);
+  ASSERT_EQ(VTMyDataManager::sharedManager().transitResultBookmarkArray().size(), 1u);
+  const base::Value stored =
+      static_cast<VTTransitResultObject&>(*list.savedEntries().front()).resultDictionary();
+  ASSERT_TRUE(stored.isPresent());
+  tapRow(list, 0, 0);
+  settle();
+  ASSERT_NE(result(), nullptr);
+  EXPECT_EQ(result()->result(), stored);
+  EXPECT_EQ(result()->stData()["SF"]["name"].string(), "新宿");
+  EXPECT_EQ(input.depButton()->currentTitle(), "新宿") << "the input shows the route's condition";
+  settle(2);
+  EXPECT_EQ(gateway.requestCount("100"), searches) << "no request for a stored route";
+
+  // Deleting the saved route brings the placeholder back and its recent twin can be saved again.
+  app->transitViewController()->sendTransitTop();
+  settle();
+  openSavedList();
+  EXPECT_EQ(list.mode(), VTMyDataTransitViewController::kRouteMode) << "the list keeps its mode";
+  EXPECT_FALSE(plusEnabled(list, 0));
+  list.tableViewCommitEditingStyle(*list.tableView(), ui::TableViewCellEditingStyle::Delete, ui::IndexPath(0, 0));
+  settle();
+  EXPECT_EQ(list.tableView()->cellForRowAtIndexPath(ui::IndexPath(0, 0))->textLabel().text(), "保存されていません");
+  EXPECT_TRUE(plusEnabled(list, 0));
+  EXPECT_TRUE(VTMyDataManager::sharedManager().transitResultBookmarkArray().empty());
+}
+
+TEST_F(RouteSearchInput, TheCommuterPageOpensOverTheSettingsPageAndReturnsToIt) {
+  VTTransitTopViewController& input = launchToInput();
+  ui::ScrollView& pages = *input.backgroundScrollView();
+  pages.setContentOffset(ui::Point(pages.bounds().width(), 0), false);
+  settle();
+  VTSettingTransitViewController& settings = *input.settingViewController();
+  EXPECT_EQ(settings.topViewController(), &input);
+  settings.tableViewDidSelectRowAtIndexPath(*settings.tableView(),
+                                            ui::IndexPath(VTSettingTransitViewController::kCommuterSection, 0));
+  settle();
+  auto* commuter = dynamic_cast<VTSettingCommuterViewController*>(app->tabViewController()->presentedViewController());
+  ASSERT_NE(commuter, nullptr);
+  EXPECT_TRUE(input.isReturnSetting());
+
+  commuter->pushCloseButton();
+  settle();
+  EXPECT_EQ(app->tabViewController()->presentedViewController(), nullptr);
+  EXPECT_EQ(pages.contentOffset().x, pages.bounds().width()) << "the input stays on its settings page";
+  EXPECT_FALSE(input.isReturnSetting());
 }
