@@ -1,6 +1,7 @@
-// Station name search while the user types: getStationNameList2 on a table of
-// 10,000 generated stations, beside one plain LIKE query on the same table.
-// Goal: under 1 ms a query.
+// Station name search while the user types: what the picker asks for (the
+// first 100 hits and their count) and the whole list (getStationNameList2)
+// on a table of 10,000 generated stations, beside one plain LIKE query on the
+// same table. Goal: the picker's search under 1 ms a query.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -32,6 +33,19 @@ void BM_GetStationNameList2(benchmark::State& state) {
   state.SetLabel(text + " (" + std::to_string(rows) + " rows)");
 }
 BENCHMARK(BM_GetStationNameList2)->DenseRange(0, static_cast<int>(kTyped.size()) - 1)->Unit(benchmark::kMicrosecond);
+
+void BM_PickerSearch(benchmark::State& state) {
+  auto manager = VTSQLiteManager::create(stations().path());
+  const std::string& text = kTyped[state.range(0)];
+  std::size_t count = 0;
+  for (auto _ : state) {
+    auto hits = manager->getStationNameHits(text, 100);
+    count = hits.count;
+    benchmark::DoNotOptimize(hits);
+  }
+  state.SetLabel(text + " (" + std::to_string(count) + " hits)");
+}
+BENCHMARK(BM_PickerSearch)->DenseRange(0, static_cast<int>(kTyped.size()) - 1)->Unit(benchmark::kMicrosecond);
 
 // One LIKE over name and reading, for scale.
 void BM_PlainLike(benchmark::State& state) {

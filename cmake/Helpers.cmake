@@ -14,8 +14,10 @@ endfunction()
 # Warnings for our own code: on, and errors.
 function(vt_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter
-    # g++ 12 reports false overlaps inside std::string at -O3.
-    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
+    # g++ 12 reports false overlaps inside std::string at -O3, and with
+    # inlining at -O3 false bounds and overflows of std::string's copies.
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>:-Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread>)
 endfunction()
 
 # A static library made of every .cpp in the calling folder (recursively).

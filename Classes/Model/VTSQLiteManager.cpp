@@ -1,6 +1,7 @@
 #include "Model/VTSQLiteManager.h"
 
 #include <algorithm>
+#include <limits>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -137,76 +138,108 @@ base::Value VTSQLiteManager::stationDataForName(const std::string& name) {
 // One row per name, from the smallest group that matches it (ties: the
 // smallest id), ordered by group and id. With exactGroup the exact matches of
 // name or reading form a group of their own before the prefix matches.
-// Records: station records, or with namesOnly {name, ruby}. limit < 0: no limit.
+// withPlace also reads code, latitude and longitude. limit < 0: no limit.
 //
 // Each test is a branch of its own so that the exact and prefix tests use
 // their indexes; the tests after ";" and on other names can only scan, and
 // the repeated partial-index condition limits that scan to stations that
 // have other readings or names at all.
-base::Array VTSQLiteManager::nameSearch(const std::string& text, bool exactGroup, bool namesOnly,
-                                                     int limit) {
-  base::Array rows;
-  if (!db_) return rows;
+std::vector<VTSQLiteManager::NameRow> VTSQLiteManager::nameRows(const std::string& text, bool exactGroup,
+                                                               bool withPlace, int limit) {
+  std::vector<NameRow> found;
+  if (!db_) return found;
+  // The columns after the fourth are read only with withPlace.
   static const char* kSearch =
-      "SELECT name, ruby, code, latitude, longitude, 1, id FROM station WHERE ?4 AND name = ?1"
+      "SELECT name, ruby, 1, id, code, latitude, longitude FROM station WHERE ?4 AND name = ?1"
       " UNION ALL"
-      " SELECT name, ruby, code, latitude, longitude, 1, id FROM station WHERE ?4 AND ruby = ?1"
+      " SELECT name, ruby, 1, id, code, latitude, longitude FROM station WHERE ?4 AND ruby = ?1"
       " UNION ALL"
-      " SELECT name, ruby, code, latitude, longitude, 2, id FROM station WHERE name LIKE ?2"
+      " SELECT name, ruby, 2, id, code, latitude, longitude FROM station WHERE name LIKE ?2"
       " UNION ALL"
-      " SELECT name, ruby, code, latitude, longitude, 2, id FROM station WHERE ruby LIKE ?2"
+      " SELECT name, ruby, 2, id, code, latitude, longitude FROM station WHERE ruby LIKE ?2"
       " UNION ALL"
-      " SELECT name, ruby, code, latitude, longitude, 3, id FROM station"
+      " SELECT name, ruby, 3, id, code, latitude, longitude FROM station"
       "  WHERE (instr(ruby, ';') > 0 OR variantName <> '')"
       "  AND (ruby LIKE ?3 OR variantName LIKE ?2 OR variantName LIKE ?3)";
   auto s = db_->prepare(kSearch);
-  if (!s) return rows;
+  if (!s) return found;
   s->bind(1, text).bind(2, text + "%").bind(3, "%;" + text + "%").bind(4, exactGroup ? 1 : 0);
   // Ordering and one-row-per-name are done here: cheaper than a grouped
   // subquery with two sorts in SQL.
-  struct Row {
-    std::int64_t group, id;
-    std::string name, ruby, code, latitude, longitude;
-  };
-  std::vector<Row> found;
   while (s->step()) {
-    found.push_back({s->int64(5), s->int64(6), s->text(0), s->text(1), s->text(2), s->text(3), s->text(4)});
+    NameRow row{s->int64(2), s->int64(3), s->text(0), s->text(1), {}, {}, {}};
+    if (withPlace) {
+      row.code = s->text(4);
+      row.latitude = s->text(5);
+      row.longitude = s->text(6);
+    }
+    found.push_back(std::move(row));
   }
-  std::sort(found.begin(), found.end(), [](const Row& a, const Row& b) {
+  std::sort(found.begin(), found.end(), [](const NameRow& a, const NameRow& b) {
     return a.group != b.group ? a.group < b.group : a.id < b.id;
   });
+  std::vector<NameRow> rows;
+  rows.reserve(found.size());
   std::unordered_set<std::string_view> seen;
-  for (const Row& r : found) {
-    if (!seen.insert(r.name).second) continue;
-    if (namesOnly) {
-      // A hit of the text search: completed to a full record when chosen.
-      rows.push_back(base::Value::dictionary({{VTStationRecord::kName, r.name}, {VTStationRecord::kRuby, mainReading(r.ruby)}}));
-    } else {
-      rows.push_back(VTStationRecord::make(r.name, mainReading(r.ruby), r.code, r.latitude, r.longitude));
-    }
+  seen.reserve(found.size());
+  for (NameRow& r : found) {
+    // The set's views point into `rows`, which was reserved and so never
+    // moves its strings.
+    if (seen.count(r.name)) continue;
+    rows.push_back(std::move(r));
+    seen.insert(rows.back().name);
     // The 51st row ends the reading.
     if (limit >= 0 && static_cast<int>(rows.size()) > limit) break;
   }
   return rows;
 }
 
-base::Value VTSQLiteManager::getStationNameList2(const std::string& text) {
-  base::Array rows = nameSearch(text, false, true, -1);
-  // Exact matches of the name or the main reading go to the front, each one
-  // in front of those before it; the rest keep their order.
-  base::Array exact;
-  base::Array result;
-  result.reserve(rows.size());
-  for (auto& row : rows) {
-    const VTStationRecord station(row);
-    if (station.name() == text || station.ruby() == text) {
-      exact.push_back(std::move(row));
+base::Array VTSQLiteManager::nameSearch(const std::string& text, bool exactGroup, bool namesOnly, int limit) {
+  base::Array records;
+  std::vector<NameRow> rows = nameRows(text, exactGroup, !namesOnly, limit);
+  records.reserve(rows.size());
+  for (const NameRow& r : rows) {
+    if (namesOnly) {
+      // A hit of the text search: completed to a full record when chosen.
+      records.push_back(base::Value::dictionary({{VTStationRecord::kName, r.name}, {VTStationRecord::kRuby, mainReading(r.ruby)}}));
     } else {
-      result.push_back(std::move(row));
+      records.push_back(VTStationRecord::make(r.name, mainReading(r.ruby), r.code, r.latitude, r.longitude));
     }
   }
-  result.insert(result.begin(), std::make_move_iterator(exact.rbegin()), std::make_move_iterator(exact.rend()));
-  return base::Value::array(std::move(result));
+  return records;
+}
+
+VTSQLiteManager::StationNameHits VTSQLiteManager::getStationNameHits(const std::string& text,
+                                                                     std::size_t maxRecords) {
+  std::vector<NameRow> rows = nameRows(text, false, false, -1);
+  // Exact matches of the name or the main reading go to the front, each one
+  // in front of those before it; the rest keep their order.
+  std::vector<std::size_t> order;
+  order.reserve(rows.size());
+  std::vector<std::size_t> rest;
+  rest.reserve(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::string_view ruby(rows[i].ruby);
+    const bool exact = rows[i].name == text || ruby.substr(0, ruby.find(';')) == text;
+    (exact ? order : rest).push_back(i);
+  }
+  std::reverse(order.begin(), order.end());
+  order.insert(order.end(), rest.begin(), rest.end());
+
+  StationNameHits hits;
+  hits.count = rows.size();
+  base::Array records;
+  records.reserve(std::min(maxRecords, rows.size()));
+  for (std::size_t i = 0; i < order.size() && records.size() < maxRecords; ++i) {
+    const NameRow& r = rows[order[i]];
+    records.push_back(base::Value::dictionary({{VTStationRecord::kName, r.name}, {VTStationRecord::kRuby, mainReading(r.ruby)}}));
+  }
+  hits.records = base::Value::array(std::move(records));
+  return hits;
+}
+
+base::Value VTSQLiteManager::getStationNameList2(const std::string& text) {
+  return getStationNameHits(text, std::numeric_limits<std::size_t>::max()).records;
 }
 
 std::vector<std::string> VTSQLiteManager::getStationNameList(const std::string& text) {

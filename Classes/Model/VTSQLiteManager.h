@@ -72,6 +72,15 @@ class VTSQLiteManager : public VTNetworkManagerDelegate, public std::enable_shar
   base::Value stationDataForName(const std::string& name);
   // Name search: [{name, ruby}], exact name or main-reading matches first.
   base::Value getStationNameList2(const std::string& text);
+  // What a list shows of that search while the user types: the first
+  // maxRecords entries of getStationNameList2's list, and how many it has.
+  // Only the shown entries become records, so a one-letter text over a
+  // large table stays quick.
+  struct StationNameHits {
+    base::Value records;  // array
+    std::size_t count = 0;
+  };
+  StationNameHits getStationNameHits(const std::string& text, std::size_t maxRecords);
   std::vector<std::string> getStationNameList(const std::string& text);
   // [station record]; empty for an empty text.
   base::Value getStationDataList(const std::string& text);
@@ -169,6 +178,11 @@ class VTSQLiteManager : public VTNetworkManagerDelegate, public std::enable_shar
   void send(std::shared_ptr<VTNetworkRequestQueue> request);
   void dailyCheckResponse(const std::string& body);
   void archiveResponse(const std::string& body);
+  struct NameRow {
+    std::int64_t group = 0, id = 0;
+    std::string name, ruby, code, latitude, longitude;
+  };
+  std::vector<NameRow> nameRows(const std::string& text, bool exactGroup, bool withPlace, int limit);
   base::Array nameSearch(const std::string& text, bool exactGroup, bool namesOnly, int limit);
 
   std::string databasePath_;

@@ -13,7 +13,7 @@
 namespace {
 
 std::string pictureName(int picture, int page) {
-  char name[16];
+  char name[32];
   std::snprintf(name, sizeof name, "guide_%02d_%02d", picture, page);
   return name;
 }

@@ -171,7 +171,14 @@ void VTSelectStationViewController::searchStationInterval(double seconds) {
 void VTSelectStationViewController::searchStation() {
   const std::string& text = searchBar_->text();
   searchMode_ = !text.empty();
-  searchStationList_ = searchMode_ ? VTSQLiteManager::sharedManager().getStationNameList2(text) : base::Value();
+  if (searchMode_) {
+    auto hits = VTSQLiteManager::sharedManager().getStationNameHits(text, kMaxRows);
+    searchStationList_ = std::move(hits.records);
+    searchHitCount_ = hits.count;
+  } else {
+    searchStationList_ = base::Value();
+    searchHitCount_ = 0;
+  }
   tableView_->reloadData();
   tableView_->setContentOffset(ui::Point(0, -tableView_->contentInset().top));
 }
@@ -198,7 +205,7 @@ bool VTSelectStationViewController::searchBarShouldChangeTextInRange(ui::SearchB
     searchTimer_ = 0;
     searchStation();
   }
-  if (searchStationList_.isArray() && searchStationList_.size() == 1) {
+  if (searchHitCount_ == 1 && searchStationList_.size() == 1) {
     const base::Value& hit = searchStationList_[0];
     VTToast::sharedManager().showToast("「" + VTStationRecord(hit).name() + "」", 1);
     selectStation(hit);
@@ -340,7 +347,7 @@ int VTSelectStationViewController::numberOfSectionsInTableView(ui::TableView&) {
 
 int VTSelectStationViewController::tableViewNumberOfRowsInSection(ui::TableView&, int section) {
   if (searchMode_) {
-    return searchStationList_.isArray() ? static_cast<int>(std::min(searchStationList_.size(), kMaxRows)) : 0;
+    return searchStationList_.isArray() ? static_cast<int>(searchStationList_.size()) : 0;
   }
   if (section == kMapSection) return 1;
   return std::max<int>(1, static_cast<int>(listOf(section).size()));
@@ -363,7 +370,7 @@ std::shared_ptr<ui::View> VTSelectStationViewController::tableViewViewForHeaderI
   header->setTextColor(ui::Color::white());
   header->setFont(VTFont::bold(14));
   if (searchMode_) {
-    header->setText(hitCountTitle(searchStationList_.isArray() ? searchStationList_.size() : 0));
+    header->setText(hitCountTitle(searchHitCount_));
   } else {
     header->setText(section == kSavedSection ? kSavedHeader : kHistoryHeader);
   }

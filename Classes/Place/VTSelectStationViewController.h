@@ -126,7 +126,8 @@ class VTSelectStationViewController : public ui::ViewController,
   std::shared_ptr<ui::TableView> tableView_;
   base::Value historyList_;
   base::Value bookmarkList_;
-  base::Value searchStationList_;
+  base::Value searchStationList_;  // the shown hits (at most kMaxRows)
+  std::size_t searchHitCount_ = 0;  // all hits
   // The mode the table shows: set when the search runs.
   bool searchMode_ = false;
   base::RunLoop::TaskId searchTimer_ = 0;

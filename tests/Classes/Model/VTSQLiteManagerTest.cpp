@@ -133,6 +133,25 @@ TEST(VTSQLiteManagerNameSearch, LimitedListsStopAfterTheFiftyFirstRow) {
   EXPECT_EQ(db->getStationNameList2("えき").size(), 60u);
 }
 
+TEST(VTSQLiteManagerNameSearch, ShownHitsAreTheHeadOfTheWholeListWithItsCount) {
+  FixtureDatabase f;
+  for (int i = 1; i <= 60; ++i) f.station(i, "駅" + std::to_string(i), "えき" + std::to_string(i));
+  // An exact match late in the table still comes first among the shown hits.
+  f.station(61, "駅", "えき");
+  auto db = f.open();
+  const std::vector<std::string> whole = names(db->getStationNameList2("えき"));
+  ASSERT_EQ(whole.size(), 61u);
+  ASSERT_EQ(whole.front(), "駅");
+  for (std::size_t shown : {std::size_t(0), std::size_t(1), std::size_t(10), std::size_t(61), std::size_t(100)}) {
+    SCOPED_TRACE(shown);
+    const auto hits = db->getStationNameHits("えき", shown);
+    EXPECT_EQ(hits.count, 61u);
+    const std::vector<std::string> head(whole.begin(), whole.begin() + static_cast<long>(std::min(shown, whole.size())));
+    EXPECT_EQ(names(hits.records), head);
+  }
+  EXPECT_EQ(db->getStationNameHits("ぬ", 100).count, 0u);
+}
+
 TEST(VTSQLiteManagerNameSearch, TextWithSqlMeaningIsMatchedAsText) {
   FixtureDatabase f;
   f.station(1, "O'Hare", "おへあ");
