@@ -259,10 +259,11 @@ base::Value VTSQLiteManager::getStationDateLiteList(const std::string& text) {
 
 base::Value VTSQLiteManager::getTrafficLineStationList(const std::string& lineId) {
   base::Value rows = base::Value::array();
-  if (!db_) return rows;
-  auto s = db_->prepare("SELECT code, name, ruby FROM station WHERE rosen_code LIKE ?1 ORDER BY ruby");
+  // The id may come from a traveller's report: contained literally, never a pattern.
+  if (!db_ || lineId.empty()) return rows;
+  auto s = db_->prepare("SELECT code, name, ruby FROM station WHERE instr(rosen_code, ?1) > 0 ORDER BY ruby");
   if (!s) return rows;
-  s->bind(1, "%" + lineId + "%");
+  s->bind(1, lineId);
   while (s->step()) {
     rows.append(base::Value::dictionary(
         {{VTStationRecord::kCode, s->text(0)}, {VTStationRecord::kName, s->text(1)}, {VTStationRecord::kRuby, s->text(2)}}));
@@ -379,10 +380,12 @@ base::Value VTSQLiteManager::getTrafficLineData(const std::string& lineId) {
 
 std::vector<std::string> VTSQLiteManager::getTrafficLineId(const std::string& text) {
   std::vector<std::string> ids;
-  if (!db_) return ids;
-  auto s = db_->prepare("SELECT line_id FROM diainfo WHERE line LIKE ?1");
+  // The text comes from travellers' reports: it is a literal prefix (no LIKE
+  // wildcards, no case folding), and an empty one names no line.
+  if (!db_ || text.empty()) return ids;
+  auto s = db_->prepare("SELECT line_id FROM diainfo WHERE substr(line, 1, length(?1)) = ?1 ORDER BY id");
   if (!s) return ids;
-  s->bind(1, text + "%");
+  s->bind(1, text);
   while (s->step()) ids.push_back(s->text(0));
   return ids;
 }

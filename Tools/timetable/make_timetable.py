@@ -65,6 +65,12 @@ def fail(where, message):
     raise DataError(f"{where}: {message}")
 
 
+def engine_line_id(db_id):
+    """The database writes a line id with eight digits (00001001); the data
+    files and the engine number the line without the leading zeros (1001)."""
+    return str(int(db_id)) if db_id.isdigit() else db_id
+
+
 def load_database(localdata, calendar):
     db = sqlite3.connect(":memory:")
     for path in (localdata, calendar):
@@ -74,8 +80,8 @@ def load_database(localdata, calendar):
     for code, name, ruby, lat, lon, rosen in db.execute(
             "SELECT code, name, ruby, latitude, longitude, rosen_code FROM station ORDER BY id"):
         stations[code] = {"name": name, "ruby": ruby.split(";")[0], "lat": lat, "lon": lon,
-                          "lines": [x for x in rosen.split(";") if x]}
-    line_ids = {row[0] for row in db.execute("SELECT line_id FROM diainfo")}
+                          "lines": [engine_line_id(x) for x in rosen.split(";") if x]}
+    line_ids = {engine_line_id(row[0]) for row in db.execute("SELECT line_id FROM diainfo")}
     days = [ym + d for ym, d in db.execute("SELECT year_month, day FROM calendar ORDER BY year_month, day")]
     holidays = [ym + d for ym, d, h in db.execute("SELECT year_month, day, holiday FROM calendar") if h == "1"]
     return stations, line_ids, (days[0], days[-1]) if days else ("", ""), sorted(holidays)

@@ -51,7 +51,9 @@ TEST(StationTimetableTest, DirectionsOfEveryStationAreThoseOfTheStationDatabase)
     while (q->step()) {
       std::stringstream names(q->text(2));
       std::string name;
-      while (std::getline(names, name, ';')) expected[{q->text(0), q->text(1)}].insert(name);
+      // The engine numbers a line without the database's leading zeros.
+      const std::string line = std::to_string(std::stoi(q->text(1)));
+      while (std::getline(names, name, ';')) expected[{q->text(0), line}].insert(name);
     }
   }
   std::map<std::string, std::string> lineIds;  // name -> id

@@ -202,6 +202,8 @@ TEST(VTSQLiteManagerStations, LineStationsByContainedLineIdOrderedByReading) {
   EXPECT_EQ(names(rows), (std::vector<std::string>{"上野", "新橋"}));
   EXPECT_EQ(rows[1]["code"].string(), "30001");
   EXPECT_EQ(names(db->getTrafficLineStationList("3001")), (std::vector<std::string>{"浅草", "新橋"}));
+  // An id taken from a report is contained literally.
+  for (const char* id : {"", "%", "10_1", "%3001"}) EXPECT_TRUE(db->getTrafficLineStationList(id).empty()) << id;
 }
 
 TEST(VTSQLiteManagerStations, RegionSearchKeepsStationsAtMostTheDistanceAwayNearestFirst) {
@@ -272,6 +274,11 @@ TEST(VTSQLiteManagerCatalogue, AreasCompaniesAndLinesOncePerNameInIdOrderSupport
   EXPECT_EQ(db->getTrafficLineData("2001").size(), 2u);
   EXPECT_EQ(db->getTrafficLineData("9001")[0]["area"].string(), "九州");
   EXPECT_EQ(db->getTrafficLineId("東海道"), (std::vector<std::string>{"2001", "2001"}));
+  // Report text is matched literally: no wildcards, no ASCII case folding, nothing for "".
+  for (const char* text : {"", "%", "_", "山_線", "%線", "東海道%"}) {
+    EXPECT_TRUE(db->getTrafficLineId(text).empty()) << text;
+  }
+  EXPECT_EQ(db->getTrafficLineId("山手線"), (std::vector<std::string>{"1001", "1001"}));
 
   struct Case {
     const char* id;
@@ -451,10 +458,10 @@ TEST(VTSQLiteManagerShippedData, LinesStationsAndColoursAreComplete) {
     const char* palette;
     const char* color;
   } lines[] = {
-      {"1001", "山手線", 30, "0001", "80C241"},
-      {"3001", "銀座線", 19, "0005", "FF9500"},
-      {"3002", "丸ノ内線", 25, "0006", "F62E36"},
-      {"2001", "東海道新幹線", 17, "0004", "0072BA"},
+      {"00001001", "山手線", 30, "0001", "80C241"},
+      {"00003001", "銀座線", 19, "0005", "FF9500"},
+      {"00003002", "丸ノ内線", 25, "0006", "F62E36"},
+      {"00002001", "東海道新幹線", 17, "0004", "0072BA"},
   };
   for (const auto& l : lines) {
     SCOPED_TRACE(l.name);
@@ -468,8 +475,19 @@ TEST(VTSQLiteManagerShippedData, LinesStationsAndColoursAreComplete) {
     EXPECT_DOUBLE_EQ(color->r, ((v >> 16) & 255) / 255.0);
     EXPECT_DOUBLE_EQ(color->b, (v & 255) / 255.0);
   }
-  EXPECT_EQ(db->getTrafficLineData("2001").size(), 3u) << "listed in 関東, 東海 and 関西";
-  EXPECT_EQ(db->getTrafficAreaList(), (std::vector<std::string>{"関東", "東海", "関西"}));
+  EXPECT_EQ(db->getTrafficLineData("00002001").size(), 4u) << "listed under 新幹線, 関東, 東海 and 関西";
+  // The first area holds the Shinkansen without a company.
+  EXPECT_EQ(db->getTrafficAreaList(), (std::vector<std::string>{"新幹線", "関東", "東海", "関西"}));
+  EXPECT_EQ(db->getTrafficCompanyList("新幹線"), (std::vector<std::string>{""}));
+  // Every line id is eight characters, the length reports carry.
+  for (const auto& area : db->getTrafficAreaList()) {
+    for (const auto& company : db->getTrafficCompanyList(area)) {
+      const base::Value list = db->getTrafficLineList(area, company);
+      for (const auto& row : list.items()) {
+        EXPECT_EQ(row["line_id"].string().size(), 8u) << row["line"].string();
+      }
+    }
+  }
   EXPECT_EQ(db->getTrafficInfoCompany("0"), db->getTrafficInfoCompany("1"));
   EXPECT_TRUE(db->getLocalDataRevision());
   EXPECT_TRUE(db->getOptionServiceButtonName("keisei_skyliner_ios"));
@@ -521,9 +539,9 @@ TEST(VTSQLiteManagerShippedData, EveryRowIsWellFormed) {
     EXPECT_LT(s->real(4), 146.0);
     const std::string rosen = s->text(5);
     ASSERT_FALSE(rosen.empty());
-    for (std::size_t start = 1; start <= rosen.size(); start += 5) {
+    for (std::size_t start = 1; start <= rosen.size(); start += 9) {
       EXPECT_EQ(rosen[start - 1], ';');
-      EXPECT_TRUE(lineIds.count(rosen.substr(start, 4))) << rosen;
+      EXPECT_TRUE(lineIds.count(rosen.substr(start, 8))) << rosen;
     }
   }
   EXPECT_GE(names.size(), 140u);

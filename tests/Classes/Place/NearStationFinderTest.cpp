@@ -87,7 +87,7 @@ TEST_F(NearStationFinderTest, FindsTheStationsWithin1000MetresInDatabaseOrder) {
   }
   const base::Value tokyo = VTSearchNearStationManager::sharedManager().searchStationDB(svc::LocationCoordinate2D{35.681236, 139.767125});
   EXPECT_EQ(tokyo[0]["code"].string(), "20001");
-  EXPECT_EQ(tokyo[0]["rosen_code"].string(), ";1001;1002;1003;2001;3002");
+  EXPECT_EQ(tokyo[0]["rosen_code"].string(), ";00001001;00001002;00001003;00002001;00003002");
   EXPECT_EQ(tokyo[0]["latitude"].string(), "35.681236");
 }
 
@@ -113,13 +113,13 @@ TEST_F(NearStationFinderTest, AnAbsentLocationCountsAsZeroZero) {
 TEST_F(NearStationFinderTest, LinesOfTheNearStationsByTheirIds) {
   VTSearchNearStationManager& finder = VTSearchNearStationManager::sharedManager();
   const auto tokyo = finder.searchLineIdLoction(svc::LocationCoordinate2D{35.681236, 139.767125}, 22);
-  EXPECT_EQ(lineIds(tokyo), (std::vector<std::string>{"1001", "1002", "1003", "2001", "3001", "3002"}));
-  EXPECT_EQ(tokyo.at("1001"), "山手線");
-  EXPECT_EQ(tokyo.at("2001"), "東海道新幹線");  // two rows: the first one's name
-  EXPECT_EQ(tokyo.at("3001"), "銀座線");
+  EXPECT_EQ(lineIds(tokyo), (std::vector<std::string>{"00001001", "00001002", "00001003", "00002001", "00003001", "00003002"}));
+  EXPECT_EQ(tokyo.at("00001001"), "山手線");
+  EXPECT_EQ(tokyo.at("00002001"), "東海道新幹線");  // two rows: the first one's name
+  EXPECT_EQ(tokyo.at("00003001"), "銀座線");
   // Only the first station (東京) looked at.
   EXPECT_EQ(lineIds(finder.searchLineIdLoction(svc::LocationCoordinate2D{35.681236, 139.767125}, 1)),
-            (std::vector<std::string>{"1001", "1002", "1003", "2001", "3002"}));
+            (std::vector<std::string>{"00001001", "00001002", "00001003", "00002001", "00003002"}));
   EXPECT_TRUE(finder.searchLineIdLoction(svc::LocationCoordinate2D{34.5, 140.5}, 22).empty());
 }
 
@@ -132,12 +132,12 @@ TEST_F(NearStationFinderTest, LineListsAreReadAsTheyAreStored) {
   };
   const Case cases[] = {
       {"semicolons leading, doubled or none give the same ids",
-       {{"a", 35, 139, ";;1001;;3001;"}, {"b", 35, 139.001, "1002"}}, 22, {"1001", "1002", "3001"}},
+       {{"a", 35, 139, ";;00001001;;00003001;"}, {"b", 35, 139.001, "00001002"}}, 22, {"00001001", "00001002", "00003001"}},
       {"a station without lines ends the scan",
-       {{"a", 35, 139, ";1001"}, {"b", 35, 139.001, ""}, {"c", 35, 139.002, ";3001"}}, 22, {"1001"}},
-      {"an unknown id adds nothing", {{"a", 35, 139, ";9999;1003"}}, 22, {"1003"}},
+       {{"a", 35, 139, ";00001001"}, {"b", 35, 139.001, ""}, {"c", 35, 139.002, ";00003001"}}, 22, {"00001001"}},
+      {"an unknown id adds nothing", {{"a", 35, 139, ";99999999;00001003"}}, 22, {"00001003"}},
       {"two stations on one line give one entry",
-       {{"a", 35, 139, ";1001"}, {"b", 35, 139.001, ";1001"}}, 22, {"1001"}},
+       {{"a", 35, 139, ";00001001"}, {"b", 35, 139.001, ";00001001"}}, 22, {"00001001"}},
   };
   for (const Case& c : cases) {
     installPlaced(c.stations);
@@ -150,15 +150,15 @@ TEST_F(NearStationFinderTest, LineListsAreReadAsTheyAreStored) {
 
 TEST_F(NearStationFinderTest, OnlyTheFirstMaxCountStationsInDatabaseOrderGiveLines) {
   // 30 stations 10 m apart in the database's order; the first 22 are on
-  // lines 1001, the rest on 3001.
+  // lines 00001001, the rest on 00003001.
   std::vector<Placed> stations;
   for (int i = 0; i < 30; ++i) {
-    stations.push_back({"s" + std::to_string(i), 35, 139 + 0.0001 * i, i < 22 ? ";1001" : ";3001"});
+    stations.push_back({"s" + std::to_string(i), 35, 139 + 0.0001 * i, i < 22 ? ";00001001" : ";00003001"});
   }
   installPlaced(stations);
   VTSearchNearStationManager& finder = VTSearchNearStationManager::sharedManager();
   EXPECT_EQ(finder.searchStationDB(svc::LocationCoordinate2D{35, 139}).size(), 30u);
-  EXPECT_EQ(lineIds(finder.searchLineIdLoction(svc::LocationCoordinate2D{35, 139}, 22)), (std::vector<std::string>{"1001"}));
+  EXPECT_EQ(lineIds(finder.searchLineIdLoction(svc::LocationCoordinate2D{35, 139}, 22)), (std::vector<std::string>{"00001001"}));
   EXPECT_EQ(lineIds(finder.searchLineIdLoction(svc::LocationCoordinate2D{35, 139}, 23)),
-            (std::vector<std::string>{"1001", "3001"}));
+            (std::vector<std::string>{"00001001", "00003001"}));
 }
