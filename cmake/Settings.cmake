@@ -20,6 +20,9 @@ set(VT_TRAVEL_HOTEL_AIR_URL "https://travel.velora.example/compare/hotel-air/lis
 set(VT_TRAVEL_REFERRER "vtapp001" CACHE STRING "Referrer code sent to the travel site as kiseki (8 letters and digits)")
 set(VT_SHORT_LINK "https://velora.example/app" CACHE STRING "Short link of the application named at the foot of every mail and LINE text")
 set(VT_ARCHIVE_HOSTS "" CACHE STRING "Hosts (comma separated) from which a database archive may be fetched; empty: the gateway's host")
+set(VT_REPORT_LINK_URL "http://velora.example.jp/r" CACHE STRING "Link carried by every traveller's report and its social post (http, no blanks)")
+set(VT_AD_UNIT_TRAFFIC_TOP "/velora/tinfo_top_1st" CACHE STRING "Ad-unit path of the service-status top screen's header banner (slot tinfo_top_1st)")
+set(VT_AD_UNIT_TRAFFIC_FOOTER "/velora/tinfo_top_footer" CACHE STRING "Ad-unit path of the service-status top screen's footer banner (slot tinfo_top_footer)")
 
 configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildSettings.h.in ${CMAKE_BINARY_DIR}/generated/BuildSettings.h @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildPaths.h.in ${CMAKE_BINARY_DIR}/generated/BuildPaths.h @ONLY)

@@ -26,22 +26,13 @@ void chunk(std::string& png, const char* type, const std::string& data) {
 
 }  // namespace
 
-std::string bannerPng(int width, int height) {
-  const int w = width * 2, h = height * 2;
+std::string rgbPng(int w, int h, const PixelFunction& pixel) {
   std::string raw;
   raw.reserve(static_cast<std::size_t>(h) * (1 + w * 3));
   for (int y = 0; y < h; ++y) {
     raw += '\0';  // no filter
     for (int x = 0; x < w; ++x) {
-      bool border = x < 2 || y < 2 || x >= w - 2 || y >= h - 2;
-      // A pale panel with a darker band through the middle and a frame.
-      bool band = y > h * 2 / 5 && y < h * 3 / 5 && x > w / 8 && x < w * 7 / 8;
-      unsigned char r = border ? 150 : band ? 200 : 236;
-      unsigned char g = border ? 150 : band ? 214 : 240;
-      unsigned char b = border ? 160 : band ? 232 : 244;
-      raw += static_cast<char>(r);
-      raw += static_cast<char>(g);
-      raw += static_cast<char>(b);
+      for (unsigned char c : pixel(x, y)) raw += static_cast<char>(c);
     }
   }
   uLongf size = compressBound(static_cast<uLong>(raw.size()));
@@ -59,6 +50,18 @@ std::string bannerPng(int width, int height) {
   chunk(png, "IDAT", std::string(reinterpret_cast<const char*>(packed.data()), size));
   chunk(png, "IEND", "");
   return png;
+}
+
+std::string bannerPng(int width, int height) {
+  const int w = width * 2, h = height * 2;
+  return rgbPng(w, h, [w, h](int x, int y) -> std::array<unsigned char, 3> {
+    bool border = x < 2 || y < 2 || x >= w - 2 || y >= h - 2;
+    // A pale panel with a darker band through the middle and a frame.
+    bool band = y > h * 2 / 5 && y < h * 3 / 5 && x > w / 8 && x < w * 7 / 8;
+    if (border) return {150, 150, 160};
+    if (band) return {200, 214, 232};
+    return {236, 240, 244};
+  });
 }
 
 void addAdRoutes(LocalGateway& gateway) {

@@ -22,6 +22,7 @@
 #include "BuildSettings.h"
 #include "EngineRoutes.h"
 #include "SocialRoutes.h"
+#include "TrafficRoutes.h"
 #include "WebPageRoutes.h"
 
 namespace gateway {
@@ -115,7 +116,8 @@ bool allDigits(const std::string& s) {
 }  // namespace
 
 LocalGateway::LocalGateway(Settings settings)
-    : server_(std::make_unique<Server>()), settings_(std::move(settings)), social_(std::make_shared<SocialState>()) {
+    : server_(std::make_unique<Server>()), settings_(std::move(settings)), social_(std::make_shared<SocialState>()),
+      traffic_(std::make_shared<TrafficState>()) {
   functions_ = GatewayFunction::registry();
   functions_["2000"] = [](const Request& r, LocalGateway& g) { return g.dailyCheck(r); };
   functions_["2010"] = [](const Request& r, LocalGateway& g) { return g.databaseArchive(r); };
@@ -144,6 +146,7 @@ LocalGateway::LocalGateway(Settings settings)
   addSocialRoutes(*this);
   addRouteEngine(*this);
   addWebPageRoutes(*this);
+  addTrafficRoutes(*this);
 
   server_->http.set_keep_alive_max_count(1);
   server_->http.Get(".*", dispatch);

@@ -14,6 +14,7 @@
 //   - else <fixtures>/<FC>.json, served as it is;
 //   - else HTTP 404 with {"status":"NG"}.
 // Built in function codes:
+//   "1000", "1100", "1101", "1102", "1103" service status and reports (TrafficRoutes.h);
 //   "2000" daily check: {"revision": R, "notice_date": D, "download_url": U}
 //          (notice_date only when set; download_url only when asked for);
 //   "2010" the database archive: a zip holding the one entry localdata.db
@@ -93,6 +94,7 @@ struct Feedback {
 
 class LocalGateway;
 struct SocialState;
+struct TrafficState;
 using Handler = std::function<Response(const Request&)>;
 using FunctionHandler = std::function<Response(const Request&, LocalGateway&)>;
 
@@ -155,6 +157,8 @@ class LocalGateway {
   // Where the gateway tells what it received (the program: its standard
   // output); nothing is written by default.
   void setLog(std::function<void(const std::string& line)> log);
+  // The service status, reports and likes it keeps (TrafficRoutes.h).
+  TrafficState& traffic() { return *traffic_; }
 
  private:
   Response answerFrame(const Request& request);
@@ -175,6 +179,7 @@ class LocalGateway {
   std::shared_ptr<SocialState> social_;
   std::vector<Feedback> feedback_;
   std::function<void(const std::string&)> log_;
+  std::shared_ptr<TrafficState> traffic_;
 };
 
 // Function codes that later parts of the gateway add from their own source

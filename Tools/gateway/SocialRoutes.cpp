@@ -8,6 +8,7 @@
 #include "Base/Url.h"
 #include "Base/Value.h"
 #include "GatewaySettings.h"
+#include "TrafficRoutes.h"
 
 namespace gateway {
 
@@ -90,8 +91,11 @@ void addSocialRoutes(LocalGateway& gateway) {
   gateway.addRoute("GET", "/1.1/account/verify_credentials.json", [g](const Request& request) {
     Check check = checkSignature(request, *g);
     if (check.verdict != oauth::Verdict::ok) return error(oauth::verdictText(check.verdict), 401);
-    return Response::json(base::json::write(
-        base::Value::dictionary({{"id_str", check.account.userId}, {"screen_name", check.account.screenName}})));
+    std::string host = request.header("Host");
+    if (host.empty()) host = "127.0.0.1:" + std::to_string(g->port());
+    return Response::json(base::json::write(base::Value::dictionary({{"id_str", check.account.userId},
+                                                                     {"screen_name", check.account.screenName},
+                                                                     {"profile_image_url_https", "http://" + host + kAvatarPath}})));
   });
   gateway.addRoute("POST", "/1.1/statuses/update.json", [g](const Request& request) {
     Check check = checkSignature(request, *g);

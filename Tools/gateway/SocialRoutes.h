@@ -1,6 +1,6 @@
 // The social service's API on the local gateway, for the posts the app makes
 // through a device account:
-//   GET  /1.1/account/verify_credentials.json  ->  {"id_str":..., "screen_name":...}
+//   GET  /1.1/account/verify_credentials.json  ->  {"id_str":..., "screen_name":..., "profile_image_url_https":...}
 //   POST /1.1/statuses/update.json (form: status)  ->  {"id_str":..., "text":...}
 // Every request must carry a valid OAuth 1.0a signature (HMAC-SHA1) made with
 // one of Settings::socialAccounts, a timestamp within five minutes of the
