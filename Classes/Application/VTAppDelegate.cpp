@@ -22,6 +22,7 @@
 #include "Services/LocalNotification.h"
 #include "Timetable/VTBusTimetableViewController.h"
 #include "Timetable/VTTimetableViewController.h"
+#include "Traffic/VTTrafficStoryboard.h"
 #include "Traffic/VTTrafficViewController.h"
 #include "UI/Image.h"
 #include "View/ScreenImage.h"
@@ -60,6 +61,8 @@ bool VTAppDelegate::didFinishLaunchingWithOptions(ui::Application& app, const ba
 
   VTSettingsStoryboard::registerLayouts();
   VTTransitAlarmViewController::registerLayouts();
+  VTTrafficStoryboard::registerLayouts();
+
   tabViewController_ = std::make_shared<VTTabViewController>();
   window_->setRootViewController(tabViewController_);
 

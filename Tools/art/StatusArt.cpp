@@ -202,6 +202,17 @@ void addStatusArt(Drawings& d) {
   d["btn_a_69_2"] = [](cairo_t* cr, double w, double h) { drawReportCard(cr, w, h, true); };
   d["ico_report_verified"] = [](cairo_t* cr, double w, double h) { drawReporterIcon(cr, w, h, true); };
   d["ico_report_other"] = [](cairo_t* cr, double w, double h) { drawReporterIcon(cr, w, h, false); };
+  // The report badge of a line row: a link-blue speech bubble the count is written on
+  // (the row writes the count in its middle).
+  d["ico_report_count"] = [](cairo_t* cr, double w, double h) {
+    fillRounded(cr, 0, 0, w, h - 3, (h - 3) / 2, pal::kLink);
+    setColor(cr, pal::kLink);
+    cairo_move_to(cr, 8, h - 4);
+    cairo_line_to(cr, 8, h);
+    cairo_line_to(cr, 14, h - 4);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+  };
   d["ico_nv_10"] = [](cairo_t* cr, double w, double h) { drawGlyphCentred(cr, Glyph::Send, w, h, w, pal::kBlue); };
   d["oth_a_57"] = drawBalloon;
   d["btn_a_56_1"] = [](cairo_t* cr, double w, double h) { drawLikeButton(cr, w, h, false); };

@@ -25,13 +25,15 @@
 #include "RouteResultSupport.h"
 #include "RouteSearch/VTBottomSuggestView.h"
 #include "RouteSearch/VTPlainScreenStandIn.h"
-#include "RouteSearch/VTReportCommentViewControllerStandIn.h"
 #include "RouteSearch/VTRouteListHeaderView.h"
 #include "RouteSearch/VTTransitCommuterViewControllerStandIn.h"
 #include "RouteSearch/VTTransitRouteListViewController.h"
 #include "RouteSearch/VTTransitStationListViewStandIn.h"
 #include "Services/MotionControl.h"
+#include "Services/Social.h"
 #include "Services/URLOpener.h"
+#include "Traffic/VTReportCommentViewController.h"
+#include "Traffic/VTTwitterManager.h"
 #include "UI/AlertView.h"
 #include "UI/Window.h"
 
@@ -362,9 +364,15 @@ TEST_F(RouteResult, TheShareMenuHandsTheRouteShownOver) {
   share("スケジュールに追加");
   EXPECT_EQ(editorLocation(), "東京 - 新宿");
   close();
+  // The post needs a social account of the device chosen for the app.
+  svc::AccountStore::setAccessGranted(true);
+  auto account = svc::AccountStore().addAccount(svc::kAccountTypeIdentifierTwitter, "velora_user",
+                                                {"velora-consumer", "c-secret", "1234-token", "t-secret"});
+  ASSERT_TRUE(account);
+  VTTwitterManager::sharedManager().setTwitterAccount(account->identifier());
   auto* tweet = dynamic_cast<VTReportCommentViewController*>(share("到着時刻をツイート"));
   ASSERT_NE(tweet, nullptr);
-  EXPECT_EQ(tweet->fixedText(), "新宿 08:18着予定 #velora_tw");
+  EXPECT_EQ(tweet->optionMessage(), "新宿 08:18着予定 #velora_tw");
   close();
   EXPECT_EQ(share("車での行き方を調べる"), nullptr);
   ASSERT_FALSE(svc::URLOpener::sharedManager().openedURLs().empty());

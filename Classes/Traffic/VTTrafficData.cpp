@@ -1,0 +1,127 @@
+#include "Traffic/VTTrafficData.h"
+
+#include <cstdio>
+
+#include "Base/SharedManager.h"
+#include "Base/Text.h"
+#include "Model/VTSQLiteManager.h"
+#include "Model/VTTrafficLineRow.h"
+
+namespace {
+
+std::string companyKey(const std::string& area, const std::string& company) { return area + "_" + company; }
+
+bool isSuspensionWord(const std::string& word) {
+  for (const char* w : VTTrafficData::kSuspensionWords) {
+    if (word == w) return true;
+  }
+  return false;
+}
+
+// A text the document gives as a string or a number.
+std::optional<std::string> scalarText(const base::Value& v) {
+  if (v.isString() || v.isInteger() || v.isReal()) return v.text();
+  return std::nullopt;
+}
+
+}  // namespace
+
+VTTrafficData& VTTrafficData::sharedManager() {
+  return base::sharedManager<VTTrafficData>([] { return new VTTrafficData(); });
+}
+
+void VTTrafficData::clearData() {
+  trafficResponseData_ = base::Value();
+  areaAttentionMap_.reset();
+  companyAttentionMap_.reset();
+}
+
+void VTTrafficData::setTrafficData(base::Value document) { trafficResponseData_ = std::move(document); }
+
+void VTTrafficData::setAttentionDataMap() {
+  areaAttentionMap_.emplace();
+  companyAttentionMap_.emplace();
+  VTSQLiteManager& db = VTSQLiteManager::sharedManager();
+  for (const auto& entry : trafficResponseData_[kInfo].items()) {
+    const base::Value rows = db.getTrafficLineData(entry[kLineId].text());
+    for (const auto& row : rows.items()) {
+      VTTrafficLineRow line(row);
+      areaAttentionMap_->insert(line.area());
+      companyAttentionMap_->insert(companyKey(line.area(), line.company()));
+    }
+  }
+}
+
+const base::Value& VTTrafficData::getTrafficDetailAtLineId(const std::string& lineId) const {
+  for (const auto& entry : trafficResponseData_[kInfo].items()) {
+    if (entry[kLineId].isPresent() && entry[kLineId].text() == lineId) return entry;
+  }
+  return base::Value::absent();
+}
+
+std::optional<std::string> VTTrafficData::getUpdateTime() const {
+  if (trafficResponseData_.isAbsent()) return std::nullopt;
+  auto time = scalarText(trafficResponseData_[kTime]);
+  return time ? getTimeFormat(*time) : std::nullopt;
+}
+
+bool VTTrafficData::isAttentionArea(const std::string& area) const {
+  return areaAttentionMap_ && areaAttentionMap_->count(area) > 0;
+}
+
+bool VTTrafficData::isAttentionCompany(const std::string& company, const std::string& area) const {
+  return companyAttentionMap_ && companyAttentionMap_->count(companyKey(area, company)) > 0;
+}
+
+std::optional<std::string> VTTrafficData::getTimeFormat(const std::string& time) {
+  if (base::text::utf16Length(time) != 12) return std::nullopt;
+  const std::int64_t hour = base::leadingInteger(base::text::utf16Substring(time, 8, 2));
+  const std::int64_t minute = base::leadingInteger(base::text::utf16Substring(time, 10, 2));
+  char out[48];
+  std::snprintf(out, sizeof out, "%lld:%02lld", static_cast<long long>(hour), static_cast<long long>(minute));
+  return std::string(out);
+}
+
+std::optional<std::string> VTTrafficData::statusPick(const base::Value& entry) {
+  const base::Value& status = entry[kStatus];
+  if (auto text = scalarText(status)) return text;
+  std::optional<std::string> pick;
+  for (const auto& element : status.items()) {
+    const std::string word = element.text();
+    if (!pick || !isSuspensionWord(word)) pick = word;
+  }
+  return pick;
+}
+
+std::optional<std::string> VTTrafficData::latestTime(const base::Value& entry) {
+  const base::Value& time = entry[kTime];
+  if (auto text = scalarText(time)) return text;
+  if (!time.isArray()) return std::nullopt;
+  std::string latest = "0";
+  for (const auto& element : time.items()) {
+    if (base::leadingInteger(element.text()) > base::leadingInteger(latest)) latest = element.text();
+  }
+  return latest;
+}
+
+std::string VTTrafficData::entryStatusText(const base::Value& entry) {
+  std::string text = statusPick(entry).value_or(kNoStatusWord);
+  const auto time = latestTime(entry);
+  if (auto clock = time ? getTimeFormat(*time) : std::nullopt) text += "(" + *clock + ")";
+  return text;
+}
+
+std::string VTTrafficData::statusText(const std::string& lineId) const {
+  const base::Value& entry = getTrafficDetailAtLineId(lineId);
+  return entry.isPresent() ? entryStatusText(entry) : std::string(kNoInformation);
+}
+
+void VTTrafficData::setReportCounts(const base::Value& reply) {
+  std::map<std::string, std::string> counts;
+  for (const auto& element : reply["result"].items()) {
+    const auto lineId = scalarText(element["lineId"]);
+    const auto count = scalarText(element["count"]);
+    if (lineId && count) counts[*lineId] = *count;
+  }
+  reportCounts_ = std::move(counts);
+}
