@@ -185,6 +185,7 @@ void VTAppDelegate::didReceiveLocalNotification(ui::Application&, const base::Va
 }
 
 bool VTAppDelegate::openURL(ui::Application&, const std::string& url, const std::string&, const base::Value&) {
+  if (url.size() > kMaxLaunchURLLength) return false;
   isURLSchemeeStart_ = true;
   if (VTDirectionsRequest::isDirectionsRequestURL(url)) {
     if (auto request = VTDirectionsRequest::fromURL(url)) sendTransitDirectionsRequest(*request);

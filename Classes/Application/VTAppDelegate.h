@@ -5,6 +5,7 @@
 // by directions request all end in the route-search tab.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -52,6 +53,9 @@ class VTAppDelegate : public ui::ApplicationDelegate,
   void applicationDidEnterBackground(ui::Application& app) override;
   void applicationWillEnterForeground(ui::Application& app) override;
   void didReceiveLocalNotification(ui::Application& app, const base::Value& notification) override;
+  // A launch URL longer than kMaxLaunchURLLength is refused (answers false):
+  // a real one, names escaped, is a few hundred bytes.
+  static constexpr std::size_t kMaxLaunchURLLength = 8192;
   bool openURL(ui::Application& app, const std::string& url, const std::string& sourceApplication,
                const base::Value& annotation) override;
   bool handleOpenURL(ui::Application& app, const std::string& url) { return true; }

@@ -239,6 +239,7 @@ base::Value VTTabViewController::dictionaryWithParameter(const std::string& quer
   how.unescape = false;
   how.skipPiecesWithoutEquals = true;
   how.valueEndsAtNextEquals = true;
+  how.maxPairs = kMaxLaunchQueryPairs;
   return dictionaryFromQuery(query, how);
 }
 

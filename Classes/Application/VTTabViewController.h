@@ -5,6 +5,7 @@
 // application is active (on systems above 8.0).
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,9 @@ class VTTabViewController : public ui::ViewController, public ui::TabBarDelegate
   std::optional<std::string> getURLScheam() const { return sendURL_; }
   // A URL handed over and not applied yet.
   bool hasPendingURL() const { return sendURL_ && !isURLApplied_; }
+  // At most kMaxLaunchQueryPairs pairs are read; a route-search query has
+  // fewer than twenty.
+  static constexpr std::size_t kMaxLaunchQueryPairs = 64;
   static base::Value dictionaryWithParameter(const std::string& query);
 
   VTTabViewControllerDelegate* delegate() const { return delegate_; }

@@ -1,6 +1,9 @@
 #include "Common/KeyValueString.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <string>
+#include <unordered_map>
 
 #include "Base/Text.h"
 #include "Base/Url.h"
@@ -92,6 +95,17 @@ base::Value dictionaryFromStoredKeyValueString(std::string_view stored) {
 
 base::Value dictionaryFromQuery(std::string_view text, const base::url::QueryReading& how) {
   base::Value out = base::Value::dictionary();
-  for (auto& [key, value] : base::url::parseQuery(text, how)) out.set(key, base::Value(std::move(value)));
+  base::Dictionary& dict = out.mutableDict();
+  // A repeated key keeps its first place and takes its last value, as set()
+  // would; the index keeps a query of many keys linear.
+  std::unordered_map<std::string, std::size_t> index;
+  for (auto& [key, value] : base::url::parseQuery(text, how)) {
+    auto [at, fresh] = index.try_emplace(key, dict.entries().size());
+    if (fresh) {
+      dict.appendUnchecked(std::move(key), base::Value(std::move(value)));
+    } else {
+      dict.entries()[at->second].second = base::Value(std::move(value));
+    }
+  }
   return out;
 }

@@ -26,6 +26,9 @@ bool VTDatabaseArchive::isUsableDatabase(const std::string& path, bool requireRe
   for (const auto& table : VTSQLiteManager::requiredTables()) {
     if (!db->tableExists(table)) return false;
   }
+  // Damage inside the pages leaves the table names readable; the quick check
+  // reads every page.
+  if (!db->quickCheck()) return false;
   if (!requireRevision) return true;
   auto stmt = db->prepare("SELECT revision FROM revision WHERE \"table\" = 'ver2'");
   return stmt && stmt->step();

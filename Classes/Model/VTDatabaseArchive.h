@@ -10,8 +10,8 @@
 struct VTDatabaseArchive {
   static constexpr const char* kEntryName = "localdata.db";
 
-  // The file opens read-only as SQLite and holds every required table (and,
-  // when asked, the "ver2" revision row).
+  // The file opens read-only as SQLite, holds every required table (and,
+  // when asked, the "ver2" revision row) and passes SQLite's quick check.
   static bool isUsableDatabase(const std::string& path, bool requireRevision);
 
   // Extracts the database entry of the zip at zipPath to a temporary file in

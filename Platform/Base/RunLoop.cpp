@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "Base/Log.h"
 
@@ -21,14 +22,26 @@ Date RealClock::now() const {
 }
 
 namespace {
-std::shared_ptr<Clock>& clockSlot() {
-  static std::shared_ptr<Clock> c = std::make_shared<RealClock>();
-  return c;
+// The current clock is read without a lock; the clocks ever installed are
+// kept (a few per test program), so a reader never sees one freed.
+struct ClockSlot {
+  std::mutex lock;
+  std::vector<std::shared_ptr<Clock>> installed{std::make_shared<RealClock>()};
+  std::atomic<Clock*> current{installed.front().get()};
+};
+ClockSlot& clockSlot() {
+  static ClockSlot* slot = new ClockSlot();  // never destroyed: threads may read it during exit
+  return *slot;
 }
 }  // namespace
 
-Clock& clock() { return *clockSlot(); }
-void setClock(std::shared_ptr<Clock> c) { clockSlot() = c ? std::move(c) : std::make_shared<RealClock>(); }
+Clock& clock() { return *clockSlot().current.load(std::memory_order_acquire); }
+void setClock(std::shared_ptr<Clock> c) {
+  ClockSlot& slot = clockSlot();
+  std::lock_guard<std::mutex> lock(slot.lock);
+  slot.installed.push_back(c ? std::move(c) : std::make_shared<RealClock>());
+  slot.current.store(slot.installed.back().get(), std::memory_order_release);
+}
 
 VirtualClock& useVirtualClock(Date start) {
   auto vc = std::make_shared<VirtualClock>(start);

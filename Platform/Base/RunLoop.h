@@ -9,6 +9,7 @@
 // timer.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,18 +30,22 @@ class RealClock final : public Clock {
   Date now() const override;
 };
 
+// Moved by the main thread; read from any thread (an in-process server
+// stamps its replies with it).
 class VirtualClock final : public Clock {
  public:
-  explicit VirtualClock(Date start = Date()) : now_(start) {}
-  Date now() const override { return now_; }
+  explicit VirtualClock(Date start = Date()) : now_(start.secondsSince1970()) {}
+  Date now() const override { return Date(now_.load(std::memory_order_acquire)); }
   bool isVirtual() const override { return true; }
-  void set(Date d) { now_ = d; }
+  void set(Date d) { now_.store(d.secondsSince1970(), std::memory_order_release); }
 
  private:
-  Date now_;
+  std::atomic<double> now_;
 };
 
-// The application clock. Defaults to a RealClock.
+// The application clock. Defaults to a RealClock. Safe to call from any
+// thread; a clock that setClock() replaces stays alive, so a reference
+// another thread still holds never dangles.
 Clock& clock();
 void setClock(std::shared_ptr<Clock> c);
 // Installs a VirtualClock at `start` as the application clock and answers it.

@@ -63,6 +63,12 @@ bool Database::tableExists(const std::string& name) {
   return st->step();
 }
 
+bool Database::quickCheck() {
+  auto st = prepare("PRAGMA quick_check");
+  if (!st || !st->step() || st->text(0) != "ok") return false;
+  return !st->step() && !st->failed();
+}
+
 Statement::Statement(Statement&& o) noexcept : s_(o.s_), failed_(o.failed_) { o.s_ = nullptr; }
 
 Statement& Statement::operator=(Statement&& o) noexcept {

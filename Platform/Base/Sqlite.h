@@ -31,6 +31,9 @@ class Database {
   std::int64_t lastInsertRowId() const;
   int changes() const;
   bool tableExists(const std::string& name);
+  // SQLite's quick check of the whole file (pages, records, indexes' order):
+  // true only when it answers "ok" and nothing else.
+  bool quickCheck();
   sqlite3* handle() const { return db_; }
 
  private:

@@ -133,6 +133,7 @@ std::vector<std::pair<std::string, std::string>> parseQuery(std::string_view q, 
     std::string_view value = eq == std::string_view::npos ? std::string_view() : piece.substr(eq + 1);
     if (how.valueEndsAtNextEquals) value = value.substr(0, value.find('='));
     out.emplace_back(text(key), text(value));
+    if (how.maxPairs && out.size() == how.maxPairs) break;
   }
   return out;
 }

@@ -1,6 +1,7 @@
 // URL escaping and query strings.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -38,6 +39,7 @@ struct QueryReading {
   bool plusAsSpace = true;               // with unescape: "+" as a blank
   bool skipPiecesWithoutEquals = false;  // "flag" dropped instead of read as flag=""
   bool valueEndsAtNextEquals = false;    // "k=a=b" reads "a" instead of "a=b"
+  std::size_t maxPairs = 0;              // > 0: the pairs after the first maxPairs are dropped
 };
 // The one reader of "a=1&b=2" texts: pairs in order, empty pieces skipped, a
 // leading "?" ignored.

@@ -1,5 +1,12 @@
 // UserDefaults: typed settings in one keyed-archive file under the app
 // container (Library/Preferences), written through atomically on every change.
+//
+// The file is framed: "VTKD", a version byte, the SHA-256 (hex) of the
+// archive, the archive. Before a write replaces it, the file in place (known
+// good) becomes the last good copy, PATH.last-good. A file that fails its
+// check is moved aside to PATH.damaged, logged, and the last good copy is
+// read instead, so one damaged byte loses at most the latest change. A bare
+// archive (written before the frame) is read as it is.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +50,8 @@ class UserDefaults {
   bool synchronize() { return true; }  // writes are already through
 
   const std::string& path() const { return path_; }
+  static std::string lastGoodPath(const std::string& path) { return path + ".last-good"; }
+  static std::string damagedPath(const std::string& path) { return path + ".damaged"; }
 
  private:
   std::string path_;

@@ -103,9 +103,15 @@ void PngImageProvider::install() { ui::setImageProvider(std::make_shared<PngImag
 
 namespace {
 
+struct SurfaceRelease {
+  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+
+// The cache owns one reference of each surface, so whatever is left in it
+// is freed with it at exit.
 struct CachedSurface {
   std::weak_ptr<const ui::Image::Pixels> pixels;
-  cairo_surface_t* surface = nullptr;
+  std::unique_ptr<cairo_surface_t, SurfaceRelease> surface;
 };
 
 std::mutex gSurfaceMutex;
@@ -146,15 +152,13 @@ cairo_surface_t* surfaceForImage(const ui::Image& image) {
   std::lock_guard<std::mutex> lock(gSurfaceMutex);
   auto it = gSurfaces.find(pixels.get());
   if (it != gSurfaces.end()) {
-    if (!it->second.pixels.expired()) return cairo_surface_reference(it->second.surface);
-    cairo_surface_destroy(it->second.surface);  // the buffer's address was reused
-    gSurfaces.erase(it);
+    if (!it->second.pixels.expired()) return cairo_surface_reference(it->second.surface.get());
+    gSurfaces.erase(it);  // the buffer's address was reused
   }
   // Drop entries whose images are gone before the cache grows.
   if (gSurfaces.size() > 256) {
     for (auto e = gSurfaces.begin(); e != gSurfaces.end();) {
       if (e->second.pixels.expired()) {
-        cairo_surface_destroy(e->second.surface);
         e = gSurfaces.erase(e);
       } else {
         ++e;
@@ -163,7 +167,7 @@ cairo_surface_t* surfaceForImage(const ui::Image& image) {
   }
   cairo_surface_t* s = makeSurface(image);
   if (!s) return nullptr;
-  gSurfaces[pixels.get()] = {pixels, s};
+  gSurfaces[pixels.get()] = CachedSurface{pixels, std::unique_ptr<cairo_surface_t, SurfaceRelease>(s)};
   return cairo_surface_reference(s);
 }
 

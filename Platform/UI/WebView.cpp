@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <string_view>
 
 #include "Base/Log.h"
 #include "Base/RunLoop.h"
@@ -59,6 +60,19 @@ std::string collapse(const std::string& s) {
 const char* const kBlockTags[] = {"p", "br", "div", "li", "ul", "ol", "h1", "h2", "h3", "h4", "h5", "h6", "tr",
                                   "table", "section", "article", "header", "footer", "dt", "dd", "dl", "blockquote",
                                   "pre", "hr", "title", "body", "form", "nav"};
+
+// Where "</name" (any case) begins at or after `from`; the end of the page
+// when it never does. One pass, without copying the rest of the page.
+std::size_t findClosingTag(std::string_view html, std::size_t from, std::string_view name) {
+  for (std::size_t at = html.find("</", from); at != std::string_view::npos; at = html.find("</", at + 2)) {
+    if (html.size() - at - 2 < name.size()) break;
+    bool same = true;
+    for (std::size_t k = 0; k < name.size() && same; ++k)
+      same = std::tolower(static_cast<unsigned char>(html[at + 2 + k])) == name[k];
+    if (same) return at;
+  }
+  return html.size();
+}
 
 // The value of an attribute in a tag's text (quoted or bare), decoded; "" when absent.
 std::string attributeOf(const std::string& tag, const std::string& attr) {
@@ -198,8 +212,11 @@ std::string decodeHTMLEntities(const std::string& s) {
       out += s[i];
       continue;
     }
-    std::size_t semi = s.find(';', i);
-    if (semi == std::string::npos || semi - i > 10) {
+    // A reference is short: look for its end only that far, so a text of
+    // many bare "&" stays linear.
+    std::size_t semi = std::string_view(s).substr(i, 11).find(';');
+    if (semi != std::string::npos) semi += i;
+    if (semi == std::string::npos) {
       out += s[i];
       continue;
     }
@@ -248,7 +265,9 @@ std::string decodeHTMLEntities(const std::string& s) {
   return out;
 }
 
-WebPageText extractPageText(const std::string& html) {
+WebPageText extractPageText(const std::string& wholePage) {
+  // Past the cap a page is cut: what a screen shows comes far earlier.
+  const std::string_view html = std::string_view(wholePage).substr(0, kMaxPageBytes);
   WebPageText page;
   std::string raw;  // text with "\n" at block boundaries
   std::string titleRaw;
@@ -259,7 +278,7 @@ WebPageText extractPageText(const std::string& html) {
   while (i < html.size()) {
     if (html[i] != '<') {
       std::size_t next = html.find('<', i);
-      std::string chunk = html.substr(i, next == std::string::npos ? std::string::npos : next - i);
+      std::string chunk(html.substr(i, next == std::string::npos ? std::string::npos : next - i));
       // Line breaks in the source are only white space; blocks make paragraphs.
       std::replace(chunk.begin(), chunk.end(), '\n', ' ');
       (inTitle ? titleRaw : raw) += chunk;
@@ -274,7 +293,7 @@ WebPageText extractPageText(const std::string& html) {
     }
     std::size_t end = html.find('>', i);
     if (end == std::string::npos) break;
-    std::string tag = html.substr(i + 1, end - i - 1);
+    std::string tag(html.substr(i + 1, end - i - 1));
     bool closing = !tag.empty() && tag[0] == '/';
     std::size_t nameStart = closing ? 1 : 0;
     std::size_t nameEnd = nameStart;
@@ -282,8 +301,7 @@ WebPageText extractPageText(const std::string& html) {
     std::string name = base::text::lower(tag.substr(nameStart, nameEnd - nameStart));
     i = end + 1;
     if (!closing && (name == "script" || name == "style")) {
-      std::size_t close = base::text::lower(html.substr(i)).find("</" + name);
-      i = close == std::string::npos ? html.size() : i + close;
+      i = findClosingTag(html, i, name);
       continue;
     }
     if (name == "title") {

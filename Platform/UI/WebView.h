@@ -8,6 +8,7 @@
 // nothing.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -53,7 +54,9 @@ struct WebPageText {
 };
 // An address in a page made absolute against the page's own.
 std::string resolveURL(const std::string& base, const std::string& href);
-// Title and text of an HTML document.
+// Title and text of an HTML document, read in one pass over at most its
+// first kMaxPageBytes.
+inline constexpr std::size_t kMaxPageBytes = 4 * 1024 * 1024;
 WebPageText extractPageText(const std::string& html);
 // Decodes character references (&amp; &#12354; &#x3042; ...); unknown ones stay as written.
 std::string decodeHTMLEntities(const std::string& s);

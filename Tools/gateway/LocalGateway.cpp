@@ -149,6 +149,12 @@ LocalGateway::LocalGateway(Settings settings)
   addTrafficRoutes(*this);
 
   server_->http.set_keep_alive_max_count(1);
+  // Slow or half-open clients must not starve the others: each may hold a
+  // worker only briefly (a request on loopback arrives at once), and there
+  // are workers enough for many of them at a time.
+  server_->http.set_read_timeout(kReadTimeoutSeconds, 0);
+  server_->http.set_write_timeout(kWriteTimeoutSeconds, 0);
+  server_->http.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
   server_->http.Get(".*", dispatch);
   server_->http.Post(".*", dispatch);
 }

@@ -122,6 +122,11 @@ struct Settings {
 class LocalGateway {
  public:
   static constexpr const char* kFramePath = "/ios/api-ver3/TouchVeloraAuthAPI";
+  // Connections are served by kWorkers threads; a client that sends its
+  // request or reads the answer slower than the time-outs is dropped.
+  static constexpr int kWorkers = 48;
+  static constexpr int kReadTimeoutSeconds = 1;
+  static constexpr int kWriteTimeoutSeconds = 2;
 
   explicit LocalGateway(Settings settings = {});
   ~LocalGateway();

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "Base/Archive.h"
 #include "Base/Files.h"
+#include "Base/Log.h"
 #include "Base/UserDefaults.h"
 
 using base::UserDefaults;
@@ -9,6 +14,15 @@ using base::Value;
 
 namespace {
 std::string storePath() { return base::Paths::join(base::Paths::preferences(), "defaults.archive"); }
+
+void writePlain(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::vector<std::string>& logged() {
+  static std::vector<std::string> lines;
+  return lines;
+}
 }  // namespace
 
 TEST(UserDefaults, TypedReadsOfWhatWasSet) {
@@ -65,7 +79,7 @@ TEST(UserDefaults, EveryChangeIsWrittenThrough) {
   EXPECT_TRUE(again.has("IS_MESSAGE_READ"));
   EXPECT_TRUE(again.object("IS_MESSAGE_READ").isBool());
   EXPECT_FALSE(again.has("gone"));
-  EXPECT_EQ(base::archive::readFile(storePath())["REPORTER_NAME"].string(), "たろう");
+  EXPECT_EQ(base::files::read(storePath())->substr(0, 4), "VTKD");
 }
 
 TEST(UserDefaults, StoresAndHandsOutCopies) {
@@ -114,4 +128,73 @@ TEST(UserDefaults, StandardStoreSurvivesARestart) {
   UserDefaults::resetStandard();
   EXPECT_EQ(standard.string("VTResumeKey"), "timetable");
   EXPECT_EQ(UserDefaults::standard().string("VTResumeKey"), "timetable");
+}
+
+// One flipped bit anywhere in the file is caught by its check: the store reads
+// the last good copy (losing only the latest change), keeps the damaged file
+// aside, says so in the log, and its next write leaves a good file.
+TEST(UserDefaults, ADamagedFileFallsBackToTheLastGoodCopy) {
+  base::Paths::ensureContainer();
+  const Value history = Value::array({Value::dictionary({{"name", "東京"}, {"code", 22828}}),
+                                      Value::dictionary({{"name", "新宿"}, {"code", 22741}})});
+  {
+    UserDefaults d(storePath());
+    d.set("TERMINAL_ID", "T0123456789abcdef");
+    d.set("IS_MESSAGE_READ", true);
+    d.set("STATION_HISTORY", history.clone());
+    d.set("LATEST", 1);  // the change a damaged file loses
+  }
+  const std::string good = *base::files::read(storePath());
+  const std::string lastGood = *base::files::read(UserDefaults::lastGoodPath(storePath()));
+  ASSERT_FALSE(UserDefaults(UserDefaults::lastGoodPath(storePath())).has("LATEST"));
+
+  logged().clear();
+  base::Log::setEnabled(true);
+  base::Log::setSink([](const std::string& line) { logged().push_back(line); });
+  for (std::size_t at = 0; at < good.size(); ++at) {
+    std::string bad = good;
+    bad[at] = static_cast<char>(bad[at] ^ (1 << (at % 8)));
+    SCOPED_TRACE("byte " + std::to_string(at));
+    writePlain(storePath(), bad);
+    writePlain(UserDefaults::lastGoodPath(storePath()), lastGood);
+    UserDefaults d(storePath());
+    EXPECT_EQ(d.string("TERMINAL_ID"), "T0123456789abcdef");
+    EXPECT_TRUE(d.boolean("IS_MESSAGE_READ"));
+    EXPECT_EQ(d.array("STATION_HISTORY"), history);
+    EXPECT_FALSE(d.has("LATEST"));
+    EXPECT_EQ(base::files::read(UserDefaults::damagedPath(storePath())), bad);
+  }
+  base::Log::setSink(nullptr);
+  base::Log::resetEnabled();
+  EXPECT_EQ(logged().size(), good.size());
+
+  // After the last recovery: the next write keeps the last good copy as it
+  // was and leaves a good file in place.
+  UserDefaults d(storePath());
+  EXPECT_TRUE(d.set("LATEST", 2));
+  EXPECT_EQ(base::files::read(UserDefaults::lastGoodPath(storePath())), lastGood);
+  EXPECT_EQ(UserDefaults(storePath()).integer("LATEST"), 2);
+  EXPECT_EQ(UserDefaults(storePath()).array("STATION_HISTORY"), history);
+}
+
+// Damage of both files starts an empty store; a bare archive written before
+// the frame is still read; a missing file with a last good copy (a write that
+// stopped half-way) reads the copy.
+TEST(UserDefaults, BareArchivesAndInterruptedWrites) {
+  base::Paths::ensureContainer();
+  writePlain(storePath(), "VTKD\x01 damaged");
+  writePlain(UserDefaults::lastGoodPath(storePath()), "also damaged");
+  base::Log::setSink([](const std::string&) {});
+  EXPECT_FALSE(UserDefaults(storePath()).has("TERMINAL_ID"));
+  base::Log::setSink(nullptr);
+
+  ASSERT_TRUE(base::archive::writeFile(storePath(), Value::dictionary({{"TERMINAL_ID", "T1"}})));
+  UserDefaults bare(storePath());
+  EXPECT_EQ(bare.string("TERMINAL_ID"), "T1");
+  bare.set("k", 1);
+  EXPECT_EQ(UserDefaults(UserDefaults::lastGoodPath(storePath())).string("TERMINAL_ID"), "T1");
+
+  ASSERT_TRUE(base::files::remove(storePath()));
+  UserDefaults interrupted(storePath());
+  EXPECT_EQ(interrupted.string("TERMINAL_ID"), "T1");
 }

@@ -145,6 +145,13 @@ TEST_F(DailyCheck, BadArchiveLeavesTheOldDatabaseAndItsDate) {
                          "INSERT INTO revision VALUES('ver2','x');"));
   }
   const std::string noTables = *base::files::read(emptyDbPath);
+  // The new database with the start of every page after the schema's
+  // overwritten: every table is still named, only its pages are damaged.
+  std::string damaged = good;
+  const std::size_t pageSize = (static_cast<unsigned char>(good[16]) << 8) | static_cast<unsigned char>(good[17]);
+  for (std::size_t page = 2; (page + 1) * pageSize <= damaged.size(); ++page) {
+    for (std::size_t k = 0; k < 48; ++k) damaged[page * pageSize + k] = static_cast<char>((page * 131 + k * 37) & 0xFF);
+  }
   const std::string notAZip = tmpFile("not-a-zip");
   base::files::writeAtomically(notAZip, "PK but not really a zip archive");
 
@@ -156,6 +163,7 @@ TEST_F(DailyCheck, BadArchiveLeavesTheOldDatabaseAndItsDate) {
       {"the database under another path", makeZip("nested.zip", {{"../localdata.db", good}, {"sub/localdata.db", good}})},
       {"a corrupt database", makeZip("corrupt.zip", {{"localdata.db", notADatabase}})},
       {"a database without the tables", makeZip("notables.zip", {{"localdata.db", noTables}})},
+      {"a database with damaged pages", makeZip("damaged.zip", {{"localdata.db", damaged}})},
       {"not a zip at all", notAZip},
   };
   for (const auto& c : cases) {

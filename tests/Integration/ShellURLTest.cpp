@@ -113,6 +113,28 @@ TEST(ShellQuery, QueryTextToDictionary) {
   }
 }
 
+// A hostile launch URL can neither hold up the main thread nor grow the
+// query without bound: a query of 80,000 pairs is read up to its cap, and a
+// URL past the length cap is refused and changes nothing.
+TEST_F(ShellTest, LaunchURLsOfManyPairsAreCutAndOverlongOnesRefused) {
+  std::string query = "SF=22828";
+  for (int i = 0; i < 80000; ++i) query += "&K" + std::to_string(i) + "=" + std::to_string(i);
+  base::Value read = VTAppDelegate::dictionaryWithParameter(query);
+  EXPECT_EQ(read.size(), VTTabViewController::kMaxLaunchQueryPairs);
+  EXPECT_EQ(read["SF"].string(), "22828");
+  EXPECT_EQ(read["K62"].string(), "62");
+  EXPECT_TRUE(read["K63"].isAbsent());
+
+  VTAppDelegate& d = launch(base::Value::dictionary(), "velora://transfer?SF=22741");
+  VTTransitViewController& route = *d.transitViewController();
+  ASSERT_EQ(route.transitQuery()["SF"].string(), "22741");
+  const std::string overlong = "velora://transfer?SF=1111&ST=" + std::string(VTAppDelegate::kMaxLaunchURLLength, '2');
+  EXPECT_FALSE(ui::Application::shared().openURL(overlong));
+  EXPECT_EQ(route.transitQuery()["SF"].string(), "22741");
+  EXPECT_TRUE(ui::Application::shared().openURL("velora://transfer?SF=1111&" + query.substr(9, 4000)));
+  EXPECT_EQ(route.transitQuery()["SF"].string(), "1111");
+}
+
 namespace {
 
 svc::Placemark placemark(const std::string& prefecture, const std::string& city, const std::string& town) {

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <mutex>
+#include <vector>
 
 #include "AdRoutes.h"
 #include "Base/Http.h"
@@ -94,6 +100,36 @@ TEST(GatewayRequestTest, RoutesSeeHeadersRawQueryAndBody) {
                  {"x-trace-ID", "Abc"},
                  {"X-Missing", ""}};
   for (const auto& h : headers) EXPECT_EQ(seen.header(h.name), h.value) << h.name;
+}
+
+// Clients that connect and never finish their request hold a worker only
+// until the read time-out, and there are more workers than the usual crowd:
+// a request sent meanwhile is answered long before its own time-out (once,
+// 64 half-open connections held every answer for 40 s).
+TEST(GatewayRequestTest, SlowClientsDoNotStarveTheOthers) {
+  gateway::LocalGateway gw;
+  gw.addRoute("GET", "/ping", [](const gateway::Request&) { return gateway::Response::json("{}"); });
+  ASSERT_TRUE(gw.start());
+  std::vector<int> slow;
+  for (int i = 0; i < 64; ++i) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    slow.push_back(fd);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<std::uint16_t>(gw.port()));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+    const char partial[] = "GET /ping HTTP/1.1\r\nHost: 127.0.0.1\r\n";  // the blank line never comes
+    ASSERT_GT(::send(fd, partial, sizeof partial - 1, MSG_NOSIGNAL), 0);
+  }
+  base::http::Request r;
+  r.url = gw.baseURL() + "/ping";
+  r.timeoutSeconds = 10;
+  auto [resp, err] = base::http::fetchBlocking(r);
+  for (int fd : slow) ::close(fd);
+  ASSERT_TRUE(resp) << err.message;
+  EXPECT_EQ(resp->status, 200);
 }
 
 }  // namespace

@@ -22,6 +22,9 @@ TEST(WebPageTextTest, TitleAndTextOfADocument) {
        "", "bold text"},
       {"non-breaking spaces collapse too", "<div>a&nbsp;&nbsp; b</div><br><br><div>c</div>", "", "a b\nc"},
       {"unclosed tag at the end", "text <a href=", "", "text"},
+      {"a script's end in any case", "<SCRIPT>x</p></scrip</ScRiPt><p>after</p>", "", "after"},
+      {"a script never closed hides the rest", "<p>before</p><script>var a = '</scrip", "", "before"},
+      {"bare ampersands", "&&& &;& &amp", "", "&&& &;& &amp"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -29,6 +32,17 @@ TEST(WebPageTextTest, TitleAndTextOfADocument) {
     EXPECT_EQ(page.title, c.title);
     EXPECT_EQ(page.text, c.text);
   }
+}
+
+// A page is read up to its first kMaxPageBytes: what lies past them is not
+// shown, however the page goes on.
+TEST(WebPageTextTest, APageIsReadUpToItsCap) {
+  std::string html = "<title>運行情報</title><p>山手線</p><p>";
+  html += std::string(ui::kMaxPageBytes - html.size() - 2, ' ');
+  html += "END</p><p>past the cap</p>";
+  const auto page = ui::extractPageText(html);
+  EXPECT_EQ(page.title, "運行情報");
+  EXPECT_EQ(page.text, "山手線\nEN");
 }
 
 TEST(WebPageTextTest, LinksAndAddresses) {

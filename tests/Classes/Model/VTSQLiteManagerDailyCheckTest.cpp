@@ -40,6 +40,22 @@ std::string databaseWithRevision(const std::string& name, const std::string& rev
   return path;
 }
 
+// The database at `path` with every page after the first two overwritten at
+// its start, as random damage would: the schema on page 1 still names every
+// table, so only a check of the pages finds it.
+void damagePages(const std::string& path) {
+  std::string bytes = *base::files::read(path);
+  const std::size_t pageSize = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+  ASSERT_GE(pageSize, 512u);
+  for (std::size_t page = 2; (page + 1) * pageSize <= bytes.size(); ++page) {
+    for (std::size_t k = 0; k < 48; ++k) bytes[page * pageSize + k] = static_cast<char>((page * 131 + k * 37) & 0xFF);
+  }
+  ASSERT_TRUE(base::files::writeAtomically(path, bytes));
+  auto db = base::sql::Database::open(path, base::sql::Database::Mode::ReadOnly);
+  ASSERT_TRUE(db);
+  for (const auto& table : VTSQLiteManager::requiredTables()) ASSERT_TRUE(db->tableExists(table)) << table;
+}
+
 std::string revisionOf(const std::string& path) {
   auto db = VTSQLiteManager::create(path);
   return db->getLocalDataRevision().value_or("(none)");
@@ -202,7 +218,7 @@ TEST(VTSQLiteManagerInstall, InstallsWhenTheInstalledFileIsMissingUnusableOrOlde
   base::files::setModificationDate(shippedCopy, shippedDate);
   const std::string installed = tmpPath("installed-step.db");
 
-  enum Kind { Missing, OldDatabase, Empty, Garbage };
+  enum Kind { Missing, OldDatabase, Empty, Garbage, DamagedPages };
   struct Case {
     const char* what;
     Kind kind;
@@ -216,11 +232,13 @@ TEST(VTSQLiteManagerInstall, InstallsWhenTheInstalledFileIsMissingUnusableOrOlde
       {"newer (a download)", OldDatabase, 86400, "OLD"},
       {"empty file, newer", Empty, 86400, "SHIPPED"},
       {"not a database, newer", Garbage, 86400, "SHIPPED"},
+      {"damaged pages, newer", DamagedPages, 86400, "SHIPPED"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     base::files::remove(installed);
-    if (c.kind == OldDatabase) base::files::copy(databaseWithRevision("old.db", "OLD"), installed);
+    if (c.kind == OldDatabase || c.kind == DamagedPages) base::files::copy(databaseWithRevision("old.db", "OLD"), installed);
+    if (c.kind == DamagedPages) damagePages(installed);
     if (c.kind == Empty) base::files::writeAtomically(installed, "");
     if (c.kind == Garbage) base::files::writeAtomically(installed, std::string(8192, 'g'));
     if (c.kind != Missing) base::files::setModificationDate(installed, shippedDate.addingSeconds(c.secondsAfterShipped));
