@@ -125,14 +125,14 @@ TEST_F(ShellTest, LaunchURLsOfManyPairsAreCutAndOverlongOnesRefused) {
   EXPECT_EQ(read["K62"].string(), "62");
   EXPECT_TRUE(read["K63"].isAbsent());
 
-  VTAppDelegate& d = launch(base::Value::dictionary(), "velora://transfer?SF=22741");
-  VTTransitViewController& route = *d.transitViewController();
-  ASSERT_EQ(route.transitQuery()["SF"].string(), "22741");
-  const std::string overlong = "velora://transfer?SF=1111&ST=" + std::string(VTAppDelegate::kMaxLaunchURLLength, '2');
+  VTAppDelegate& d = launch(base::Value::dictionary(), "velora://transfer?SF=20001");
+  VTTransitTopViewController& input = *d.transitViewController()->topViewController();
+  ASSERT_EQ(input.depButton()->currentTitle(), "東京");
+  const std::string overlong = "velora://transfer?SF=20015&ST=" + std::string(VTAppDelegate::kMaxLaunchURLLength, '2');
   EXPECT_FALSE(ui::Application::shared().openURL(overlong));
-  EXPECT_EQ(route.transitQuery()["SF"].string(), "22741");
-  EXPECT_TRUE(ui::Application::shared().openURL("velora://transfer?SF=1111&" + query.substr(9, 4000)));
-  EXPECT_EQ(route.transitQuery()["SF"].string(), "1111");
+  EXPECT_EQ(input.depButton()->currentTitle(), "東京");
+  EXPECT_TRUE(ui::Application::shared().openURL("velora://transfer?SF=20015&" + query.substr(9, 4000)));
+  EXPECT_EQ(input.depButton()->currentTitle(), "新宿");
 }
 
 namespace {
