@@ -16,6 +16,7 @@
 #include "RouteDetail/VTRouteEntry.h"
 #include "RouteDetail/VTRoutePageActions.h"
 #include "RouteDetail/VTRouteTrainTimetableRequest.h"
+#include "RouteDetail/VTTransitBoardViewController.h"
 #include "RouteDetail/VTTransitRouteViewController.h"
 #include "RouteDetail/VTTransitTrainTableViewController.h"
 #include "RouteSearch/VTRouteSearchParameters.h"
@@ -93,9 +94,13 @@ void VTTransitRouteViewController::pushStationFunctionId(int functionId, VTTrans
       presentViewController(table, true);
       return;
     }
-    case 1:  // the boarding position
-      VTRouteDetailScreensStandIn::present(*this, "乗車位置", leg.lineName());
+    case 1: {  // the boarding position
+      auto board = std::make_shared<VTTransitBoardViewController>();
+      board->setLine(cell.line()->clone());
+      board->setTransferPositionInfoLine(cell.transferPositionInfoLine().clone());
+      presentViewController(board, true);
       return;
+    }
     case 2: {  // the station exit map
       const VTStationPoint station = rowStation(cell);
       VTRouteDetailScreensStandIn::present(

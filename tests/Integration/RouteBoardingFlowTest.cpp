@@ -1,0 +1,134 @@
+// The boarding position in the running application: a route search through
+// the local gateway whose reply carries the train's formations, the route
+// page's station drawer opening the screen, a recommended car telling about
+// its own position and gates, and the screen closing again.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "Base/Json.h"
+#include "Classes/RouteDetail/RouteDetailTestSupport.h"
+#include "Render/Renderer.h"
+#include "RouteDetail/VTTransitBoardViewController.h"
+#include "RouteDetail/VTTransitRouteViewController.h"
+#include "RouteDetail/VTTransitStationCell.h"
+#include "RouteResultSupport.h"
+#include "Sim/Simulator.h"
+#include "UI/AlertView.h"
+#include "View/ScreenImage.h"
+
+namespace {
+
+using namespace rd;
+
+// Two formations of the train from 東京 to 新宿; the engine lists the
+// positions of the ten-car formation out of order, each with its gates.
+std::string boardingTrip() {
+  base::Value train = leg("1", "JR山手線", point("東京", "20001", "09:00"), point("新宿", "20015", "09:30"));
+  train.set("kind", T("各駅停車"));
+  train.set("boundFor", T("池袋"));
+  train.set("transferPositionInfo", base::json::parse(R"({"trainFormationInfo":[
+    {"numberOfCarInfo":{"~T":"10"},
+     "numberOfCarWithNumberInfo":{"positionNumber":[{"~T":"7"},{"~T":"3"}]},
+     "complementaryPosInfoList":{"complementaryPosInfo":[
+       {"ticketGateList":{"ticketGate":[{"ticketGateName":{"~T":"南口"}}]}},
+       {"ticketGateList":{"ticketGate":[{"ticketGateName":{"~T":"東口"}},{"ticketGateName":{"~T":"中央東口"}}]}}]}},
+    {"numberOfCarInfo":{"~T":"4"},
+     "numberOfCarWithNumberInfo":{"positionNumber":[{"~T":"1"}]},
+     "complementaryPosInfoList":{"complementaryPosInfo":[
+       {"ticketGateList":{"ticketGate":[{"ticketGateName":{"~T":"西口"}}]}}]}}]})"));
+  return base::json::write(document(base::Value::array({route(base::Value::array({std::move(train)}), "200", "0")})));
+}
+
+class RouteBoardingFlowTest : public RouteResult {
+ protected:
+  void TearDown() override {
+    ui::ModalPanelView::dismissAll();
+    RouteResult::TearDown();
+  }
+  VTTransitRouteViewController& page() { return *screen->routeViewControllers().at(0); }
+  // Opens the departure row's drawer and presses its boarding function.
+  VTTransitBoardViewController* openBoarding() {
+    pin(gateway::Response::json(boardingTrip()));
+    screen = search("SF=20001&ST=20015&DT=20250602&TM=0900");
+    if (!screen) return nullptr;
+    EXPECT_TRUE(runScript("wait 0.5"));
+    const auto& styles = page().cellStyles();
+    const int row = static_cast<int>(std::find(styles.begin(), styles.end(),
+                                               std::string(VTTransitStationCell::kStyleDeparture)) -
+                                     styles.begin());
+    ui::TableView& table = *page().tableView();
+    app->window()->layoutIfNeeded();
+    const ui::Rect r = table.rectForRowAtIndexPath(ui::IndexPath(0, row));
+    const ui::Point p = table.convertPoint(ui::Point(r.origin.x + 250, r.midY()), nullptr);
+    EXPECT_TRUE(runScript("tap " + std::to_string(static_cast<int>(p.x)) + " " +
+                          std::to_string(static_cast<int>(p.y)) + "; wait 0.3"));
+    auto cell = std::dynamic_pointer_cast<VTTransitStationCell>(table.cellForRowAtIndexPath(ui::IndexPath(0, row)));
+    EXPECT_TRUE(cell && cell->isFunctionViewOpened());
+    if (!cell) return nullptr;
+    ui::Control* button = cell->functionButton(VTTransitStationCell::kBoardingTag);
+    EXPECT_TRUE(button && button->isEnabled());
+    if (!button) return nullptr;
+    button->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    EXPECT_TRUE(runScript("wait 0.6"));
+    return dynamic_cast<VTTransitBoardViewController*>(presented());
+  }
+  // Taps a car as a finger would.
+  void tapCar(VTBoardCarNumberView* car) {
+    const ui::Point p = car->convertPoint(car->bounds().center(), nullptr);
+    EXPECT_TRUE(runScript("tap " + std::to_string(static_cast<int>(p.x)) + " " +
+                          std::to_string(static_cast<int>(p.y)) + "; wait 0.3"));
+  }
+
+  VTTransitResultController* screen = nullptr;
+};
+
+TEST_F(RouteBoardingFlowTest, TheDrawerOpensTheFormationsAndEachMarkedCarTellsItsOwnGates) {
+  VTTransitBoardViewController* board = openBoarding();
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(board->lineLabel()->text(), "JR山手線");
+  EXPECT_EQ(board->destinationLabel()->text(), "各駅停車 池袋行き");
+  EXPECT_EQ(board->cars(1).size(), 10u);
+  EXPECT_EQ(board->cars(2).size(), 4u);
+  EXPECT_TRUE(board->cars(3).empty());
+  EXPECT_EQ(board->messageLabel()->text().rfind("・新宿駅で改札に近くなる乗車位置を表しています。\n\n", 0), 0u);
+
+  // Car 3 is the second entry of the list: its gates are the second list's.
+  tapCar(board->cars(1)[2]);
+  ui::AlertView* alert = ui::AlertView::topAlert();
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->title(), "");
+  EXPECT_EQ(alert->message(), "3両目(10両編成)\n\n新宿駅で以下の改札に近くなります。\n\n東口\n中央東口\n");
+  ASSERT_TRUE(runScript("tap \"閉じる\"; wait 0.3"));
+  EXPECT_EQ(ui::AlertView::topAlert(), nullptr);
+
+  // An unmarked car takes no tap.
+  tapCar(board->cars(1)[3]);
+  EXPECT_EQ(ui::AlertView::topAlert(), nullptr);
+
+  tapCar(board->cars(1)[6]);
+  ASSERT_NE(ui::AlertView::topAlert(), nullptr);
+  EXPECT_EQ(ui::AlertView::topAlert()->message(), "7両目(10両編成)\n\n新宿駅で以下の改札に近くなります。\n\n南口\n");
+  ASSERT_TRUE(runScript("tap \"閉じる\"; wait 0.3"));
+
+  // The bar's close button returns to the route page.
+  ASSERT_TRUE(runScript("tap \"閉じる\"; wait 0.6"));
+  EXPECT_EQ(presented(), nullptr);
+  EXPECT_EQ(screens().size(), 1u);
+}
+
+// The screen drawn with the real fonts and images, to $VT_SCREENSHOT_DIR
+// when set, else a temporary folder.
+TEST_F(RouteBoardingFlowTest, Screenshot) {
+  sim::installRenderer();
+  ScreenImage::setSnapshotter([](ui::View& v, double s) { return render::Renderer::snapshot(v, s); });
+  const char* dir = std::getenv("VT_SCREENSHOT_DIR");
+  const std::string folder = dir && *dir ? dir : base::Paths::join(base::Paths::tmp(), "shots");
+  base::files::createDirectories(folder);
+  ASSERT_NE(openBoarding(), nullptr);
+  EXPECT_TRUE(runScript("wait 1; screenshot " + base::Paths::join(folder, "boarding-position.png")));
+}
+
+}  // namespace
