@@ -97,6 +97,7 @@ class VTTrafficTopViewController : public ui::ViewController,
   bool isLoading() const { return isLoading_; }
   bool isLocation() const { return isLocation_; }
   ui::View* loadingView() const { return loadingView_.get(); }
+  using VTDfpAdViewDelegate::adView;
   VTDfpAdView* adView() const { return adView_.get(); }
   VTDfpAdView* footerAdView() const { return footerAdView_.get(); }
   ui::RefreshControl* refreshControl() const { return refreshControl_.get(); }
