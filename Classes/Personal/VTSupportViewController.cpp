@@ -7,18 +7,12 @@
 #include "View/VTStyle.h"
 
 void VTSupportViewController::loadView() {
-  auto root = VTStyle::view(ui::Screen::mainScreen().bounds(), ui::Color::white());
-  const double width = root->bounds().width();
-  const double top = 20 + ui::NavigationBar::kHeight;
-  webView_ = std::make_shared<ui::WebView>(ui::Rect(0, top, width, root->bounds().height() - top));
-  webView_->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
-  root->addSubview(webView_);
-  navigationBar_ = VTStyle::navigationBar(width, "");
-  backButton_ = VTStyle::barButton("戻る", [this](ui::BarButtonItem&) { backAction(); });
-  closeButton_ = VTStyle::barButton("閉じる", [this](ui::BarButtonItem&) { closeAction(); });
-  navigationBar_->topItem()->setLeftBarButtonItem(backButton_);
-  navigationBar_->topItem()->setRightBarButtonItem(closeButton_);
-  root->addSubview(navigationBar_);
+  auto frame = VTWebPageFrame::make("", [this] { backAction(); }, [this] { closeAction(); });
+  webView_ = frame.webView;
+  navigationBar_ = frame.navigationBar;
+  backButton_ = frame.backButton;
+  closeButton_ = frame.closeButton;
+  auto root = frame.root;
   setView(root);
 }
 

@@ -9,19 +9,12 @@ constexpr const char* kBackScript = "document.getElementById('back').href = 'htt
 }
 
 void VTTroubleReportViewController::loadView() {
-  auto root = VTStyle::view(ui::Screen::mainScreen().bounds(), ui::Color::white());
-  const double width = root->bounds().width();
-  const double top = 20 + ui::NavigationBar::kHeight;
-  webView_ = std::make_shared<ui::WebView>(ui::Rect(0, top, width, root->bounds().height() - top));
-  webView_->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
-  root->addSubview(webView_);
-
-  navigationBar_ = VTStyle::navigationBar(width, "FAQ");
-  backButton_ = VTStyle::barButton("戻る", [this](ui::BarButtonItem&) { pushBackButton(); });
-  closeButton_ = VTStyle::barButton("閉じる", [this](ui::BarButtonItem&) { pushCloseButton(); });
-  navigationBar_->topItem()->setLeftBarButtonItem(backButton_);
-  navigationBar_->topItem()->setRightBarButtonItem(closeButton_);
-  root->addSubview(navigationBar_);
+  auto frame = VTWebPageFrame::make("FAQ", [this] { pushBackButton(); }, [this] { pushCloseButton(); });
+  webView_ = frame.webView;
+  navigationBar_ = frame.navigationBar;
+  backButton_ = frame.backButton;
+  closeButton_ = frame.closeButton;
+  auto root = frame.root;
 
   activityIndicator_ = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::Gray);
   activityIndicator_->setCenter(webView_->frame().center());

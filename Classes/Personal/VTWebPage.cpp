@@ -3,6 +3,9 @@
 #include <cstdlib>
 
 #include "BuildSettings.h"
+#include "UI/NavigationBar.h"
+#include "View/VTNavigationBar.h"
+#include "View/VTStyle.h"
 
 namespace {
 
@@ -25,3 +28,21 @@ std::string VTWebPage::baseURL() {
 }
 
 void VTWebPage::setBaseURL(const std::string& url) { baseURLOverride() = withoutTrailingSlash(url); }
+
+VTWebPageFrame VTWebPageFrame::make(const std::string& title, std::function<void()> back,
+                                    std::function<void()> close) {
+  VTWebPageFrame f;
+  f.root = VTStyle::view(ui::Screen::mainScreen().bounds(), ui::Color::white());
+  const double width = f.root->bounds().width();
+  const double top = 20 + ui::NavigationBar::kHeight;
+  f.webView = std::make_shared<ui::WebView>(ui::Rect(0, top, width, f.root->bounds().height() - top));
+  f.webView->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
+  f.root->addSubview(f.webView);
+  f.navigationBar = VTStyle::navigationBar(width, title);
+  f.backButton = VTStyle::barButton("戻る", [back = std::move(back)](ui::BarButtonItem&) { back(); });
+  f.closeButton = VTStyle::barButton("閉じる", [close = std::move(close)](ui::BarButtonItem&) { close(); });
+  f.navigationBar->topItem()->setLeftBarButtonItem(f.backButton);
+  f.navigationBar->topItem()->setRightBarButtonItem(f.closeButton);
+  f.root->addSubview(f.navigationBar);
+  return f;
+}

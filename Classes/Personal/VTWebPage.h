@@ -4,7 +4,15 @@
 // the tests, which serve the pages from the local gateway) take its place.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
+
+#include "UI/NavigationBar.h"
+#include "UI/View.h"
+#include "UI/WebView.h"
+
+class VTNavigationBar;
 
 struct VTWebPage {
   static constexpr const char* kFAQPath = "/ios/info/faq.html";
@@ -21,4 +29,15 @@ struct VTWebPage {
   static std::string termsURL() { return baseURL() + kTermsPath; }
   static std::string privacyURL() { return baseURL() + kPrivacyPath; }
   static std::string supportURL() { return baseURL() + kSupportPath; }
+};
+
+// The frame the web page screens share: a white root holding the page under
+// a bar titled `title`, "戻る" on its left and "閉じる" on its right.
+struct VTWebPageFrame {
+  std::shared_ptr<ui::View> root;
+  std::shared_ptr<ui::WebView> webView;
+  std::shared_ptr<VTNavigationBar> navigationBar;
+  std::shared_ptr<ui::BarButtonItem> backButton, closeButton;
+
+  static VTWebPageFrame make(const std::string& title, std::function<void()> back, std::function<void()> close);
 };
