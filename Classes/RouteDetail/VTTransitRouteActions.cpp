@@ -18,6 +18,7 @@
 #include "RouteDetail/VTRouteTrainTimetableRequest.h"
 #include "RouteDetail/VTTransitBoardViewController.h"
 #include "RouteDetail/VTTransitRouteViewController.h"
+#include "RouteDetail/VTTransitTrafficViewController.h"
 #include "RouteDetail/VTTransitTrainTableViewController.h"
 #include "RouteSearch/VTRouteSearchParameters.h"
 #include "RouteSearch/VTTransitResultController.h"
@@ -215,9 +216,13 @@ void VTTransitRouteViewController::pushLineFunctionId(int functionId, VTTransitL
   switch (functionId) {
     case VTTransitLineCell::kTraffic: {
       VTTransitResultController* screen = resultScreen();
-      const bool repeatOk = !(screen && screen->params().has(VTRouteSearchRequest::kTrainKey));
-      VTRouteDetailScreensStandIn::present(*this, "運行情報",
-                                           leg.lineName() + (repeatOk ? "\n迂回ルート検索あり" : ""));
+      auto traffic = std::make_shared<VTTransitTrafficViewController>();
+      if (result_) traffic->setResult(*result_);
+      traffic->setLine(*cell.line());
+      // A search for one chosen train cannot avoid lines.
+      traffic->set_repeatOk(!(screen && screen->params().has(VTRouteSearchRequest::kTrainKey)));
+      traffic->setRouteViewController(std::static_pointer_cast<VTTransitRouteViewController>(shared_from_this()));
+      presentViewController(traffic, true);
       return;
     }
     case VTTransitLineCell::kWalkMap:
