@@ -23,6 +23,10 @@ set(VT_ARCHIVE_HOSTS "" CACHE STRING "Hosts (comma separated) from which a datab
 set(VT_REPORT_LINK_URL "http://velora.example.jp/r" CACHE STRING "Link carried by every traveller's report and its social post (http, no blanks)")
 set(VT_AD_UNIT_TRAFFIC_TOP "/velora/tinfo_top_1st" CACHE STRING "Ad-unit path of the service-status top screen's header banner (slot tinfo_top_1st)")
 set(VT_AD_UNIT_TRAFFIC_FOOTER "/velora/tinfo_top_footer" CACHE STRING "Ad-unit path of the service-status top screen's footer banner (slot tinfo_top_footer)")
+set(VT_AD_UNIT_TRAIN_RESULT_1ST "/velora/train_result_1st" CACHE STRING "Ad-unit path of the train timetable list's header banner (slot train_result_1st)")
+set(VT_AD_UNIT_TRAIN_RESULT_FOOTER "/velora/train_result_footer" CACHE STRING "Ad-unit path of the train timetable list's footer banner (slot train_result_footer)")
+set(VT_AD_UNIT_BUS_RESULT_1ST "/velora/rosen_result_1st" CACHE STRING "Ad-unit path of the bus timetable list's header banner (slot rosen_result_1st)")
+set(VT_AD_UNIT_BUS_RESULT_FOOTER "/velora/rosen_result_footer" CACHE STRING "Ad-unit path of the bus timetable list's footer banner (slot rosen_result_footer)")
 
 configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildSettings.h.in ${CMAKE_BINARY_DIR}/generated/BuildSettings.h @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildPaths.h.in ${CMAKE_BINARY_DIR}/generated/BuildPaths.h @ONLY)

@@ -7,7 +7,7 @@
 #include "Model/VTSQLiteManager.h"
 #include "Model/VTTimetableResultObject.h"
 #include "Timetable/VTTimetableKind.h"
-#include "Timetable/VTTimetableResultListStandIn.h"
+#include "Timetable/VTTimetableResultListViewController.h"
 #include "Timetable/VTTimetableTopViewController.h"
 #include "Timetable/VTTimetableViewController.h"
 #include "UI/NavigationController.h"
@@ -100,7 +100,7 @@ const VTTimetableKind& VTMyDataTimeTableViewController::kind() const { return VT
 
 void VTMyDataTimeTableViewController::openEntry(const std::shared_ptr<VTStoredObject>& entry) {
   VTTimetableTopViewController* top = topViewController();
-  auto list = std::dynamic_pointer_cast<VTTimetableResultListStandIn>(
+  auto list = std::dynamic_pointer_cast<VTTimetableResultListViewController>(
       VTTimetableViewController::timetableStoryboard(kind())->instantiateViewControllerWithIdentifier(
           kind().resultListSceneId));
   if (!top || !list) return;

@@ -7,7 +7,7 @@
 #include "Model/VTTrainDocManager.h"
 #include "Network/VTAuthApiRequestQueue.h"
 #include "Network/VTNetworkManager.h"
-#include "Timetable/VTTimetableResultListStandIn.h"
+#include "Timetable/VTTimetableResultListViewController.h"
 #include "UI/Controls.h"
 #include "UI/Image.h"
 #include "UI/NavigationController.h"
@@ -256,7 +256,7 @@ void VTTimetableDirectionViewController::tableViewDidSelectRowAtIndexPath(ui::Ta
 }
 
 void VTTimetableDirectionViewController::prepareForSegue(ui::StoryboardSegue& segue, const std::any& sender) {
-  auto* list = dynamic_cast<VTTimetableResultListStandIn*>(segue.destinationViewController());
+  auto* list = dynamic_cast<VTTimetableResultListViewController*>(segue.destinationViewController());
   const auto* params = std::any_cast<std::shared_ptr<base::Value>>(&sender);
   if (list && params && *params) list->setParams((*params)->clone());
 }

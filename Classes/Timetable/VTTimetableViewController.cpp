@@ -7,7 +7,9 @@
 #include "Model/VTSQLiteManager.h"
 #include "Personal/VTMyDataListViewController.h"
 #include "Timetable/VTTimetableDirectionViewController.h"
-#include "Timetable/VTTimetableResultListStandIn.h"
+#include "Timetable/VTTimetableDepartureDetailStandIn.h"
+#include "Timetable/VTTimetableFilterViewController.h"
+#include "Timetable/VTTimetableResultListViewController.h"
 #include "Timetable/VTTimetableTopViewController.h"
 #include "UI/Nib.h"
 
@@ -27,13 +29,23 @@ std::shared_ptr<ui::Storyboard> VTTimetableViewController::timetableStoryboard(c
     if (k->isBus) return std::make_shared<VTBusTimetableDirectionViewController>();
     return std::make_shared<VTTimetableDirectionViewController>();
   });
-  ui::Storyboard::registerScene(name, kind.resultListSceneId,
-                                [k] { return std::make_shared<VTTimetableResultListStandIn>(*k); });
+  ui::Storyboard::registerScene(name, kind.resultListSceneId, [k]() -> std::shared_ptr<ui::ViewController> {
+    if (k->isBus) return std::make_shared<VTBusTimetableResultListViewController>();
+    return std::make_shared<VTTimetableResultListViewController>();
+  });
   ui::Storyboard::registerSegue(name, VTTimetableTopViewController::kSceneId,
                                 VTTimetableTopViewController::kDirectionSegue,
                                 ui::Storyboard::Segue{kind.directionSceneId});
   ui::Storyboard::registerSegue(name, kind.directionSceneId, VTTimetableDirectionViewController::kResultSegue,
                                 ui::Storyboard::Segue{kind.resultListSceneId});
+  if (!kind.isBus) {
+    ui::Storyboard::registerScene(name, VTTimetableDepartureDetailStandIn::kSceneId,
+                                  [] { return std::make_shared<VTTimetableDepartureDetailStandIn>(); });
+    ui::Storyboard::registerSegue(name, kind.resultListSceneId, VTTimetableResultListViewController::kDetailSegue,
+                                  ui::Storyboard::Segue{VTTimetableDepartureDetailStandIn::kSceneId});
+    ui::Nib::registerViewController(VTTimetableResultListViewController::kFilterNibName,
+                                    [] { return std::make_shared<VTTimetableFilterViewController>(); });
+  }
   // The initial scene: the navigation stack on the top screen.
   ui::Storyboard::registerScene(name, name, [name] {
     auto top = ui::Storyboard::storyboardWithName(name)->instantiateViewControllerWithIdentifier(
@@ -96,7 +108,7 @@ void VTTimetableViewController::showTimetableResult(base::Value archive) {
   }
   if (!archive.isDictionary()) return;
   navigation_->popToRootViewController(false);
-  auto list = std::dynamic_pointer_cast<VTTimetableResultListStandIn>(
+  auto list = std::dynamic_pointer_cast<VTTimetableResultListViewController>(
       timetableStoryboard(kind_)->instantiateViewControllerWithIdentifier(kind_.resultListSceneId));
   list->setParams(archive.take("params"));
   list->setResult(archive.take("result"));
@@ -111,6 +123,6 @@ void VTTimetableViewController::showTimetableResult(base::Value archive) {
 }
 
 const base::Value& VTTimetableViewController::shownResult() const {
-  auto* list = navigation_ ? dynamic_cast<VTTimetableResultListStandIn*>(navigation_->topViewController()) : nullptr;
+  auto* list = navigation_ ? dynamic_cast<VTTimetableResultListViewController*>(navigation_->topViewController()) : nullptr;
   return list ? list->result() : base::Value::absent();
 }

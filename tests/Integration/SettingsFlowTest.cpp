@@ -25,7 +25,7 @@
 #include "Personal/VTSettingsTopViewController.h"
 #include "Personal/VTGuideFunction.h"
 #include "Render/Renderer.h"
-#include "Timetable/VTTimetableResultListStandIn.h"
+#include "Timetable/VTTimetableResultListViewController.h"
 #include "Timetable/VTTimetableTopViewController.h"
 #include "ShellSupport.h"
 #include "UI/AlertView.h"
@@ -215,7 +215,7 @@ TEST_F(SettingsFlow, ASavedTimetableReopensFromTheDrawerWithoutARequest) {
   // Reopening the first saved timetable shows its stored reply and sends nothing.
   ASSERT_TRUE(runScript(tapRow(table, 0, 0) + "; wait 0.5"));
   EXPECT_FALSE(top->isOpened());
-  auto* shown = dynamic_cast<VTTimetableResultListStandIn*>(top->navigationController()->topViewController());
+  auto* shown = dynamic_cast<VTTimetableResultListViewController*>(top->navigationController()->topViewController());
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->params()["D"].string(), "10020") << "the entry moved to the top";
   EXPECT_TRUE(shown->result()["trainDoc"].isPresent());

@@ -13,7 +13,7 @@
 #include "Render/Renderer.h"
 #include "ShellSupport.h"
 #include "Timetable/VTTimetableDirectionViewController.h"
-#include "Timetable/VTTimetableResultListStandIn.h"
+#include "Timetable/VTTimetableResultListViewController.h"
 #include "Timetable/VTTimetableTopViewController.h"
 #include "View/ScreenImage.h"
 #include "View/VTToast.h"
@@ -95,9 +95,12 @@ TEST_F(TimetableDirectionTest, StationLinesAndDirectionsOpenTheTimetableOfTheTap
   EXPECT_EQ(expected["SF"].string(), VTStationRecord(station).code());
   EXPECT_FALSE(expected["D"].string().empty());
   ASSERT_TRUE(runScript("tap \"" + rows.front() + "\"\nwait 0.6"));
-  auto* list = dynamic_cast<VTTimetableResultListStandIn*>(navigation(1).topViewController());
+  auto* list = dynamic_cast<VTTimetableResultListViewController*>(navigation(1).topViewController());
   ASSERT_NE(list, nullptr);
-  EXPECT_EQ(list->params(), expected);
+  // The list completes the pairs it was handed and asks for the timetable.
+  EXPECT_EQ(list->params()["SF"], expected["SF"]);
+  EXPECT_EQ(list->params()["D"], expected["D"]);
+  EXPECT_EQ(list->params()["FC"].string(), "300");
   // Back on the direction screen the tapped row is deselected.
   navigation(1).popViewController(true);
   ASSERT_TRUE(runScript("wait 0.6"));
@@ -196,9 +199,10 @@ TEST_F(TimetableDirectionTest, BusRoutesAndDirectionsOfTheChosenStop) {
   EXPECT_FALSE(expected["LF"].string().empty());
   EXPECT_FALSE(expected["D"].string().empty());
   ASSERT_TRUE(runScript("tap \"" + rows.front() + "\"\nwait 0.6"));
-  auto* list = dynamic_cast<VTTimetableResultListStandIn*>(navigation(2).topViewController());
+  auto* list = dynamic_cast<VTTimetableResultListViewController*>(navigation(2).topViewController());
   ASSERT_NE(list, nullptr);
-  EXPECT_EQ(list->params(), expected);
+  for (const char* key : {"SF", "LF", "D"}) EXPECT_EQ(list->params()[key], expected[key]) << key;
+  EXPECT_EQ(list->params()["FC"].string(), "500");
 }
 
 TEST_F(TimetableDirectionTest, Screenshots) {

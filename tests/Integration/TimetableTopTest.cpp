@@ -18,7 +18,7 @@
 #include "Render/Renderer.h"
 #include "ShellSupport.h"
 #include "Timetable/VTTimetableDirectionViewController.h"
-#include "Timetable/VTTimetableResultListStandIn.h"
+#include "Timetable/VTTimetableResultListViewController.h"
 #include "Timetable/VTTimetableTopViewController.h"
 #include "View/ScreenImage.h"
 #include "View/VTToast.h"
@@ -195,7 +195,7 @@ TEST_F(TimetableTopTest, ColdLaunchReopensTheLastTimetableOverTheTopScreen) {
   VTAppDelegate& d = launchWithoutGuides();
   ASSERT_TRUE(runScript("wait 0.6"));
   EXPECT_EQ(d.tabViewController()->selectedIndex(), 1);
-  auto* list = dynamic_cast<VTTimetableResultListStandIn*>(navigation(1).topViewController());
+  auto* list = dynamic_cast<VTTimetableResultListViewController*>(navigation(1).topViewController());
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(navigation(1).viewControllers().size(), 2u);
   EXPECT_EQ(list->result()["tag"].string(), "train");
