@@ -88,7 +88,9 @@ std::string pinnedBusReply() {
                      R"("line":{"name":{"~T":"都01"}},"timetableDirectionWeekList":{"timetableDirectionWeek":[)"
                      R"({"weekPattern":{"~T":"平日"},"direction":{"name":{"~T":"新橋駅前行"}}},)"
                      R"({"weekPattern":{"~T":"土曜"},"direction":{"name":{"~T":"新橋駅前行"}}}]}},)"
-                     R"("timetableList":{"timetable":[{"timetableInfo":{"weekPattern":{"~T":"土曜"}},)"
+                     R"("timetableList":{"timetable":[{"timetableInfo":{"weekPattern":{"~T":"土曜"},)"
+                     R"("stationFrom":{"name":{"~T":"渋谷駅前"}},"line":{"name":{"~T":"都01"}},)"
+                     R"("direction":{"name":{"~T":"新橋駅前行"}}},)"
                      R"("boundForList":{"boundFor":[{"shortName":{"~T":"無印"},"longName":{"~T":"新橋駅前行"}},)"
                      R"({"shortName":{"~T":"六"},"longName":{"~T":"六本木ヒルズ行"}}]},)"
                      R"("signRemarkList":{"signRemark":[{"code":{"~T":"1"},"longName":{"~T":"ノンステップ"}},)"
@@ -441,6 +443,47 @@ TEST_F(TimetableListTest, BusListShowsFullDestinationsAndSignsAndOpensTheOneBusV
   EXPECT_EQ(screen->messageText(), "運行するバスはありません");
   screen->tableViewDidSelectRowAtIndexPath(*screen->tableView(), ui::IndexPath(0, 0));
   EXPECT_EQ(navigation(2).topViewController(), screen);
+}
+
+TEST_F(TimetableListTest, BusTimetableMailedSavedAndReopenedByAColdLaunch) {
+  gateway.onFunction("500", [](const gateway::Request&, gateway::LocalGateway&) {
+    return gateway::Response::json(pinnedBusReply());
+  });
+  launchWithoutGuides();
+  List* screen = openList(2, busstop());
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->selectedSegment(), 1);
+  EXPECT_EQ(screen->directionLabel()->text(), "新橋駅前行");
+
+  // The mail names each bus's full destination.
+  screen->pushToolBarButton(List::kShareTag);
+  ASSERT_TRUE(runScript("wait 0.5\ntap \"メールで送る\"\nwait 1"));
+  auto* composer = dynamic_cast<svc::MailComposeViewController*>(presented());
+  ASSERT_NE(composer, nullptr);
+  EXPECT_EQ(composer->message().subject, "渋谷駅前 [都01] 新橋駅前行");
+  EXPECT_NE(composer->message().body.find("6:05 新橋駅前行"), std::string::npos) << composer->message().body;
+  EXPECT_NE(composer->message().body.find("6:40 六本木ヒルズ行"), std::string::npos);
+  composer->send();
+  base::RunLoop::main().advance(1);
+
+  screen->pushToolBarButton(List::kSaveTag);
+  EXPECT_EQ(toastText(), "時刻表を保存しました");
+  VTMyDataListViewController& drawer = *container(2).myDataViewController();
+  drawer.reloadData();
+  ASSERT_EQ(drawer.savedEntries().size(), 1u);
+  EXPECT_EQ(drawer.savedEntries().front()->valueForKey("busstopName").text(), "渋谷駅前");
+
+  const base::Value params = screen->params().clone();
+  const int requests = gateway.requestCount("500");
+  launchWithoutGuides();
+  ASSERT_TRUE(runScript("wait 1"));
+  EXPECT_EQ(app->tabViewController()->selectedIndex(), 2);
+  List* reopened = list(2);
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->params(), params);
+  EXPECT_EQ(gateway.requestCount("500"), requests);
+  EXPECT_EQ(rows(*reopened).size(), 3u);
+  EXPECT_EQ(VTResumeKey::read(), std::optional<std::string>(VTResumeKey::kBusTimeTableResult));
 }
 
 TEST_F(TimetableListTest, Screenshots) {
