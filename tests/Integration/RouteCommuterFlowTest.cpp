@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "Base/Json.h"
+#include "Classes/RouteDetail/RouteDetailTestSupport.h"
 #include "Model/VTMyDataManager.h"
 #include "Personal/VTSettingTransitViewController.h"
 #include "Render/Renderer.h"
@@ -83,7 +85,22 @@ TEST_F(RouteCommuterFlowTest, ARegisteredRouteIsTheSettingsPassAndTheNextSearchS
   EXPECT_EQ(lastSent()["CS"].text(), key);
 }
 
+// 東京 to 新宿 by way of 品川, with an advised route by way of 池袋.
+std::string passWithAdvice() {
+  using namespace rd;
+  base::Value r = route(base::Value::array({leg("1", "JR山手線", point("東京", "20001", "09:00"),
+                                                 point("新宿", "20015", "09:30"))}));
+  r.set("commuterFareList", base::json::parse(R"([
+    {"~A":{"type":"business"},"commuterRegistKey":{"~T":"00004E2100014E2700014E2F"},
+     "commuterFare":[{"term":{"~T":"1ヶ月"},"fare":{"~T":"9870"}},{"term":{"~T":"3ヶ月"},"fare":{"~T":"28130"}},
+                     {"term":{"~T":"6ヶ月"},"fare":{"~T":"123456"}}],
+     "commuterAdviceList":{"commuterAdvice":[{"comment":{"~T":"池袋経由の定期券なら、山手線の内回りと外回りのどちらでも乗れます。"}}]}},
+    {"~A":{"type":"highSchool"},"commuterFare":[{"term":{"~T":"1ヶ月"},"fare":{"~T":"5000"}}]}])"));
+  return base::json::write(document(base::Value::array({std::move(r)})));
+}
+
 TEST_F(RouteCommuterFlowTest, Screenshot) {
+  pin(gateway::Response::json(passWithAdvice()));
   sim::installRenderer();
   ScreenImage::setSnapshotter([](ui::View& v, double s) { return render::Renderer::snapshot(v, s); });
   const char* dir = std::getenv("VT_SCREENSHOT_DIR");
