@@ -1,6 +1,7 @@
 #include "RouteSearch/VTRouteListInfoView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Common/Money.h"
 #include "Model/VTMyDataManager.h"
@@ -83,13 +84,21 @@ void VTRouteListInfoView::refresh() {
   setNeedsDisplay();
 }
 
-void VTRouteListInfoView::drawRect(ui::GraphicsContext& ctx, const ui::Rect&) {
+void VTRouteListInfoView::drawRect(ui::GraphicsContext& ctx, const ui::Rect& rect) {
   const double w = routeWidth_;
+  if (w <= 0) return;
   const double h = bounds().height();
   const ui::Font font = textFont();
   const ui::TextStyle style = VTRouteListTextStyle(font, ui::Color::white(), ui::TextAlignment::Left, ui::LineBreakMode::TruncateTail);
   auto card = ui::Image::imageNamed("oth_a_49.png");
-  for (std::size_t i = 0; i < summaries_.size(); ++i) {
+  // Only the cards of the columns the area meets: the panel spans every
+  // group while a few are on screen, and it is drawn at every frame of a
+  // scroll. The card to their left comes too: its commuter mark may reach
+  // past its own column.
+  const double firstColumn = std::max(0.0, std::floor(rect.minX() / w) - 1);
+  const double lastColumn = std::floor(rect.maxX() / w);
+  for (std::size_t i = static_cast<std::size_t>(firstColumn); i < summaries_.size(); ++i) {
+    if (static_cast<double>(i) > lastColumn) break;
     const Summary& s = summaries_[i];
     const double x = static_cast<double>(i) * w;
     ctx.drawImageInRect(*card, ui::Rect(x + 2, 0, w - 4, h - 10));

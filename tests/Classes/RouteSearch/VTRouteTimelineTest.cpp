@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -319,6 +320,29 @@ TEST_F(Timeline, SummaryFaresWithTheCommuterPassAndTheTimeText) {
   auto list = open(document({r, simple(8, 0, 8, 45, 1)}));
   EXPECT_EQ(list->infoContentView()->summaries().size(), 2u);
   VTMyDataManager::sharedManager().setCommuterSetting(false);
+}
+
+TEST_F(Timeline, TheSummaryPanelDrawsTheCardsAroundTheAreaAskedFor) {
+  std::vector<Route> routes;
+  for (int i = 0; i < 12; ++i) routes.push_back(simple(8, i, 8, 30 + i, i));
+  auto list = open(document(routes));
+  VTRouteListInfoView& panel = *list->infoContentView();
+  // The columns whose card texts were drawn for an area of the panel.
+  auto columns = [&panel](const ui::Rect& area) {
+    std::set<int> out;
+    for (auto& tile : ui::drawTiles(panel, area)) {
+      for (const auto& t : tile.context.texts()) out.insert(static_cast<int>(t.rect.x() / 100));
+    }
+    return out;
+  };
+  std::set<int> all;
+  for (int i = 0; i < 12; ++i) all.insert(i);
+  EXPECT_EQ(columns(panel.bounds()), all);
+  // Columns 4 to 6 meet the area; column 3 comes too, for its commuter mark
+  // that may reach past its card.
+  EXPECT_EQ(columns(ui::Rect(450, 0, 200, 75)), (std::set<int>{3, 4, 5, 6}));
+  EXPECT_EQ(columns(ui::Rect(0, 0, 50, 75)), (std::set<int>{0}));
+  EXPECT_EQ(columns(ui::Rect(1150, 0, 50, 75)), (std::set<int>{10, 11}));
 }
 
 TEST_F(Timeline, ZoomWidensTheNumbersAndGrowsTheHourStrip) {
