@@ -20,6 +20,8 @@ class VTAccountDetailViewController : public ui::ViewController,
                                       public ui::TableViewDataSource,
                                       public ui::TableViewDelegate {
  public:
+  // The title its openers give it.
+  static constexpr const char* kTitle = "Twitterアカウント";
   static constexpr const char* kNoAccountText = "iOSの設定>Twitterでサインインしてください";
 
   void loadView() override;

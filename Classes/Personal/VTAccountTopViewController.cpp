@@ -43,7 +43,7 @@ void VTAccountTopViewController::tableViewDidSelectRowAtIndexPath(ui::TableView&
 
 void VTAccountTopViewController::prepareForSegue(ui::StoryboardSegue& segue, const std::any&) {
   if (auto* detail = dynamic_cast<VTAccountDetailViewController*>(segue.destinationViewController())) {
-    detail->setTitle("Twitterアカウント");
+    detail->setTitle(VTAccountDetailViewController::kTitle);
     detail->setSelectSNS("Twitter");
   }
 }

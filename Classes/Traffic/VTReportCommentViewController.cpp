@@ -3,10 +3,12 @@
 #include "Base/Text.h"
 #include "Common/VTSystemVersion.h"
 #include "Model/VTAccountVeloraManager.h"
-#include "Traffic/VTAccountDetailViewControllerStandIn.h"
+#include "Personal/VTAccountDetailViewController.h"
+#include "Personal/VTSettingsStoryboard.h"
 #include "Traffic/VTTrafficStyle.h"
 #include "Traffic/VTTwitterManager.h"
 #include "UI/NavigationController.h"
+#include "UI/Storyboard.h"
 #include "View/VTNavigationBar.h"
 #include "View/VTStyle.h"
 #include "View/VTToast.h"
@@ -132,10 +134,14 @@ void VTReportCommentViewController::viewDidAppear(bool) {
 
 void VTReportCommentViewController::openAccountScreen() {
   isTwitterDetailView_ = true;
-  auto account = std::make_shared<VTAccountDetailViewControllerStandIn>();
+  auto storyboard = ui::Storyboard::storyboardWithName(VTSettingsStoryboard::kName);
+  auto account = std::dynamic_pointer_cast<VTAccountDetailViewController>(
+      storyboard ? storyboard->instantiateViewControllerWithIdentifier(VTSettingsStoryboard::kAccountDetail) : nullptr);
+  if (!account) return;
   account->setIsModal(true);
+  account->setTitle(VTAccountDetailViewController::kTitle);
   auto nav = std::make_shared<ui::NavigationController>(account);
-  nav->setTitle(VTAccountDetailViewControllerStandIn::kTitle);
+  nav->setTitle(VTAccountDetailViewController::kTitle);
   presentViewController(nav, true);
 }
 

@@ -114,8 +114,8 @@ void VTReportDetailViewController::viewDidLoad() {
     statusView_->addSubview(label);
   }
 
-  // The reporter.
-  const double y2 = y1 + c.height + 82;
+  // The reporter, below the whole balloon (it ends at hc + 107 in the status view).
+  const double y2 = y1 + c.height + 107;
   userView_->setFrame(ui::Rect(0, y2, 320, 70));
   taggedImage(*userView_, 4, userView_->bounds(), ui::Image::imageNamed("btn_a_69_1")->stretchableImage(0, 10));
   auto icon = taggedImage(*userView_, 1, ui::Rect(16, 13, 44, 44), r.getIconImage());

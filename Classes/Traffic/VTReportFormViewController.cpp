@@ -4,7 +4,8 @@
 #include "Model/VTAccountVeloraManager.h"
 #include "Model/VTTrafficLineRow.h"
 #include "Network/VTNetworkManager.h"
-#include "Traffic/VTAccountDetailViewControllerStandIn.h"
+#include "Personal/VTAccountDetailViewController.h"
+#include "Personal/VTSettingsStoryboard.h"
 #include "Traffic/VTReportCommentViewController.h"
 #include "Traffic/VTReportDirectionViewController.h"
 #include "Traffic/VTReportMessageText.h"
@@ -252,8 +253,12 @@ std::optional<ui::IndexPath> VTReportFormViewController::tableViewWillSelectRowA
 void VTReportFormViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath) {
   table.deselectRowAtIndexPath(indexPath, true);
   if (indexPath.section == 1) {
-    auto account = std::make_shared<VTAccountDetailViewControllerStandIn>();
-    if (navigationController()) navigationController()->pushViewController(account, true);
+    auto storyboard = ui::Storyboard::storyboardWithName(VTSettingsStoryboard::kName);
+    auto account = std::dynamic_pointer_cast<VTAccountDetailViewController>(
+        storyboard ? storyboard->instantiateViewControllerWithIdentifier(VTSettingsStoryboard::kAccountDetail) : nullptr);
+    if (!account || !navigationController()) return;
+    account->setTitle(VTAccountDetailViewController::kTitle);
+    navigationController()->pushViewController(account, true);
   } else if (indexPath.row == kCongestionRow) {
     performSegueWithIdentifier(VTTrafficStoryboard::kToSelectStatusSegue, std::string(VTCongestionStatusList::kPlistKey));
   } else if (indexPath.row == kOperationRow) {

@@ -10,8 +10,8 @@
 #include "Network/VTNetworkManager.h"
 #include "Personal/VTGuideFunction.h"
 #include "Personal/VTGuideViewController.h"
+#include "Place/VTSearchNearStationManager.h"
 #include "Traffic/VTReportCountDocument.h"
-#include "Traffic/VTSearchNearStationManagerStandIn.h"
 #include "Traffic/VTServiceStatusDocument.h"
 #include "Traffic/VTTrafficData.h"
 #include "Traffic/VTTrafficDetailViewController.h"
@@ -201,7 +201,10 @@ void VTTrafficTopViewController::didUpdateLocations(svc::LocationManager& manage
   if (locations.empty() || ignoresLocation(manager)) return;
   manager.stopUpdatingLocation();
   const svc::LocationCoordinate2D c = locations.back().coordinate();
-  nearLines_ = VTSearchNearStationManagerStandIn::searchLineIdLoction(c.latitude, c.longitude, kNearStationCount);
+  // Listed in the finder's key order, which then serves cells, taps and edits alike.
+  const std::map<std::string, std::string> lines =
+      VTSearchNearStationManager::sharedManager().searchLineIdLoction(c, kNearStationCount);
+  nearLines_.assign(lines.begin(), lines.end());
   isLocation_ = true;
   tableView_->reloadData();
 }

@@ -9,6 +9,7 @@
 #include "Base/Json.h"
 #include "Model/VTAccountVeloraManager.h"
 #include "Model/VTMyDataManager.h"
+#include "Personal/VTAccountDetailViewController.h"
 #include "Model/VTTrafficBookmarkRecord.h"
 #include "Services/LocationControl.h"
 #include "SocialRoutes.h"
@@ -204,6 +205,72 @@ TEST_F(StatusTabTest, ALineWithItsAnnouncementsAndReportsAndALike) {
   EXPECT_FALSE(button->isEnabled());
   EXPECT_EQ(dynamic_cast<ui::Label*>(reportDetail->likeButtonView()->viewWithTag(4))->text(), "9");
   EXPECT_EQ(dynamic_cast<ui::Label*>(reportDetail->statusView()->viewWithTag(5))->text(), " 人身事故の影響で止まっています");
+}
+
+// The report detail stacks its parts without overlap: the balloon of the
+// comment ends where the status part does, the reporter follows it and the
+// like bar follows the reporter, however many lines the texts take.
+TEST_F(StatusTabTest, TheReportDetailStacksItsPartsBelowTheWholeBalloon) {
+  openTab();
+  const std::string head = "山手線 外回り 渋谷付近 混雑状況:座れない 運行状況:平常運転 ";
+  const std::string tail = " #velora_r #e00001001";
+  const std::string longComment = std::string(30, 'x') +
+                                  " 長いコメントは何行にもわたって折り返されて表示されますので吹き出しも高くなります。"
+                                  "改札の外まで列が続いていて、次の電車にも乗れそうにありません。";
+  struct Case {
+    std::string comment;
+    std::string userScreenName;
+    std::string shown;
+  } cases[] = {
+      {"ホームが混雑", "velora_user", " ホームが混雑"},
+      {longComment, "velora_user", " " + longComment},
+      {"", "ゲスト", VTTrafficDetailViewController::kGuestComment},
+      {"", "velora_user", VTTrafficDetailViewController::kNoComment},
+  };
+  double oneLine = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.comment);
+    auto record = VTReportCellData::initWithDictionary(
+        base::Value::dictionary({{"message", head + c.comment + tail},
+                                 {"statusId", "77"},
+                                 {"userScreenName", c.userScreenName},
+                                 {"userName", ""},
+                                 {"createdAt", 1450137900000LL},
+                                 {"like", 1}}));
+    ASSERT_TRUE(record);
+    auto screen = std::make_shared<VTReportDetailViewController>();
+    screen->setVTReportCellData(record);
+    nav().pushViewController(screen, false);
+    settle();
+    ui::View& detail = *screen->detailView();
+    ui::View& status = *screen->statusView();
+    ui::View& user = *screen->userView();
+    ui::View& like = *screen->likeButtonView();
+    auto* comment = dynamic_cast<ui::Label*>(status.viewWithTag(5));
+    ui::View* balloon = status.viewWithTag(6);
+    ASSERT_TRUE(comment && balloon);
+    EXPECT_EQ(comment->text(), c.shown);
+    const double hc = comment->frame().size.height;
+    EXPECT_GT(hc, 0);
+    if (oneLine == 0) oneLine = hc;
+    if (c.comment == longComment) {
+      EXPECT_GT(hc, 2 * oneLine) << "the long comment wraps";
+    }
+
+    const double y1 = detail.frame().maxY();
+    EXPECT_EQ(status.frame(), ui::Rect(0, y1, 320, hc + 107));
+    EXPECT_EQ(comment->frame().origin, ui::Point(16, 82));
+    EXPECT_EQ(balloon->frame(), ui::Rect(0, 69, 320, hc + 38));
+    EXPECT_EQ(y1 + balloon->frame().maxY(), status.frame().maxY()) << "the balloon ends the status part";
+    EXPECT_EQ(user.frame(), ui::Rect(0, y1 + hc + 107, 320, 70));
+    EXPECT_EQ(like.frame(), ui::Rect(0, user.frame().maxY(), 320, 49));
+    // What the reporter part covers of the balloon, seen from the window: nothing.
+    const ui::Rect balloonOnScreen = balloon->convertRect(balloon->bounds(), nullptr);
+    const ui::Rect userOnScreen = user.convertRect(user.bounds(), nullptr);
+    EXPECT_LE(balloonOnScreen.maxY(), userOnScreen.origin.y);
+    nav().popViewController(false);
+    settle();
+  }
 }
 
 TEST_F(StatusTabTest, ReportIconsComeOverHttpOnceAndOnlyToTheRowThatShowsThem) {
@@ -418,6 +485,67 @@ TEST_F(StatusTabTest, AGuestReportWithBothStatusesClearedCannotBeSent) {
   EXPECT_EQ(gateway.traffic().reports("00001001")[0].userScreenName, "ゲスト");
   EXPECT_NE(gateway.traffic().reports("00001001")[0].message.find("運行状況:運転見合わせ"), std::string::npos);
   EXPECT_FALSE(VTAccountVeloraManager::sharedManager().hasReporterName());
+}
+
+// The account choice of the settings, opened from the report flow: pushed by
+// the form's sharing row, presented with a close button by the comment
+// editor when the device has accounts but none is chosen.
+TEST_F(StatusTabTest, TheFormAndTheCommentEditorOpenTheSettingsAccountChoice) {
+  svc::AccountStore().addAccount(svc::kAccountTypeIdentifierTwitter, "velora_user",
+                                 {"velora-consumer", "c-secret", "1234-token", "t-secret"});
+  svc::LocationProvider::setFixed(kTokyoLat, kTokyoLon);
+  VTTrafficTopViewController& top = openTab();
+  ASSERT_TRUE(runUntil([&] { return !top.nearLines().empty(); }));
+  top.tableViewDidSelectRowAtIndexPath(*top.tableView(),
+                                       {VTTrafficTopViewController::kNearSection, nearRow(top, "00001001")});
+  settle();
+  front<VTTrafficDetailViewController>()->pushReportButton();
+  settle();
+  auto* stations = front<VTReportSelectStationViewController>();
+  stations->tableViewDidSelectRowAtIndexPath(*stations->stationView(), {0, 0});
+  settle();
+  auto* directions = front<VTReportDirectionViewController>();
+  directions->tableViewDidSelectRowAtIndexPath(*directions->directionView(), {0, 1});
+  settle();
+  auto* form = front<VTReportFormViewController>();
+  ASSERT_NE(form, nullptr);
+
+  // The comment editor finds no chosen account and asks for one.
+  ASSERT_TRUE(tap(VTReportFormViewController::kCommentPlaceholder));
+  auto* composer = dynamic_cast<VTReportCommentViewController*>(presented());
+  ASSERT_NE(composer, nullptr);
+  settle();
+  auto* modal = dynamic_cast<ui::NavigationController*>(composer->presentedViewController());
+  ASSERT_NE(modal, nullptr);
+  EXPECT_EQ(modal->title(), VTAccountDetailViewController::kTitle);
+  auto* choice = dynamic_cast<VTAccountDetailViewController*>(modal->topViewController());
+  ASSERT_NE(choice, nullptr);
+  ASSERT_TRUE(runUntil([&] { return !choice->isLoading(); }));
+  ASSERT_NE(choice->navigationItem().leftBarButtonItem(), nullptr);
+  EXPECT_EQ(choice->navigationItem().leftBarButtonItem()->title(), "閉じる");
+  ASSERT_TRUE(tapRow(*choice->tableView(), "@velora_user"));
+  EXPECT_FALSE(VTTwitterManager::sharedManager().identiferForTwitterAccount().value_or("").empty());
+  ASSERT_TRUE(tap("閉じる"));
+  EXPECT_EQ(composer->presentedViewController(), nullptr);
+  EXPECT_EQ(composer->titleLabel2()->text(), "@velora_user") << "the chosen account, once back";
+  composer->cancelButton();
+  settle();
+  ASSERT_EQ(presented(), nullptr);
+
+  // The form's sharing row pushes the same choice, without a close button.
+  ASSERT_TRUE(tapRow(*form->statusTableView(), "Twitterで共有"));
+  auto* pushed = front<VTAccountDetailViewController>();
+  ASSERT_NE(pushed, nullptr);
+  EXPECT_EQ(pushed->title(), VTAccountDetailViewController::kTitle);
+  EXPECT_EQ(pushed->navigationItem().leftBarButtonItem(), nullptr);
+  ASSERT_TRUE(runUntil([&] { return !pushed->isLoading(); }));
+  // A tap on the chosen account clears the choice; back on the form, sharing is off.
+  ASSERT_TRUE(tapRow(*pushed->tableView(), "@velora_user"));
+  EXPECT_EQ(VTTwitterManager::sharedManager().identiferForTwitterAccount().value_or(""), "");
+  nav().popViewController(false);
+  settle();
+  EXPECT_EQ(front<VTReportFormViewController>(), form);
+  ASSERT_TRUE(runUntil([&] { return form->twitterState() == VTReportFormViewController::kNotSharing; }));
 }
 
 TEST_F(StatusTabTest, ALocationFailureIsToldOnceAFetchAndALaterFixStillFillsTheNearLines) {
