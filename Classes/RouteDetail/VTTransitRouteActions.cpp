@@ -24,6 +24,10 @@
 #include "RouteSearch/VTTransitResultController.h"
 #include "RouteSearch/VTTransitViewController.h"
 #include "Services/URLOpener.h"
+#include "Traffic/VTReportDirectionViewController.h"
+#include "Traffic/VTTrafficStoryboard.h"
+#include "UI/NavigationController.h"
+#include "UI/Storyboard.h"
 #include "UI/Window.h"
 
 namespace {
@@ -115,7 +119,15 @@ void VTTransitRouteViewController::pushStationFunctionId(int functionId, VTTrans
       const base::Value record = stationRecord(rowStation(cell));
       const VTStationRecord station(record);
       if (station.name().empty()) return;
-      VTRouteDetailScreensStandIn::present(*this, "駅の通報", station.name());
+      auto storyboard = ui::Storyboard::storyboardWithName(VTTrafficStoryboard::kReportName);
+      auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(
+          storyboard ? storyboard->instantiateViewControllerWithIdentifier(VTTrafficStoryboard::kDirectionNavi)
+                     : nullptr);
+      auto* direction =
+          navigation ? dynamic_cast<VTReportDirectionViewController*>(navigation->topViewController()) : nullptr;
+      if (!direction) return;
+      direction->setStation(station.name(), true);
+      presentViewController(navigation, true);
       return;
     }
     default:

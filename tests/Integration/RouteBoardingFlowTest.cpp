@@ -16,6 +16,7 @@
 #include "RouteDetail/VTTransitStationCell.h"
 #include "RouteResultSupport.h"
 #include "Sim/Simulator.h"
+#include "Traffic/VTReportDirectionViewController.h"
 #include "UI/AlertView.h"
 #include "View/ScreenImage.h"
 
@@ -49,8 +50,9 @@ class RouteBoardingFlowTest : public RouteResult {
     RouteResult::TearDown();
   }
   VTTransitRouteViewController& page() { return *screen->routeViewControllers().at(0); }
-  // Opens the departure row's drawer and presses its boarding function.
-  VTTransitBoardViewController* openBoarding() {
+  // Opens the departure row's drawer and presses one of its functions; the
+  // screen it presents.
+  ui::ViewController* pressDepartureFunction(int tag) {
     pin(gateway::Response::json(boardingTrip()));
     screen = search("SF=20001&ST=20015&DT=20250602&TM=0900");
     if (!screen) return nullptr;
@@ -68,12 +70,15 @@ class RouteBoardingFlowTest : public RouteResult {
     auto cell = std::dynamic_pointer_cast<VTTransitStationCell>(table.cellForRowAtIndexPath(ui::IndexPath(0, row)));
     EXPECT_TRUE(cell && cell->isFunctionViewOpened());
     if (!cell) return nullptr;
-    ui::Control* button = cell->functionButton(VTTransitStationCell::kBoardingTag);
+    ui::Control* button = cell->functionButton(tag);
     EXPECT_TRUE(button && button->isEnabled());
     if (!button) return nullptr;
     button->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
     EXPECT_TRUE(runScript("wait 0.6"));
-    return dynamic_cast<VTTransitBoardViewController*>(presented());
+    return presented();
+  }
+  VTTransitBoardViewController* openBoarding() {
+    return dynamic_cast<VTTransitBoardViewController*>(pressDepartureFunction(VTTransitStationCell::kBoardingTag));
   }
   // Taps a car as a finger would.
   void tapCar(VTBoardCarNumberView* car) {
@@ -114,6 +119,22 @@ TEST_F(RouteBoardingFlowTest, TheDrawerOpensTheFormationsAndEachMarkedCarTellsIt
   ASSERT_TRUE(runScript("tap \"閉じる\"; wait 0.3"));
 
   // The bar's close button returns to the route page.
+  ASSERT_TRUE(runScript("tap \"閉じる\"; wait 0.6"));
+  EXPECT_EQ(presented(), nullptr);
+  EXPECT_EQ(screens().size(), 1u);
+}
+
+// The drawer's report function starts the service-status report flow at the
+// station: its lines and directions, closed as a whole by "閉じる".
+TEST_F(RouteBoardingFlowTest, TheDrawersReportStartsTheReportFlowAtThatStation) {
+  auto* navigation = dynamic_cast<ui::NavigationController*>(pressDepartureFunction(VTTransitStationCell::kReportTag));
+  ASSERT_NE(navigation, nullptr);
+  auto* directions = dynamic_cast<VTReportDirectionViewController*>(navigation->topViewController());
+  ASSERT_NE(directions, nullptr);
+  EXPECT_EQ(directions->station(), "東京");
+  EXPECT_TRUE(directions->isModalView());
+  EXPECT_FALSE(directions->directionArray().empty());
+  EXPECT_EQ(ui::AlertView::topAlert(), nullptr) << "東京 has directions to report";
   ASSERT_TRUE(runScript("tap \"閉じる\"; wait 0.6"));
   EXPECT_EQ(presented(), nullptr);
   EXPECT_EQ(screens().size(), 1u);
