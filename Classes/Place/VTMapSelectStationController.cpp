@@ -6,6 +6,7 @@
 #include "Model/VTMyDataManager.h"
 #include "Model/VTPlaceRecord.h"
 #include "Model/VTSQLiteManager.h"
+#include "Place/VTLandmarkEditViewController.h"
 #include "Place/VTPlaceViewController.h"
 #include "Place/VTPolyline.h"
 #include "Place/VTSelectStationController.h"
@@ -68,6 +69,10 @@ void VTMapSelectStationController::buildViews() {
   mapView_->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
   mapView_->setDelegate(this);
   root.addSubview(mapView_);
+
+  mapView_->addGestureRecognizer(std::make_shared<ui::LongPressGestureRecognizer>([this](ui::GestureRecognizer& press) {
+    if (press.state() == ui::GestureRecognizerState::Began) pushLandmark();
+  }));
 
   // The chosen point is always the centre, marked over the map's middle.
   centreMark_ = VTStyle::view(ui::Rect(width / 2 - 10, kMapHeight / 2 - 10, 20, 20), ui::Color::clear());
@@ -293,6 +298,14 @@ void VTMapSelectStationController::pushAddLandmark() {
   } else {
     presentViewController(VTPlaceViewController::navigationAndPlaceViewController(centrePoint(), {}, {}), true);
   }
+}
+
+void VTMapSelectStationController::pushLandmark() {
+  ui::NavigationController* picker = navigationController();
+  if (isStationOnly_ || !picker || picker->presentedViewController()) return;
+  const ui::LocationCoordinate2D centre = mapView_->centerCoordinate();
+  picker->presentViewController(
+      VTLandmarkEditViewController::navigationWithLandmark(stationList_.clone(), {centre.latitude, centre.longitude}), true);
 }
 
 void VTMapSelectStationController::pushSearching() {

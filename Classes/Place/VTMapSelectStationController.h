@@ -4,7 +4,8 @@
 // itself can be taken as a place ("選択") or saved through the place editor
 // ("編集"), once its address is known. The map opens on the caller's
 // coordinate or follows the device's location; a spot search moves it to an
-// address or a place name.
+// address or a place name. A long press on the map opens the landmark editor
+// on the centre (not for a station-only picker).
 #pragma once
 
 #include <memory>
@@ -76,6 +77,8 @@ class VTMapSelectStationController : public ui::ViewController,
   void pushUserLocation();
   void changeStepper();
   void pushInfo();
+  // A long press on the map: the centre as a landmark with the stations listed for it.
+  void pushLandmark();
 
   void viewDidLoad() override;
   void viewWillDisappear(bool animated) override;

@@ -8,13 +8,16 @@
 
 #include "Model/VTMyDataManager.h"
 #include "Model/VTPlaceRecord.h"
+#include "Place/VTLandmarkEditViewController.h"
 #include "Place/VTMapSelectStationController.h"
 #include "Place/VTPlaceNearEditViewController.h"
 #include "Place/VTPlaceViewController.h"
 #include "Place/VTSelectStationController.h"
 #include "Render/Renderer.h"
 #include "ShellSupport.h"
+#include "UI/EventDriver.h"
 #include "UI/Keyboard.h"
+#include "UI/NavigationController.h"
 #include "View/ScreenImage.h"
 #include "View/VTToast.h"
 
@@ -162,4 +165,37 @@ TEST_F(PlacesOnTheMapTest, ASavedPlacesNearestStationIsEdited) {
   ASSERT_NE(edited, nullptr);
   EXPECT_EQ((*edited)["moveName"].string(), "バス");
   EXPECT_EQ((*edited)["moveFare"].string(), "210");
+}
+
+TEST_F(PlacesOnTheMapTest, ALongPressOnTheMapMakesItsCentreALandmarkForTheInput) {
+  launch();
+  installRenderer();
+  VTMapSelectStationController* map = openMap();
+  ASSERT_NE(map, nullptr);
+  ASSERT_GT(map->stationList().size(), 3u);
+  const std::string nearest = map->stationList()[0]["name"].string();
+  ui::EventDriver().longPress(map->mapView()->convertRect(map->mapView()->bounds(), nullptr).center(), 1.0);
+  ASSERT_TRUE(runScript("wait 1"));
+  auto* nav = dynamic_cast<ui::NavigationController*>(picker->presentedViewController());
+  ASSERT_NE(nav, nullptr) << "the picker presents the editor";
+  auto* editor = dynamic_cast<VTLandmarkEditViewController*>(nav->topViewController());
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->landmark()["stationList"].size(), 3u);
+  EXPECT_EQ(editor->landmark()["stationList"][0]["name"].string(), nearest);
+  ASSERT_TRUE(runScript("wait 1\ntap \"東京\"\nwait 1\nscreenshot " + shot("landmark-editor.png")));
+  EXPECT_TRUE(editor->isPanelShown()) << "the station row raises the picker";
+  editor->lowerPanel(0.3);
+  ASSERT_TRUE(runScript("wait 1\ntap \"新規ランドマーク\"\nwait 0.5"));
+  ASSERT_TRUE(editor->nameField().isFirstResponder());
+  editor->nameField().setText("");
+  ASSERT_TRUE(runScript("type \"駅前の時計台\"\nwait 0.5\ntap \"完了\"\nwait 1"));
+
+  ASSERT_EQ(asker->answers.size(), 1u);
+  const base::Value& landmark = asker->answers[0].first;
+  EXPECT_EQ(landmark["name"].string(), "駅前の時計台");
+  EXPECT_EQ(landmark["code"].string(), "-1");
+  EXPECT_EQ(landmark["VN"].string().substr(0, 12), "000000000003");
+  EXPECT_EQ(landmark["VNK"].string(), "徒歩:0;徒歩:0;徒歩:0;");
+  EXPECT_EQ(app->tabViewController()->presentedViewController(), nullptr) << "the picker closed";
+  EXPECT_EQ(VTMyDataManager::sharedManager().getStationHistoryList()[0], landmark);
 }
