@@ -21,6 +21,7 @@
 #include "Services/Geocoder.h"
 #include "Services/LocalNotification.h"
 #include "Timetable/VTBusTimetableViewController.h"
+#include "Timetable/VTTimetableLayouts.h"
 #include "Timetable/VTTimetableViewController.h"
 #include "Traffic/VTTrafficStoryboard.h"
 #include "Traffic/VTTrafficViewController.h"
@@ -62,6 +63,7 @@ bool VTAppDelegate::didFinishLaunchingWithOptions(ui::Application& app, const ba
   VTSettingsStoryboard::registerLayouts();
   VTTransitAlarmViewController::registerLayouts();
   VTTrafficStoryboard::registerLayouts();
+  VTTimetableLayouts::registerLayouts();
 
   tabViewController_ = std::make_shared<VTTabViewController>();
   window_->setRootViewController(tabViewController_);

@@ -1,0 +1,382 @@
+// A departure of a station timetable through the real application and the
+// local gateway, on the virtual clock: its detail counts down to the
+// departure, hands it to the route-search input, opens the train's stops
+// ("315"), a coupled train and back; a bus's stops ("515"). Screenshots go
+// to $VT_SCREENSHOT_DIR when set, else a temporary folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <mutex>
+
+#include "Base/Calendar.h"
+#include "Base/Json.h"
+#include "Common/AddFormatter.h"
+#include "Engine.h"
+#include "EngineRoutes.h"
+#include "LocalGateway.h"
+#include "Base/UserDefaults.h"
+#include "Model/VTRouteDocument.h"
+#include "Personal/VTGuideFunction.h"
+#include "Render/Renderer.h"
+#include "ShellSupport.h"
+#include "Timetable/VTTimetableAlermViewController.h"
+#include "Timetable/VTTimetableResultInfoViewController.h"
+#include "Timetable/VTTimetableTrainViewController.h"
+#include "UI/AlertView.h"
+#include "UI/NavigationController.h"
+#include "UI/Nib.h"
+#include "View/ScreenImage.h"
+#include "View/VTToast.h"
+
+namespace {
+
+using Doc = VTRouteDocument;
+
+base::Value engineReply(const std::string& fc, const gateway::engine::Params& params) {
+  auto body = gateway::engine::Engine::shared(gateway::defaultTimetablePath())->answer(fc, params);
+  return base::json::parse(body.value_or(""));
+}
+
+base::Date at(int y, int mo, int d, int h, int mi, int s = 0) { return base::calendar::dateFrom(y, mo, d, h, mi, s); }
+
+// Two trains running together from 東京 to 新横浜, where A goes on to 熱海 and B to 八王子.
+const char* kTrainA = R"({"trainDoc":{"~A":{"status":"0"},"lineTimetable":{
+  "timetableLineInfoList":{"timetableLineInfo":[{"timetableStationInfoList":{"timetableStationInfo":[
+    {"~A":{"groupId":"0"},"station":{"stationName":{"~T":"東京"}}},{"~A":{"groupId":"1"},"station":{"stationName":{"~T":"品川"}}},
+    {"~A":{"groupId":"2"},"station":{"stationName":{"~T":"新横浜"}}},{"~A":{"groupId":"3"},"station":{"stationName":{"~T":"小田原"}}},
+    {"~A":{"groupId":"4"},"station":{"stationName":{"~T":"熱海"}}}]}}]},
+  "timetableTrainDataList":{"timetableTrainData":[{"kind":{"~T":"快速"},"trainGo":{"~T":"7"},"boundFor":{"~T":"熱海"},
+    "annexationTrain":[{"trainTimetableKey":{"~T":"B"},"stationFrom":{"stationName":{"~T":"東京"}},"stationTo":{"stationName":{"~T":"新横浜"}}}],
+    "timetableTrainStationInfo":[
+    {"~A":{"groupId":"0"},"arrivalDepartureTime":[{"~A":{"type":"departure"},"time":{"hour":{"~T":"10"},"min":{"~T":"0"}},"platformNumber":{"~T":"9"}}]},
+    {"~A":{"groupId":"1"},"arrivalDepartureTime":[{"~A":{"type":"arrival"},"time":{"hour":{"~T":"10"},"min":{"~T":"7"}}},{"~A":{"type":"departure"},"time":{"hour":{"~T":"10"},"min":{"~T":"8"}}}]},
+    {"~A":{"groupId":"2"},"arrivalDepartureTime":[{"~A":{"type":"arrival"},"time":{"hour":{"~T":"10"},"min":{"~T":"18"}}},{"~A":{"type":"departure"},"time":{"hour":{"~T":"10"},"min":{"~T":"20"}}}]},
+    {"~A":{"groupId":"3","type":"skip"},"arrivalDepartureTime":[]},
+    {"~A":{"groupId":"4"},"arrivalDepartureTime":[{"~A":{"type":"arrival"},"time":{"hour":{"~T":"11"},"min":{"~T":"5"}}}]}]}]}}}})";
+const char* kTrainB = R"({"trainDoc":{"~A":{"status":"0"},"lineTimetable":{
+  "timetableLineInfoList":{"timetableLineInfo":[{"timetableStationInfoList":{"timetableStationInfo":[
+    {"~A":{"groupId":"0"},"station":{"stationName":{"~T":"東京"}}},{"~A":{"groupId":"1"},"station":{"stationName":{"~T":"品川"}}},
+    {"~A":{"groupId":"2"},"station":{"stationName":{"~T":"新横浜"}}},{"~A":{"groupId":"3"},"station":{"stationName":{"~T":"町田"}}},
+    {"~A":{"groupId":"4"},"station":{"stationName":{"~T":"八王子"}}}]}}]},
+  "timetableTrainDataList":{"timetableTrainData":[{"kind":{"~T":"快速"},"trainGo":{"~T":"1007"},
+    "annexationTrain":[{"trainTimetableKey":{"~T":"A"},"stationFrom":{"stationName":{"~T":"東京"}},"stationTo":{"stationName":{"~T":"新横浜"}}}],
+    "timetableTrainStationInfo":[
+    {"~A":{"groupId":"0"},"arrivalDepartureTime":[{"~A":{"type":"departure"},"time":{"hour":{"~T":"10"},"min":{"~T":"0"}}}]},
+    {"~A":{"groupId":"1"},"arrivalDepartureTime":[{"~A":{"type":"arrival"},"time":{"hour":{"~T":"10"},"min":{"~T":"7"}}},{"~A":{"type":"departure"},"time":{"hour":{"~T":"10"},"min":{"~T":"8"}}}]},
+    {"~A":{"groupId":"2"},"arrivalDepartureTime":[{"~A":{"type":"arrival"},"time":{"hour":{"~T":"10"},"min":{"~T":"18"}}},{"~A":{"type":"departure"},"time":{"hour":{"~T":"10"},"min":{"~T":"22"}}}]},
+    {"~A":{"groupId":"3"},"arrivalDepartureTime":[{"~A":{"type":"arrival"},"time":{"hour":{"~T":"10"},"min":{"~T":"40"}}},{"~A":{"type":"departure"},"time":{"hour":{"~T":"10"},"min":{"~T":"41"}}}]},
+    {"~A":{"groupId":"4"},"arrivalDepartureTime":[{"~A":{"type":"arrival"},"time":{"hour":{"~T":"11"},"min":{"~T":"2"}}}]}]}]}}}})";
+
+class TimetableDepartureTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    sim::installRenderer();
+    ScreenImage::setSnapshotter([](ui::View& v, double s) { return render::Renderer::snapshot(v, s); });
+    const char* dir = std::getenv("VT_SCREENSHOT_DIR");
+    folder = dir && *dir ? dir : base::Paths::join(base::Paths::tmp(), "shots");
+    gateway.onFunction("315", [this](const gateway::Request& request, gateway::LocalGateway&) {
+      gateway::engine::Params p;
+      for (const auto& [k, v] : request.params) p.emplace(k, v);
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        trainRequests_.push_back(p);
+      }
+      const std::string tx = request.param("TX");
+      if (tx == "A") return gateway::Response::json(kTrainA);
+      if (tx == "B") return gateway::Response::json(kTrainB);
+      auto body = gateway::engine::Engine::shared(gateway::defaultTimetablePath())->answer("315", p);
+      return gateway::Response::json(body.value_or(""));
+    });
+  }
+  // A launch past the first one: no guides over the tabs.
+  VTAppDelegate& launchWithoutGuides() {
+    base::UserDefaults& defaults = base::UserDefaults::standard();
+    defaults.set(VTAppDelegate::kFirstLaunchKey, base::Value(true));
+    defaults.set(VTGuideFunction::kTimetable, base::Value(false));
+    defaults.set(VTGuideFunction::kBusTimetable, base::Value(false));
+    return launch();
+  }
+  std::string shot(const std::string& name) { return base::Paths::join(folder, name); }
+  std::vector<gateway::engine::Params> trainRequests() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return trainRequests_;
+  }
+  ui::NavigationController& trainStack(VTAppDelegate& d) {
+    d.TopAndSelect(1);
+    base::RunLoop::main().drain();
+    return *d.timetableViewController()->navigation();
+  }
+  template <typename T>
+  static T* top(ui::NavigationController& nav) {
+    return dynamic_cast<T*>(nav.topViewController());
+  }
+  static bool gridBuilt(ui::NavigationController& nav) {
+    auto* screen = top<VTTimetableOneRunViewController>(nav);
+    return screen && screen->stopColumn();
+  }
+  // Taps the middle of a view, as a finger would.
+  static bool tapView(ui::View& view) {
+    const ui::Rect r = view.convertRect(view.bounds(), nullptr);
+    return runScript("tap " + std::to_string(static_cast<int>(r.midX())) + " " +
+                     std::to_string(static_cast<int>(r.midY())));
+  }
+
+  // Answers the alert on screen with its button of that title.
+  static void pressAlertButton(const std::string& title) {
+    ASSERT_TRUE(runScript("wait 0.3"));
+    ui::AlertView* alert = ui::AlertView::topAlert();
+    ASSERT_TRUE(alert);
+    ASSERT_TRUE(alert->tapButtonWithTitle(title)) << title;
+    base::RunLoop::main().drain();
+  }
+
+  std::string folder;
+  std::mutex mutex_;
+  std::vector<gateway::engine::Params> trainRequests_;
+};
+
+// The weekday timetable of 東京 on its first line and direction, as the
+// timetable list holds it, made for Wednesday 16 December 2026.
+struct StationTimetable {
+  std::string code;
+  base::Value params;
+  base::Value reply;
+  const base::Value& weekday() const { return *Doc::nodes(Doc::trainDoc(reply)["timetableList"]["timetable"]).front(); }
+};
+
+StationTimetable tokyoTimetable() {
+  const base::Value directions = engineReply("301", {{"SF", "東京"}});
+  const auto& info = Doc::nodes(Doc::trainDoc(directions)["timetableStationInfoList"]["timetableStationInfo"]);
+  const base::Value& line = *Doc::nodes((*info.front())["lineStationInfoList"]["lineStationInfo"]).front();
+  const std::string direction = Doc::attrText(*Doc::nodes(line["direction"]).front(), "code");
+  const std::string code = Doc::attrText((*info.front())["station"], "code");
+  StationTimetable t;
+  t.code = code;
+  t.params = base::Value::dictionary({{"FC", "300"}, {"SF", code}, {"D", direction}, {"DT", "20261216"}});
+  t.reply = engineReply("300", {{"SF", code}, {"D", direction}, {"DT", "20261216"}});
+  return t;
+}
+
+}  // namespace
+
+TEST_F(TimetableDepartureTest, DetailCountsDownHandsOverAndOpensTheTrain) {
+  const StationTimetable timetable = tokyoTimetable();
+  const base::Value& weekday = timetable.weekday();
+  ASSERT_EQ(Doc::text(weekday["timetableInfo"]["weekPattern"]), "平日");
+  // The first train at 10:00 or later.
+  const auto trains = Doc::nodes(weekday["timetableDataList"]["timetableData"]);
+  int index = -1;
+  for (std::size_t i = 0; i < trains.size() && index < 0; ++i) {
+    if (Doc::integer((*trains[i])["stationTo"]["time"]["hour"]) >= 10) index = static_cast<int>(i);
+  }
+  ASSERT_GE(index, 0);
+  const base::Value& train = *trains[static_cast<std::size_t>(index)];
+  const int hour = static_cast<int>(Doc::integer(train["stationTo"]["time"]["hour"]));
+  const int minute = static_cast<int>(Doc::integer(train["stationTo"]["time"]["min"]));
+
+  base::useVirtualClock(at(2026, 12, 16, hour, minute).addingSeconds(-5));
+  VTAppDelegate& d = launchWithoutGuides();
+  ui::NavigationController& nav = trainStack(d);
+  auto detail = ui::Nib::instantiateViewController<VTTimetableResultInfoViewController>(
+      VTTimetableResultInfoViewController::kNibName);
+  detail->setTimetable(weekday);
+  detail->setParams(timetable.params);
+  detail->setSelectIndex(index);
+  nav.pushViewController(detail, false);
+  base::RunLoop::main().drain();
+
+  EXPECT_EQ(detail->stationLabel()->text(), "東京");
+  EXPECT_EQ(detail->weekLabel()->text(), "平日");
+  EXPECT_EQ(detail->pickerView()->selectedRowInComponent(0), index);
+  // The first text comes with the first tick, then one a second down to zero.
+  EXPECT_EQ(detail->countDownLabel()->text(), "--:--:--");
+  base::RunLoop::main().advance(1.0);
+  EXPECT_EQ(detail->countDownLabel()->text(), "00:00:04");
+  EXPECT_EQ(detail->countDownLabel()->textColor(), ui::Color::fromRGB255(51, 102, 153));
+  base::RunLoop::main().advance(4.0);
+  EXPECT_EQ(detail->countDownLabel()->text(), "00:00:00");
+  EXPECT_EQ(detail->countDownLabel()->textColor(), ui::Color::darkGray());
+  base::RunLoop::main().advance(3.0);
+  EXPECT_EQ(detail->countDownLabel()->text(), "00:00:00") << "a departed train never counts negative";
+  ASSERT_TRUE(runScript("screenshot " + shot("departure-detail.png")));
+
+  // The alarm sheet shows the train the screen was opened on and only closes.
+  ASSERT_TRUE(runScript("tap 112 " + std::to_string(static_cast<int>(
+                                          detail->toolBarView()->convertRect(detail->toolBarView()->bounds(), nullptr)
+                                              .midY()))));
+  ASSERT_TRUE(runScript("wait 0.6"));
+  auto* sheet = dynamic_cast<VTTimetableAlermViewController*>(d.tabViewController()->presentedViewController());
+  ASSERT_TRUE(sheet);
+  char hhmm[8];
+  std::snprintf(hhmm, sizeof hhmm, "%02d:%02d", hour, minute);
+  EXPECT_EQ(sheet->timeLabel()->text(), hhmm);
+  ASSERT_TRUE(runScript("screenshot " + shot("departure-alarm-sheet.png") + "\ntap \"保存\"\nwait 0.6"));
+  EXPECT_FALSE(d.tabViewController()->presentedViewController());
+
+  // The stops of the train: the station's row is selected, the first.
+  ASSERT_TRUE(runScript("tap \"一列車時刻表\"\nwait 0.6"));
+  ASSERT_TRUE(runUntil([&] { return gridBuilt(nav); }));
+  auto* oneTrain = top<VTTimetableTrainViewController>(nav);
+  ASSERT_TRUE(oneTrain);
+  ASSERT_EQ(trainRequests().size(), 1u);
+  const auto& sent = trainRequests().front();
+  EXPECT_EQ(sent.at("FC"), "315");
+  EXPECT_EQ(sent.at("TX"), Doc::text(train["trainTimetableKey"])) << "the key goes out as the reply wrote it";
+  EXPECT_EQ(sent.at("SF"), timetable.code);
+  EXPECT_EQ(sent.at("DW"), "0");
+  char tm[8];
+  std::snprintf(tm, sizeof tm, "%02d%02d", hour, minute);
+  EXPECT_EQ(sent.at("TM"), tm);
+  EXPECT_EQ(sent.at("DT"), "20261216");
+  // The selected row is 東京's, where the departure was chosen.
+  const auto& rows = oneTrain->stationView()->stationList();
+  ASSERT_GE(oneTrain->selectedGroup(), 0);
+  ASSERT_LT(static_cast<std::size_t>(oneTrain->selectedGroup()), rows.size());
+  EXPECT_EQ(VTTrainTimetableDocument::stopName(*rows[static_cast<std::size_t>(oneTrain->selectedGroup())],
+                                               VTTrainTimetableDocument::Form::Train),
+            "東京");
+  EXPECT_EQ(oneTrain->stationView()->selectedId(), oneTrain->selectedGroup());
+  ASSERT_FALSE(oneTrain->timeViews().empty());
+  EXPECT_EQ(static_cast<VTTrainTimeTableTimeView2&>(*oneTrain->timeViews().front()).selectedId(),
+            oneTrain->selectedGroup());
+  ASSERT_TRUE(runScript("wait 0.6\nscreenshot " + shot("one-train.png")));
+
+  // Back on the detail, the route search takes the departure.
+  nav.popViewController(false);
+  base::RunLoop::main().drain();
+  // (The tab bar's first slot has the same title: tap the button itself.)
+  const ui::Point button = detail->view()->convertPoint(ui::Point(86, 253 + 67 + 19), nullptr);
+  ASSERT_TRUE(runScript("tap " + std::to_string(static_cast<int>(button.x)) + " " +
+                        std::to_string(static_cast<int>(button.y)) + "\nwait 0.3"));
+  EXPECT_EQ(d.tabViewController()->selectedIndex(), 0);
+  const base::Value ends = inputEnds(d);
+  EXPECT_EQ(ends["SF"]["name"].text(), "東京");
+  const auto date = d.transitViewController()->topViewController()->selectDateValue();
+  ASSERT_TRUE(date);
+  EXPECT_EQ(AddFormatter::stringWithFormat(*date, "yyyy-MM-dd HH:mm"),
+            AddFormatter::stringWithFormat(at(2026, 12, 16, hour, minute), "yyyy-MM-dd HH:mm"));
+}
+
+TEST_F(TimetableDepartureTest, CoupledTrainOpensAndLeadsBack) {
+  base::useVirtualClock(at(2026, 12, 16, 9, 0));
+  VTAppDelegate& d = launchWithoutGuides();
+  ui::NavigationController& nav = trainStack(d);
+  auto trainA = ui::Nib::instantiateViewController<VTTimetableTrainViewController>(
+      VTTimetableTrainViewController::kNibName);
+  trainA->setParams(base::Value::dictionary({{"TX", "A"}, {"SF", "20001"}, {"DW", "0"}, {"TM", "1008"}}));
+  trainA->setSelectStation(base::json::parse(R"({"stationTo":{"time":{"hour":{"~T":"10"},"min":{"~T":"8"}}}})"));
+  nav.pushViewController(trainA, false);
+  ASSERT_TRUE(runUntil([&] { return gridBuilt(nav) && top<VTTimetableTrainViewController>(nav) == trainA.get(); }));
+  base::RunLoop::main().advance(0.6);
+  EXPECT_EQ(trainA->selectedGroup(), 1) << "the departure at 10:08 is at 品川";
+  EXPECT_EQ(trainA->arrLabel()->text(), "熱海");
+  auto& column = static_cast<VTTrainTimeTableTimeView2&>(*trainA->timeViews().front());
+  ASSERT_EQ(column.annexationButtons().size(), 1u);
+  EXPECT_EQ(column.annexationButtons()[0]->frame(), ui::Rect(0, 22, 64, 22)) << "the split at 新横浜";
+  ASSERT_TRUE(runScript("screenshot " + shot("one-train-coupling.png")));
+
+  // The mark tells about the coupled train and opens it.
+  ASSERT_TRUE(tapView(*column.annexationButtons()[0]));
+  ui::AlertView* alert = ui::AlertView::topAlert();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->title(), "併結情報");
+  EXPECT_EQ(alert->message(), "新横浜で車両が切り離されます");
+  pressAlertButton("併結列車");
+  ASSERT_TRUE(runUntil([&] { return gridBuilt(nav) && top<VTTimetableTrainViewController>(nav) != trainA.get(); }));
+  auto* trainB = top<VTTimetableTrainViewController>(nav);
+  EXPECT_EQ(trainB->params()["TX"].text(), "B");
+  EXPECT_EQ(trainB->prevParams()["TX"].text(), "A");
+  EXPECT_EQ(trainB->selectedGroup(), -1) << "a coupled train selects no row";
+  EXPECT_EQ(trainB->arrLabel()->text(), "八王子");
+  base::RunLoop::main().advance(0.6);
+
+  // On B, the mark back to A returns to A instead of stacking a third screen.
+  auto& columnB = static_cast<VTTrainTimeTableTimeView2&>(*trainB->timeViews().front());
+  ASSERT_EQ(columnB.annexationButtons().size(), 1u);
+  ASSERT_TRUE(tapView(*columnB.annexationButtons()[0]));
+  pressAlertButton("併結列車");
+  ASSERT_TRUE(runScript("wait 0.6"));
+  EXPECT_EQ(nav.topViewController(), trainA.get());
+  EXPECT_EQ(trainRequests().size(), 2u);
+
+  // The information of the train.
+  trainA->pushInformation();
+  ASSERT_TRUE(ui::AlertView::topAlert());
+  EXPECT_EQ(ui::AlertView::topAlert()->message(), "(1)情報\n快速 7号\n熱海行き\n\n");
+}
+
+TEST_F(TimetableDepartureTest, RefusedOrFailedRepliesCloseTheScreen) {
+  base::useVirtualClock(at(2026, 12, 16, 9, 0));
+  VTAppDelegate& d = launchWithoutGuides();
+  ui::NavigationController& nav = trainStack(d);
+  struct Case {
+    const char* body;
+    const char* toast;
+  } cases[] = {
+      {R"({"status":"NG"})", "検索できませんでした。端末の日付が正しく設定されているかを確認してください。"},
+      {R"({"trainDoc":{"~A":{"status":"3"}}})", "指定した列車が見つかりませんでした。"},
+      {"Service Unavailable", "結果が取得できませんでした。"},
+  };
+  for (const auto& c : cases) {
+    const std::string body = c.body;
+    gateway.onFunction("315", [body](const gateway::Request&, gateway::LocalGateway&) {
+      return gateway::Response::json(body);
+    });
+    auto screen = ui::Nib::instantiateViewController<VTTimetableTrainViewController>(
+        VTTimetableTrainViewController::kNibName);
+    screen->setParams(base::Value::dictionary({{"TX", "1-20261216"}}));
+    nav.pushViewController(screen, false);
+    ASSERT_TRUE(runUntil([&] { return nav.topViewController() != screen.get(); })) << c.body;
+    ASSERT_TRUE(VTToast::sharedManager().defaultLabel()) << c.body;
+    EXPECT_EQ(VTToast::sharedManager().defaultLabel()->text(), c.toast) << c.body;
+    base::RunLoop::main().advance(5);
+  }
+}
+
+TEST_F(TimetableDepartureTest, OneBusFromItsStop) {
+  base::useVirtualClock(at(2026, 12, 16, 9, 0));
+  // A bus of the first route and direction at 渋谷駅前, as the bus timetable lists it.
+  const base::Value directions = engineReply("501", {{"SF", "100201"}});
+  const auto lines = Doc::nodes(Doc::trainDoc(directions)["lineList"]["line"]);
+  ASSERT_FALSE(lines.empty());
+  const base::Value& line = *lines.front();
+  const std::string lineCode = Doc::text(line["code"]);
+  const auto dirs = Doc::nodes(line["directionList"]["direction"]);
+  ASSERT_FALSE(dirs.empty());
+  const std::string direction = Doc::text((*dirs.front())["code"]);
+  const base::Value timetable =
+      engineReply("500", {{"SF", "100201"}, {"LF", lineCode}, {"D", direction}, {"DT", "20261216"}});
+  const auto days = Doc::nodes(Doc::trainDoc(timetable)["timetableList"]["timetable"]);
+  ASSERT_FALSE(days.empty());
+  const auto buses = Doc::nodes((*days.front())["timetableDataList"]["timetableData"]);
+  ASSERT_GT(buses.size(), 2u);
+  const base::Value& bus = *buses[2];
+
+  VTAppDelegate& d = launchWithoutGuides();
+  d.TopAndSelect(2);
+  base::RunLoop::main().drain();
+  ui::NavigationController& nav = *d.busTimetableViewController()->navigation();
+  auto screen = ui::Nib::instantiateViewController<VTBusTimetableOneBusViewController>(
+      VTBusTimetableOneBusViewController::kNibName);
+  screen->setParams(base::Value::dictionary({{"TX", Doc::text(bus["trainTimetableKey"])}, {"SF", "100201"}, {"DW", "0"}}));
+  screen->setSelectStation(bus.clone());
+  nav.pushViewController(screen, false);
+  ASSERT_TRUE(runUntil([&] { return gridBuilt(nav); }));
+  base::RunLoop::main().advance(0.6);
+  EXPECT_EQ(screen->title(), "運行経路一覧");
+  // The row of the departure is the stop asked for.
+  ASSERT_GE(screen->selectGid(), 0);
+  const auto& rows = screen->busstopView()->stationList();
+  ASSERT_LT(static_cast<std::size_t>(screen->selectGid()), rows.size());
+  EXPECT_EQ(VTTrainTimetableDocument::stopName(*rows[static_cast<std::size_t>(screen->selectGid())],
+                                               VTTrainTimetableDocument::Form::Bus),
+            "渋谷駅前");
+  ASSERT_EQ(screen->timeViews().size(), 1u);
+  EXPECT_EQ(screen->timeViews()[0]->frame().x(), 76);
+  EXPECT_EQ(screen->timeViews()[0]->frame().width(), 120);
+  ASSERT_TRUE(runScript("screenshot " + shot("one-bus.png")));
+  screen->pushInformation();
+  ASSERT_TRUE(ui::AlertView::topAlert());
+  EXPECT_EQ(ui::AlertView::topAlert()->message().rfind("バス詳細\n\n情報\n・", 0), 0u);
+}
