@@ -67,6 +67,28 @@ const char* kTrainB = R"({"trainDoc":{"~A":{"status":"0"},"lineTimetable":{
     {"~A":{"groupId":"3"},"arrivalDepartureTime":[{"~A":{"type":"arrival"},"time":{"hour":{"~T":"10"},"min":{"~T":"40"}}},{"~A":{"type":"departure"},"time":{"hour":{"~T":"10"},"min":{"~T":"41"}}}]},
     {"~A":{"groupId":"4"},"arrivalDepartureTime":[{"~A":{"type":"arrival"},"time":{"hour":{"~T":"11"},"min":{"~T":"2"}}}]}]}]}}}})";
 
+// Three trains over ten stops, each stopping everywhere.
+std::string threeTrains() {
+  std::string stops, columns;
+  for (int r = 0; r < 10; ++r) {
+    stops += (r ? "," : "") + std::string(R"({"~A":{"groupId":")") + std::to_string(r) +
+             R"("},"station":{"stationName":{"~T":"駅)" + std::to_string(r) + R"("}}})";
+  }
+  for (int c = 0; c < 3; ++c) {
+    std::string column;
+    for (int r = 0; r < 10; ++r) {
+      const std::string t = R"("time":{"hour":{"~T":")" + std::to_string(10 + c) + R"("},"min":{"~T":")" +
+                            std::to_string(r * 5) + R"("}})";
+      column += (r ? "," : "") + std::string(R"({"~A":{"groupId":")") + std::to_string(r) +
+                R"("},"arrivalDepartureTime":[{"~A":{"type":")" + (r == 9 ? "arrival" : "departure") + R"("},)" + t + "}]}";
+    }
+    columns += (c ? "," : "") + std::string(R"({"timetableTrainStationInfo":[)") + column + "]}";
+  }
+  return R"({"trainDoc":{"~A":{"status":"0"},"lineTimetable":{"timetableLineInfoList":{"timetableLineInfo":[)"
+         R"({"timetableStationInfoList":{"timetableStationInfo":[)" + stops +
+         R"(]}}]},"timetableTrainDataList":{"timetableTrainData":[)" + columns + "]}}}}";
+}
+
 class TimetableDepartureTest : public ShellTest {
  protected:
   void SetUp() override {
@@ -85,6 +107,7 @@ class TimetableDepartureTest : public ShellTest {
       const std::string tx = request.param("TX");
       if (tx == "A") return gateway::Response::json(kTrainA);
       if (tx == "B") return gateway::Response::json(kTrainB);
+      if (tx == "C") return gateway::Response::json(threeTrains());
       auto body = gateway::engine::Engine::shared(gateway::defaultTimetablePath())->answer("315", p);
       return gateway::Response::json(body.value_or(""));
     });
@@ -379,4 +402,44 @@ TEST_F(TimetableDepartureTest, OneBusFromItsStop) {
   screen->pushInformation();
   ASSERT_TRUE(ui::AlertView::topAlert());
   EXPECT_EQ(ui::AlertView::topAlert()->message().rfind("バス詳細\n\n情報\n・", 0), 0u);
+}
+
+TEST_F(TimetableDepartureTest, GridOfThreeTrainsScrollsTogether) {
+  base::useVirtualClock(at(2026, 12, 16, 9, 0));
+  VTAppDelegate& d = launchWithoutGuides();
+  ui::NavigationController& nav = trainStack(d);
+  auto screen = ui::Nib::instantiateViewController<VTTimetableTrainViewController>(
+      VTTimetableTrainViewController::kNibName);
+  screen->setParams(base::Value::dictionary({{"TX", "C"}}));
+  nav.pushViewController(screen, false);
+  ASSERT_TRUE(runUntil([&] { return gridBuilt(nav); }));
+  base::RunLoop::main().advance(0.6);
+
+  // Ten stops: eight middle rows of 22; three columns side by side.
+  EXPECT_EQ(screen->stationView()->frame().height(), 176);
+  ASSERT_EQ(screen->timeViews().size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    for (const auto* pieces : {&screen->timeViews(), &screen->headerViews(), &screen->footerViews()}) {
+      EXPECT_EQ((*pieces)[i]->frame().x(), 192.0 * static_cast<double>(i));
+      EXPECT_EQ((*pieces)[i]->frame().width(), 192);
+    }
+  }
+  for (ui::ScrollView* s : {screen->headerScrollView(), screen->timeScrollView(), screen->footerScrollView()}) {
+    EXPECT_EQ(s->contentSize().width, 576);
+  }
+  EXPECT_EQ(screen->selectedGroup(), -1) << "opened without a departure";
+  // The card grows to the rows and the two bands, within the screen.
+  const double grid = 176 + 65 + 34;
+  EXPECT_EQ(screen->contentView()->frame().height(), std::min(grid, screen->view()->bounds().height()));
+
+  // Dragging the time area moves the bands sideways and the stops up and down.
+  screen->scrollViewWillBeginDragging(*screen->timeScrollView());
+  screen->timeScrollView()->setContentOffset(ui::Point(100, 60));
+  EXPECT_EQ(screen->headerScrollView()->contentOffset(), ui::Point(100, 0));
+  EXPECT_EQ(screen->footerScrollView()->contentOffset(), ui::Point(100, 0));
+  EXPECT_EQ(screen->stationScrollView()->contentOffset(), ui::Point(0, 60));
+  screen->scrollViewWillBeginDragging(*screen->headerScrollView());
+  screen->headerScrollView()->setContentOffset(ui::Point(50, 0));
+  EXPECT_EQ(screen->timeScrollView()->contentOffset(), ui::Point(50, 60));
+  EXPECT_EQ(screen->footerScrollView()->contentOffset(), ui::Point(50, 0));
 }
