@@ -14,7 +14,8 @@
 #include "Network/VTAuthApiRequestQueue.h"
 #include "Network/VTNetworkManager.h"
 #include "Reminder/VTMailToManager.h"
-#include "Timetable/VTTimetableDepartureDetailStandIn.h"
+#include "Timetable/VTTimetableResultInfoViewController.h"
+#include "Timetable/VTTimetableTrainViewController.h"
 #include "Timetable/VTTimetableFilterViewController.h"
 #include "UI/Image.h"
 #include "UI/ImageView.h"
@@ -635,7 +636,8 @@ void VTTimetableResultListViewController::tableViewDidSelectRowAtIndexPath(ui::T
     tableView.deselectRowAtIndexPath(indexPath, false);
     return;
   }
-  auto oneBus = std::make_shared<VTBusTimetableOneBusStandIn>();
+  auto oneBus = ui::Nib::instantiateViewController<VTBusTimetableOneBusViewController>(
+      VTBusTimetableOneBusViewController::kNibName);
   oneBus->setParams(base::Value::dictionary(
       {{"TX", Doc::text(key)}, {"SF", params_["SF"].text()}, {"DW", std::to_string(selectedSegment())}}));
   oneBus->setSelectStation(departure.node->clone());
@@ -643,12 +645,12 @@ void VTTimetableResultListViewController::tableViewDidSelectRowAtIndexPath(ui::T
 }
 
 void VTTimetableResultListViewController::prepareForSegue(ui::StoryboardSegue& segue, const std::any& sender) {
-  auto* detail = dynamic_cast<VTTimetableDepartureDetailStandIn*>(segue.destinationViewController());
+  auto* detail = dynamic_cast<VTTimetableResultInfoViewController*>(segue.destinationViewController());
   const int* index = std::any_cast<int>(&sender);
   const VTDayTimetable* day = currentTimetable();
   if (!detail || !index || !day || !day->timetable) return;
   // The whole day as the reply has it (unfiltered), and the tapped departure's place in it.
-  detail->setTimetable(day->timetable->clone());
-  detail->setParams(params_.clone());
+  detail->setTimetable(*day->timetable);
+  detail->setParams(params_);
   detail->setSelectIndex(*index);
 }

@@ -7,7 +7,7 @@
 #include "Model/VTSQLiteManager.h"
 #include "Personal/VTMyDataListViewController.h"
 #include "Timetable/VTTimetableDirectionViewController.h"
-#include "Timetable/VTTimetableDepartureDetailStandIn.h"
+#include "Timetable/VTTimetableResultInfoViewController.h"
 #include "Timetable/VTTimetableFilterViewController.h"
 #include "Timetable/VTTimetableResultListViewController.h"
 #include "Timetable/VTTimetableTopViewController.h"
@@ -39,10 +39,10 @@ std::shared_ptr<ui::Storyboard> VTTimetableViewController::timetableStoryboard(c
   ui::Storyboard::registerSegue(name, kind.directionSceneId, VTTimetableDirectionViewController::kResultSegue,
                                 ui::Storyboard::Segue{kind.resultListSceneId});
   if (!kind.isBus) {
-    ui::Storyboard::registerScene(name, VTTimetableDepartureDetailStandIn::kSceneId,
-                                  [] { return std::make_shared<VTTimetableDepartureDetailStandIn>(); });
+    ui::Storyboard::registerScene(name, VTTimetableResultInfoViewController::kNibName,
+                                  [] { return std::make_shared<VTTimetableResultInfoViewController>(); });
     ui::Storyboard::registerSegue(name, kind.resultListSceneId, VTTimetableResultListViewController::kDetailSegue,
-                                  ui::Storyboard::Segue{VTTimetableDepartureDetailStandIn::kSceneId});
+                                  ui::Storyboard::Segue{VTTimetableResultInfoViewController::kNibName});
     ui::Nib::registerViewController(VTTimetableResultListViewController::kFilterNibName,
                                     [] { return std::make_shared<VTTimetableFilterViewController>(); });
   }

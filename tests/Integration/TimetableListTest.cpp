@@ -18,7 +18,8 @@
 #include "Render/Renderer.h"
 #include "Services/MailComposeViewController.h"
 #include "ShellSupport.h"
-#include "Timetable/VTTimetableDepartureDetailStandIn.h"
+#include "Timetable/VTTimetableResultInfoViewController.h"
+#include "Timetable/VTTimetableTrainViewController.h"
 #include "Timetable/VTTimetableDirectionViewController.h"
 #include "Timetable/VTTimetableFilterViewController.h"
 #include "Timetable/VTTimetableResultListViewController.h"
@@ -224,7 +225,7 @@ TEST_F(TimetableListTest, FromTheDirectionToSaturdaysListScrolledToTheNextDepart
   ASSERT_GT(table.numberOfRowsInSection(0), 0);
   screen->tableViewDidSelectRowAtIndexPath(table, ui::IndexPath(0, 0));
   ASSERT_TRUE(runScript("wait 0.6"));
-  auto* detail = dynamic_cast<VTTimetableDepartureDetailStandIn*>(navigation(1).topViewController());
+  auto* detail = dynamic_cast<VTTimetableResultInfoViewController*>(navigation(1).topViewController());
   ASSERT_NE(detail, nullptr);
   EXPECT_EQ(detail->selectIndex(), screen->currentTimetable()->groups[0][0].index);
   EXPECT_EQ(detail->timetable()["timetableInfo"]["weekPattern"]["~T"].string(), "平日");
@@ -408,7 +409,7 @@ TEST_F(TimetableListTest, BusListShowsFullDestinationsAndSignsAndOpensTheOneBusV
 
   screen->tableViewDidSelectRowAtIndexPath(*screen->tableView(), ui::IndexPath(0, 0));
   ASSERT_TRUE(runScript("wait 0.6"));
-  auto* oneBus = dynamic_cast<VTBusTimetableOneBusStandIn*>(navigation(2).topViewController());
+  auto* oneBus = dynamic_cast<VTBusTimetableOneBusViewController*>(navigation(2).topViewController());
   ASSERT_NE(oneBus, nullptr);
   EXPECT_EQ(oneBus->params()["DW"].string(), "1") << "the shown day type, whatever today is";
   EXPECT_EQ(oneBus->params()["SF"].string(), "100201");
