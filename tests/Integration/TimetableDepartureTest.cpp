@@ -20,6 +20,9 @@
 #include "Render/Renderer.h"
 #include "ShellSupport.h"
 #include "Timetable/VTTimetableAlermViewController.h"
+#include "Timetable/VTTimetableDirectionViewController.h"
+#include "Timetable/VTTimetableResultListViewController.h"
+#include "Timetable/VTTimetableTopViewController.h"
 #include "Timetable/VTTimetableResultInfoViewController.h"
 #include "Timetable/VTTimetableTrainViewController.h"
 #include "UI/AlertView.h"
@@ -198,22 +201,43 @@ TEST_F(TimetableDepartureTest, DetailCountsDownHandsOverAndOpensTheTrain) {
   const int hour = static_cast<int>(Doc::integer(train["stationTo"]["time"]["hour"]));
   const int minute = static_cast<int>(Doc::integer(train["stationTo"]["time"]["min"]));
 
-  base::useVirtualClock(at(2026, 12, 16, hour, minute).addingSeconds(-5));
+  base::VirtualClock& clock = base::useVirtualClock(at(2026, 12, 16, hour, minute).addingSeconds(-60));
   VTAppDelegate& d = launchWithoutGuides();
   ui::NavigationController& nav = trainStack(d);
-  auto detail = ui::Nib::instantiateViewController<VTTimetableResultInfoViewController>(
-      VTTimetableResultInfoViewController::kNibName);
-  detail->setTimetable(weekday);
-  detail->setParams(timetable.params);
-  detail->setSelectIndex(index);
-  nav.pushViewController(detail, false);
-  base::RunLoop::main().drain();
 
+  // 東京, its first direction, the list of today (a Wednesday), a tap on the train.
+  d.timetableViewController()->topViewController()->selectStation(
+      VTSQLiteManager::sharedManager().stationDataForName("東京"), std::nullopt);
+  ASSERT_TRUE(runScript("tap \"検索\"\nwait 1"));
+  auto* directions = top<VTTimetableDirectionViewController>(nav);
+  ASSERT_TRUE(directions);
+  directions->tableViewDidSelectRowAtIndexPath(*directions->tableView(), ui::IndexPath(0, 0));
+  ASSERT_TRUE(runScript("wait 0.6"));
+  auto* list = top<VTTimetableResultListViewController>(nav);
+  ASSERT_TRUE(list);
+  ASSERT_TRUE(runUntil([list] { return list->currentTimetable() != nullptr; }));
+  base::RunLoop::main().advance(0.6);
+  std::optional<ui::IndexPath> row;
+  const auto& groups = list->currentTimetable()->groups;
+  for (std::size_t g = 0; g < groups.size() && !row; ++g) {
+    for (std::size_t r = 0; r < groups[g].size(); ++r) {
+      if (groups[g][r].index == index) row = ui::IndexPath(static_cast<int>(g), static_cast<int>(r));
+    }
+  }
+  ASSERT_TRUE(row);
+  list->tableViewDidSelectRowAtIndexPath(*list->tableView(), *row);
+  ASSERT_TRUE(runScript("wait 0.6"));
+  auto* detail = top<VTTimetableResultInfoViewController>(nav);
+  ASSERT_TRUE(detail);
   EXPECT_EQ(detail->stationLabel()->text(), "東京");
   EXPECT_EQ(detail->weekLabel()->text(), "平日");
   EXPECT_EQ(detail->pickerView()->selectedRowInComponent(0), index);
-  // The first text comes with the first tick, then one a second down to zero.
+  // The first text comes with the first tick.
   EXPECT_EQ(detail->countDownLabel()->text(), "--:--:--");
+  // Five seconds before the train the wheel comes to rest on it again: the
+  // count-down restarts and then ticks once a second down to zero.
+  clock.set(at(2026, 12, 16, hour, minute).addingSeconds(-5));
+  detail->pickerViewDidSelectRow(*detail->pickerView(), index, 0);
   base::RunLoop::main().advance(1.0);
   EXPECT_EQ(detail->countDownLabel()->text(), "00:00:04");
   EXPECT_EQ(detail->countDownLabel()->textColor(), ui::Color::fromRGB255(51, 102, 153));
