@@ -18,6 +18,7 @@
 #include "Model/VTRouteDocument.h"
 #include "Personal/VTGuideFunction.h"
 #include "Render/Renderer.h"
+#include "Services/MailComposeViewController.h"
 #include "ShellSupport.h"
 #include "Timetable/VTTimetableAlermViewController.h"
 #include "Timetable/VTTimetableDirectionViewController.h"
@@ -202,6 +203,7 @@ TEST_F(TimetableDepartureTest, DetailCountsDownHandsOverAndOpensTheTrain) {
   const int minute = static_cast<int>(Doc::integer(train["stationTo"]["time"]["min"]));
 
   base::VirtualClock& clock = base::useVirtualClock(at(2026, 12, 16, hour, minute).addingSeconds(-60));
+  svc::MailComposer::setCanSendMail(true);
   VTAppDelegate& d = launchWithoutGuides();
   ui::NavigationController& nav = trainStack(d);
 
@@ -261,7 +263,26 @@ TEST_F(TimetableDepartureTest, DetailCountsDownHandsOverAndOpensTheTrain) {
   ASSERT_TRUE(runScript("screenshot " + shot("departure-alarm-sheet.png") + "\ntap \"保存\"\nwait 0.6"));
   EXPECT_FALSE(d.tabViewController()->presentedViewController());
 
-  // The stops of the train: the station's row is selected, the first.
+  // Share: the departure's text by mail.
+  ASSERT_TRUE(runScript("tap 40 " + std::to_string(static_cast<int>(
+                                         detail->toolBarView()->convertRect(detail->toolBarView()->bounds(), nullptr)
+                                             .midY())) +
+                        "\nwait 0.5"));
+  ASSERT_NE(ui::ActionSheet::topSheet(), nullptr);
+  EXPECT_EQ(ui::ActionSheet::topSheet()->title(), "連携");
+  ASSERT_TRUE(runScript("tap \"メールで送る\"\nwait 1"));
+  auto* composer = dynamic_cast<svc::MailComposeViewController*>(d.tabViewController()->presentedViewController());
+  ASSERT_NE(composer, nullptr);
+  char subject[32];
+  std::snprintf(subject, sizeof subject, "時刻表[%d:%02d発]", hour, minute);
+  EXPECT_EQ(composer->message().subject, subject);
+  EXPECT_EQ(composer->message().body.rfind("東京 [" + Doc::text(weekday["timetableInfo"]["line"]["lineName"]) + "]\n", 0),
+            0u)
+      << composer->message().body;
+  composer->send();
+  base::RunLoop::main().advance(1);
+
+  // The stops of the train: the station's row is selected.
   ASSERT_TRUE(runScript("tap \"一列車時刻表\"\nwait 0.6"));
   ASSERT_TRUE(runUntil([&] { return gridBuilt(nav); }));
   auto* oneTrain = top<VTTimetableTrainViewController>(nav);
