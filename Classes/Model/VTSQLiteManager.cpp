@@ -135,6 +135,25 @@ base::Value VTSQLiteManager::stationDataForName(const std::string& name) {
   return s->step() ? stationRecord(*s) : base::Value::dictionary();
 }
 
+namespace {
+
+// The text's prefix searches as a range of the plain indexes, and its tests
+// after ";" by instr(), when that finds exactly what LIKE finds: a text
+// without ASCII letters (LIKE ignores their case) and without LIKE's
+// wildcards. The range ends before the text with its last byte raised (a
+// byte no UTF-8 text ends in, 0xFF, cannot be). nullopt: the text needs LIKE.
+std::optional<std::string> rangeEnd(const std::string& text) {
+  if (text.empty() || static_cast<unsigned char>(text.back()) == 0xFF) return std::nullopt;
+  for (const char c : text) {
+    if (c == '%' || c == '_' || c == '\0' || std::isalpha(static_cast<unsigned char>(c))) return std::nullopt;
+  }
+  std::string end = text;
+  end.back() = static_cast<char>(static_cast<unsigned char>(end.back()) + 1);
+  return end;
+}
+
+}  // namespace
+
 // One row per name, from the smallest group that matches it (ties: the
 // smallest id), ordered by group and id. With exactGroup the exact matches of
 // name or reading form a group of their own before the prefix matches.
@@ -143,29 +162,41 @@ base::Value VTSQLiteManager::stationDataForName(const std::string& name) {
 // Each test is a branch of its own so that the exact and prefix tests use
 // their indexes; the tests after ";" and on other names can only scan, and
 // the repeated partial-index condition limits that scan to stations that
-// have other readings or names at all.
+// have other readings or names at all. A text that LIKE and plain
+// comparison treat alike is searched without LIKE: a bound LIKE pattern
+// makes SQLite prepare the statement a second time, and each LIKE costs
+// more than a comparison on the rows of the scan.
 std::vector<VTSQLiteManager::NameRow> VTSQLiteManager::nameRows(const std::string& text, bool exactGroup,
                                                                bool withPlace, int limit) {
   std::vector<NameRow> found;
   if (!db_) return found;
-  // The columns after the fourth are read only with withPlace.
-  static const char* kSearch =
-      "SELECT name, ruby, 1, id, code, latitude, longitude FROM station WHERE ?4 AND name = ?1"
-      " UNION ALL"
-      " SELECT name, ruby, 1, id, code, latitude, longitude FROM station WHERE ?4 AND ruby = ?1"
-      " UNION ALL"
-      " SELECT name, ruby, 2, id, code, latitude, longitude FROM station WHERE name LIKE ?2"
-      " UNION ALL"
-      " SELECT name, ruby, 2, id, code, latitude, longitude FROM station WHERE ruby LIKE ?2"
-      " UNION ALL"
-      " SELECT name, ruby, 3, id, code, latitude, longitude FROM station"
-      "  WHERE (instr(ruby, ';') > 0 OR variantName <> '')"
-      "  AND (ruby LIKE ?3 OR variantName LIKE ?2 OR variantName LIKE ?3)";
-  auto s = db_->prepare(kSearch);
+  const std::optional<std::string> end = rangeEnd(text);
+  const std::string columns = withPlace ? "name, ruby, %, id, code, latitude, longitude" : "name, ruby, %, id";
+  auto branch = [&columns](const char* group, const std::string& where) {
+    std::string select = "SELECT " + columns + " FROM station WHERE " + where;
+    select.replace(select.find('%'), 1, group);
+    return select;
+  };
+  const std::string search =
+      branch("1", "?4 AND name = ?1") + " UNION ALL " + branch("1", "?4 AND ruby = ?1") + " UNION ALL " +
+      (end ? branch("2", "name >= ?1 AND name < ?2") + " UNION ALL " + branch("2", "ruby >= ?1 AND ruby < ?2") +
+                 " UNION ALL " +
+                 branch("3",
+                        "(instr(ruby, ';') > 0 OR variantName <> '')"
+                        " AND (instr(ruby, ?3) > 0"
+                        " OR (variantName <> '' AND (instr(variantName, ?1) = 1 OR instr(variantName, ?3) > 0)))")
+           : branch("2", "name LIKE ?2") + " UNION ALL " + branch("2", "ruby LIKE ?2") + " UNION ALL " +
+                 branch("3",
+                        "(instr(ruby, ';') > 0 OR variantName <> '')"
+                        " AND (ruby LIKE ?3 OR variantName LIKE ?2 OR variantName LIKE ?3)"));
+  auto s = db_->prepare(search);
   if (!s) return found;
-  s->bind(1, text).bind(2, text + "%").bind(3, "%;" + text + "%").bind(4, exactGroup ? 1 : 0);
-  // Ordering and one-row-per-name are done here: cheaper than a grouped
-  // subquery with two sorts in SQL.
+  s->bind(1, text).bind(4, exactGroup ? 1 : 0);
+  if (end) {
+    s->bind(2, *end).bind(3, ";" + text);
+  } else {
+    s->bind(2, text + "%").bind(3, "%;" + text + "%");
+  }
   while (s->step()) {
     NameRow row{s->int64(2), s->int64(3), s->text(0), s->text(1), {}, {}, {}};
     if (withPlace) {
@@ -175,14 +206,24 @@ std::vector<VTSQLiteManager::NameRow> VTSQLiteManager::nameRows(const std::strin
     }
     found.push_back(std::move(row));
   }
-  std::sort(found.begin(), found.end(), [](const NameRow& a, const NameRow& b) {
-    return a.group != b.group ? a.group < b.group : a.id < b.id;
-  });
+  // Ordering and one-row-per-name are done here: cheaper than a grouped
+  // subquery with two sorts in SQL. The rows are sorted by their keys alone
+  // and moved once.
+  struct Key {
+    std::int64_t group, id;
+    std::size_t row;
+  };
+  std::vector<Key> keys;
+  keys.reserve(found.size());
+  for (std::size_t i = 0; i < found.size(); ++i) keys.push_back({found[i].group, found[i].id, i});
+  std::sort(keys.begin(), keys.end(),
+            [](const Key& a, const Key& b) { return a.group != b.group ? a.group < b.group : a.id < b.id; });
   std::vector<NameRow> rows;
   rows.reserve(found.size());
   std::unordered_set<std::string_view> seen;
   seen.reserve(found.size());
-  for (NameRow& r : found) {
+  for (const Key& k : keys) {
+    NameRow& r = found[k.row];
     // The set's views point into `rows`, which was reserved and so never
     // moves its strings.
     if (seen.count(r.name)) continue;

@@ -2,6 +2,7 @@
 // each rule, and the shipped database for the data itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -174,6 +175,91 @@ TEST(VTSQLiteManagerNameSearch, TextWithSqlMeaningIsMatchedAsText) {
   }
   EXPECT_EQ(db->stationDataForName("東京")["code"].string(), "30002");
   EXPECT_EQ(names(db->getStationNameList2("とう")).size(), 2u) << "the table survived";
+}
+
+// The search as plain LIKE tests would answer it: every row of the five tests
+// ordered by group and id, one per name (name, main reading, code).
+std::vector<std::string> likeSearch(const std::string& path, const std::string& text, bool exactGroup) {
+  auto db = base::sql::Database::open(path, base::sql::Database::Mode::ReadOnly);
+  auto s = db->prepare(
+      "SELECT name, ruby, 1, id, code FROM station WHERE ?4 AND name = ?1"
+      " UNION ALL SELECT name, ruby, 1, id, code FROM station WHERE ?4 AND ruby = ?1"
+      " UNION ALL SELECT name, ruby, 2, id, code FROM station WHERE name LIKE ?2"
+      " UNION ALL SELECT name, ruby, 2, id, code FROM station WHERE ruby LIKE ?2"
+      " UNION ALL SELECT name, ruby, 3, id, code FROM station WHERE (instr(ruby, ';') > 0 OR variantName <> '')"
+      "  AND (ruby LIKE ?3 OR variantName LIKE ?2 OR variantName LIKE ?3)"
+      " ORDER BY 3, 4");
+  s->bind(1, text).bind(2, text + "%").bind(3, "%;" + text + "%").bind(4, exactGroup ? 1 : 0);
+  std::vector<std::string> rows;
+  std::set<std::string> seen;
+  while (s->step()) {
+    if (!seen.insert(s->text(0)).second) continue;
+    const std::string ruby = s->text(1);
+    rows.push_back(s->text(0) + "|" + ruby.substr(0, ruby.find(';')) + "|" + s->text(4));
+  }
+  return rows;
+}
+
+TEST(VTSQLiteManagerNameSearch, EveryTextFindsWhatLikeTestsFindInTheSameOrder) {
+  FixtureDatabase f;
+  const std::vector<std::vector<std::string>> stations = {
+      {"新宿", "しんじゅく", ""},
+      {"新宿三丁目", "しんじゅくさんちょうめ", ""},
+      {"西新宿", "にししんじゅく;しんじゅくにし", "新宿西口"},
+      {"しんじゅく", "しんじゅく", ""},
+      {"新橋", "しんばし", "汐留;しおどめ"},
+      {"東京", "とうきょう;とーきょー", "Tokyo;東京駅"},
+      {"Tokyo Big Sight", "とうきょうびっぐさいと", ""},
+      {"tokyo teleport", "とうきょうてれぽーと", "TOKYO;てれぽーと"},
+      {"100%駅", "ひゃくぱーせんと", ""},
+      {"A_B", "えーびー", "a_b"},
+      {"AxB", "えーえっくすびー", ""},
+      {"渋谷", "しぶや", ";しぶやえき"},
+      {"渋谷", "しぶやに", ""},  // the same name again
+      {"池袋", "いけぶくろ", "いけ;ぶくろ"},
+      {"駅;前", "えきまえ;まえ", ""},
+      {"しんじゅく", "べつ;しん", "新"},  // the same name again
+      {"ゼロ", "ぜろ", ""},
+  };
+  for (std::size_t i = 0; i < stations.size(); ++i) {
+    f.station(static_cast<int>(i) + 1, stations[i][0], stations[i][1], stations[i][2]);
+  }
+  auto db = f.open();
+  auto listed = [](const base::Value& list) {
+    std::vector<std::string> out;
+    for (const auto& r : list.items()) {
+      out.push_back(r["name"].string() + "|" + r["ruby"].string() + "|" + r["code"].string());
+    }
+    return out;
+  };
+  auto withoutCodes = [](std::vector<std::string> rows) {
+    for (std::string& r : rows) r = r.substr(0, r.rfind('|') + 1);
+    return rows;
+  };
+  const std::string texts[] = {"し",    "しん", "しんじゅく", "新",   "新宿",  "東京", "とう", "tokyo", "TOKYO",
+                               "Tok",   "to",   "t",          "%",    "100%",  "_",    "A_",   "a_b",   "ax",
+                               "しお",  "て",   "えき",       ";",    "駅;",   ";まえ", "まえ", "ぶくろ", "いけ;ぶ",
+                               "ん",    "しぶやえ", "0",     "ぜろ",  "ぜ"};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    const std::vector<std::string> exactFirst = likeSearch(f.path(), text, true);
+    std::vector<std::string> places(exactFirst.begin(), exactFirst.begin() + std::min<std::size_t>(exactFirst.size(), 51));
+    EXPECT_EQ(listed(db->getStationDataList(text)), places);
+    EXPECT_EQ(listed(db->getStationDateLiteList(text)), withoutCodes(places));
+    // The picker's list: the exact matches of name or main reading put in
+    // front, each before those found before it.
+    std::vector<std::string> plain = withoutCodes(likeSearch(f.path(), text, false));
+    std::vector<std::string> exact, rest;
+    for (const std::string& r : plain) {
+      const std::string name = r.substr(0, r.find('|'));
+      const std::string ruby = r.substr(r.find('|') + 1, r.rfind('|') - r.find('|') - 1);
+      (name == text || ruby == text ? exact : rest).push_back(r);
+    }
+    std::reverse(exact.begin(), exact.end());
+    exact.insert(exact.end(), rest.begin(), rest.end());
+    EXPECT_EQ(listed(db->getStationNameList2(text)), exact);
+    EXPECT_EQ(db->getStationNameHits(text, 3).count, plain.size());
+  }
 }
 
 // ---- Station lookups -------------------------------------------------------
