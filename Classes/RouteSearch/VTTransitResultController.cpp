@@ -29,10 +29,10 @@
 #include "Reminder/VTScheduleManager.h"
 #include "Reminder/VTTransitAlarmViewController.h"
 #include "RouteDetail/VTTransitCommuterViewController.h"
+#include "RouteDetail/VTTransitStationListView.h"
 #include "RouteSearch/VTBottomSuggestView.h"
 #include "RouteSearch/VTRouteSearchParameters.h"
 #include "RouteSearch/VTTransitRouteListViewController.h"
-#include "RouteSearch/VTTransitStationListViewStandIn.h"
 #include "RouteSearch/VTTransitViewController.h"
 #include "Traffic/VTReportCommentViewController.h"
 #include "UI/Application.h"
@@ -369,7 +369,7 @@ void VTTransitResultController::viewWillDisappear(bool) {
   VTMotionManager& motion = VTMotionManager::sharedManager();
   motion.stopOrientationNotification();
   motion.removeDelegate(this);
-  if (stripBackground_ && stripBackground_->superview()) stripBackground_->removeFromSuperview();
+  hideStrip();
 }
 
 void VTTransitResultController::adViewDidLoad(VTDfpAdView& view) { view.fadeInBanner(); }
@@ -561,9 +561,9 @@ void VTTransitResultController::drawRoutes() {
   fareIcButton_->setSelected(data.isShowFareIc());
   makeSuggestView();
   // The strip of a turned device shows the route of the new document.
-  if (stationListView_) {
+  if (stationListView_ && savedOrientation_ != 1) {
     const base::Value& route = currentRouteDictionary();
-    stationListView_->setRoute(savedOrientation_ != 1 && route.isPresent() ? &route : nullptr);
+    stationListView_->setRoute(route.isPresent() ? &route : nullptr);
   }
   saveLastResult();
 }
@@ -687,9 +687,7 @@ void VTTransitResultController::showShareSheet(int tag) {
 
 void VTTransitResultController::willPresentActionSheet(ui::ActionSheet&) { isActionSheet_ = true; }
 
-void VTTransitResultController::didPresentActionSheet(ui::ActionSheet&) {
-  if (stripBackground_ && stripBackground_->superview()) stripBackground_->removeFromSuperview();
-}
+void VTTransitResultController::didPresentActionSheet(ui::ActionSheet&) { hideStrip(); }
 
 void VTTransitResultController::didDismissWithButtonIndex(ui::ActionSheet&, int) { isActionSheet_ = false; }
 
@@ -1024,21 +1022,26 @@ void VTTransitResultController::turnToLandscape(int orientation) {
   savedOrientation_ = orientation;
 }
 
+void VTTransitResultController::hideStrip() {
+  if (stripBackground_ && stripBackground_->superview()) stripBackground_->removeFromSuperview();
+  if (stationListView_) stationListView_->stop();
+}
+
 void VTTransitResultController::turnToPortrait() {
   if (stripBackground_) {
+    // The ticks end now; the strip turns away and fades meanwhile.
+    stationListView_->stop();
     ui::Application::shared().setStatusBarHidden(false, true);
     const ui::AffineTransform away = ui::AffineTransform::makeRotation(rotationFor(savedOrientation_)).scale(4, 4);
     std::weak_ptr<ui::View> background = stripBackground_;
-    std::weak_ptr<VTTransitStationListView> strip = stationListView_;
     ui::View::animate(
         0.5,
         [&] {
           stripBackground_->setAlpha(0);
           stationListView_->setTransform(away);
         },
-        [background, strip](bool) {
+        [background](bool) {
           if (auto b = background.lock()) b->removeFromSuperview();
-          if (auto s = strip.lock()) s->stop();
         });
   }
   savedOrientation_ = 1;

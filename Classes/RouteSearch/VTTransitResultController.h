@@ -8,8 +8,9 @@
 // routes; a suggestion bar offers other ways of travelling; turned to
 // landscape it shows the station strip of the route shown.
 //
-// The screen owns its document, request and condition; the pages, the strip,
-// the timeline and the screens opened from the toolbar refer to them.
+// The screen owns its document, request and condition; the pages, the
+// timeline and the screens opened from the toolbar refer to them, and the
+// strip keeps its own copy of the route it shows.
 #pragma once
 
 #include <cstdint>
@@ -199,6 +200,8 @@ class VTTransitResultController : public ui::ViewController,
   void pushAlarm();
   void pushCommuter();
   void turnToLandscape(int orientation);
+  // Takes the strip out of the window and stops its ticks.
+  void hideStrip();
   void turnToPortrait();
 
   base::Value params_;

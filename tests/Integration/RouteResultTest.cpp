@@ -23,12 +23,12 @@
 #include "Services/EventEditViewController.h"
 #include "Services/EventStore.h"
 #include "Reminder/VTTransitAlarmViewController.h"
+#include "RouteDetail/VTTransitStationListView.h"
 #include "RouteResultSupport.h"
 #include "RouteSearch/VTBottomSuggestView.h"
 #include "RouteSearch/VTPlainScreenStandIn.h"
 #include "RouteSearch/VTRouteListHeaderView.h"
 #include "RouteSearch/VTTransitRouteListViewController.h"
-#include "RouteSearch/VTTransitStationListViewStandIn.h"
 #include "Services/MotionControl.h"
 #include "Services/Social.h"
 #include "Services/URLOpener.h"
@@ -499,7 +499,8 @@ TEST_F(RouteResult, TurningTheDeviceShowsTheStripOfTheRouteShown) {
   svc::Motion::feedOrientation(svc::DeviceOrientation::landscapeLeft);
   base::RunLoop::main().advance(1);
   ASSERT_NE(screen->stationListView(), nullptr);
-  EXPECT_EQ(screen->stationListView()->route(), &screen->currentRouteDictionary());
+  ASSERT_NE(screen->stationListView()->route(), nullptr);
+  EXPECT_TRUE(*screen->stationListView()->route() == screen->currentRouteDictionary());
   EXPECT_NE(screen->stationListView()->window(), nullptr);
   svc::Motion::feedOrientation(svc::DeviceOrientation::portrait);
   base::RunLoop::main().advance(1);
