@@ -11,6 +11,7 @@
 #include "Model/VTStationRecord.h"
 #include "Model/VTTransitCondition.h"
 #include "Place/VTPlaceViewController.h"
+#include "RouteDetail/VTExitMapViewController.h"
 #include "RouteDetail/VTLineEntry.h"
 #include "RouteDetail/VTRouteDetailScreensStandIn.h"
 #include "RouteDetail/VTRouteEntry.h"
@@ -108,8 +109,11 @@ void VTTransitRouteViewController::pushStationFunctionId(int functionId, VTTrans
     }
     case 2: {  // the station exit map
       const VTStationPoint station = rowStation(cell);
-      VTRouteDetailScreensStandIn::present(
-          *this, "出口案内", station.name() + "\n" + station.latitude() + "," + station.longitude() + "\n" + station.code());
+      auto exits = std::make_shared<VTExitMapViewController>();
+      exits->setCoordinate(ui::LocationCoordinate2D(base::Value(station.latitude()).doubleValue(),
+                                                    base::Value(station.longitude()).doubleValue()));
+      exits->setStationCode(station.code());
+      presentViewController(exits, true);
       return;
     }
     case 3:

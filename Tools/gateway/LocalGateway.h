@@ -15,6 +15,7 @@
 //   - else HTTP 404 with {"status":"NG"}.
 // Built in function codes:
 //   "1000", "1100", "1101", "1102", "1103" service status and reports (TrafficRoutes.h);
+//   "401", "410" the exits of a station and a walking path (MapRoutes.h);
 //   "2000" daily check: {"revision": R, "notice_date": D, "download_url": U}
 //          (notice_date only when set; download_url only when asked for);
 //   "2010" the database archive: a zip holding the one entry localdata.db
