@@ -1,7 +1,6 @@
 // STAND-IN of the screens a route page opens whose own work has not landed:
-// the walking-path map and the report about a station. Each is a plain screen
-// with the screen's title and a text of what the page handed over, presented
-// modally over the page.
+// the report about a station. It is a plain screen with the screen's title
+// and a text of what the page handed over, presented modally over the page.
 // Replace each call with the real screen when it lands, and delete this pair
 // with the last one.
 #pragma once

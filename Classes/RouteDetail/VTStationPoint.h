@@ -22,6 +22,8 @@ class VTStationPoint {
   static constexpr const char* kDate = "date";
   static constexpr const char* kPlatformName = "platformName";
   static constexpr const char* kCoordinate = "coordinate";
+  static constexpr const char* kStationExitInfo = "stationExitInfo";
+  static constexpr const char* kStationExitName = "stationExitName";
   static constexpr const char* kTypeEstimate = "estimate";  // time.~A.type of an estimated time
   // Codes of a route's ends that are places, not stations.
   static constexpr const char* kCodeDeparturePlace = "10900";
@@ -70,6 +72,15 @@ class VTStationPoint {
   bool hasCoordinate() const {
     const base::Value& c = (*point_)[kCoordinate];
     return VTRouteDocument::hasText(c["latitude"]) && VTRouteDocument::hasText(c["longitude"]);
+  }
+  // The station exit where a walk starts or ends, when the document names one.
+  bool hasExit() const { return (*point_)[kStationExitInfo].isPresent(); }
+  std::string exitName() const { return VTRouteDocument::text((*point_)[kStationExitInfo][kStationExitName]); }
+  std::string exitLatitude() const {
+    return VTRouteDocument::text((*point_)[kStationExitInfo][kCoordinate]["latitude"]);
+  }
+  std::string exitLongitude() const {
+    return VTRouteDocument::text((*point_)[kStationExitInfo][kCoordinate]["longitude"]);
   }
 
  private:

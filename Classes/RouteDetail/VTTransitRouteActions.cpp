@@ -21,6 +21,7 @@
 #include "RouteDetail/VTTransitRouteViewController.h"
 #include "RouteDetail/VTTransitTrafficViewController.h"
 #include "RouteDetail/VTTransitTrainTableViewController.h"
+#include "RouteDetail/VTWorkingMapViewController.h"
 #include "RouteSearch/VTRouteSearchParameters.h"
 #include "RouteSearch/VTTransitResultController.h"
 #include "RouteSearch/VTTransitViewController.h"
@@ -241,10 +242,12 @@ void VTTransitRouteViewController::pushLineFunctionId(int functionId, VTTransitL
       presentViewController(traffic, true);
       return;
     }
-    case VTTransitLineCell::kWalkMap:
-      VTRouteDetailScreensStandIn::present(*this, "徒歩ルート",
-                                           leg.stationFrom().name() + " > " + leg.stationTo().name());
+    case VTTransitLineCell::kWalkMap: {
+      auto walk = std::make_shared<VTWorkingMapViewController>();
+      walk->setLine(cell.line()->clone());
+      presentViewController(walk, true);
       return;
+    }
     default:
       if (const auto url = VTRoutePageActions::linePageURL(functionId, *cell.line())) {
         svc::URLOpener::sharedManager().openURL(*url);

@@ -123,7 +123,15 @@ Response walkingPath(const Request& request, LocalGateway& gateway) {
   if (!from || !to || request.param("coord") != "wgs") return error("1");
   if (metres(*from, *to) > kMaxWalkMeters) return error("2");
   auto path = describedPath(*from, *to);
-  if (!path) path = gridPath(*from, *to);
+  if (path) {
+    // A walk from a station's exit joins the described path where it leads
+    // on: points behind the start (farther from the end than the start is)
+    // or beyond the end are left out.
+    const double length = metres(*from, *to);
+    std::erase_if(*path, [&](const LatLng& p) { return metres(p, *to) > length || metres(p, *from) > length; });
+  } else {
+    path = gridPath(*from, *to);
+  }
   base::Value points = base::Value::array();
   for (const LatLng& p : *path) points.append(point(p));
   base::Value reply = base::Value::dictionary({{"errorCode", ""}});

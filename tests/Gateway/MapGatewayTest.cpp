@@ -82,6 +82,9 @@ TEST(MapGatewayTest, WalkingPaths) {
   EXPECT_LT(there["points"][0]["latitude"].doubleValue(), 35.675069) << "the first point is the start's side";
   EXPECT_GT(there["points"][0]["latitude"].doubleValue(), there["points"][4]["latitude"].doubleValue());
 
+  // From a station's exit the path joins where it leads on: the point behind the exit is left out.
+  EXPECT_EQ(walk("35.674380", "139.763920", ginza, ginzaLng)["points"].size(), 4u);
+
   // A walk no path describes follows the grid: points every 50 m or less,
   // none of them the ends, the first by the start and the last by the end.
   const base::Value grid = walk("35.681236", "139.767125", "35.676856", "139.770126");  // 東京 - 京橋

@@ -12,12 +12,19 @@
 
 #include "Base/Json.h"
 #include "Classes/RouteDetail/RouteDetailTestSupport.h"
+#include "Application/VTAppLaunchManager.h"
 #include "Network/VTGatewayRequest.h"
 #include "Render/Renderer.h"
 #include "RouteDetail/VTExitAnnotation.h"
 #include "RouteDetail/VTExitMapViewController.h"
 #include "RouteDetail/VTTransitRouteViewController.h"
+#include "Personal/VTFeedbackRequest.h"
+#include "Personal/VTFeedbackViewController.h"
+#include "RouteDetail/VTTransitLineCell.h"
 #include "RouteDetail/VTTransitStationCell.h"
+#include "RouteDetail/VTWalkingRouteRequest.h"
+#include "RouteDetail/VTWorkingMapViewController.h"
+#include "Services/URLOpener.h"
 #include "RouteResultSupport.h"
 #include "Sim/Simulator.h"
 #include "UI/AlertView.h"
@@ -84,6 +91,51 @@ class RouteMapsFlowTest : public RouteResult {
     base::Value train = leg("2", "JR山手線", point("東京", "20001", "09:00"), point("新宿", "20015", "09:30"));
     return base::json::write(
         document(base::Value::array({route(base::Value::array({std::move(walk), std::move(train)}), "200", "0")})));
+  }
+
+  // 東京 to 渋谷 by way of a walk from 有楽町's 銀座口 to 銀座.
+  static std::string tripWithAWalk() {
+    auto at = [](base::Value p, const char* lat, const char* lng) {
+      p.set("coordinate", base::Value::dictionary({{"latitude", T(lat)}, {"longitude", T(lng)}}));
+      return p;
+    };
+    base::Value jr = leg("1", "JR山手線", point("東京", "20001", "09:00"),
+                         at(point("有楽町", "20002", "09:02"), "35.675069", "139.763328"));
+    base::Value from = at(point("有楽町", "20002", "09:02"), "35.675069", "139.763328");
+    base::Value exit = base::Value::dictionary({{"stationExitName", T("銀座口")}});
+    exit.set("coordinate", base::Value::dictionary({{"latitude", T("35.674380")}, {"longitude", T("139.763920")}}));
+    from.set("stationExitInfo", std::move(exit));
+    base::Value walk = leg("2", "徒歩", std::move(from), at(point("銀座", "20084", "09:10"), "35.671989", "139.763965"),
+                           "徒歩");
+    base::Value metro = leg("3", "東京メトロ銀座線", at(point("銀座", "20084", "09:12"), "35.671989", "139.763965"),
+                            at(point("渋谷", "20012", "09:28"), "35.658034", "139.701636"));
+    return base::json::write(document(base::Value::array(
+        {route(base::Value::array({std::move(jr), std::move(walk), std::move(metro)}), "370", "1")})));
+  }
+  // Opens the walking map from the walking leg's row.
+  VTWorkingMapViewController* openWalkingMap() {
+    ui::TableView& table = *page().tableView();
+    for (int row = 0; row < static_cast<int>(page().cellStyles().size()); ++row) {
+      table.scrollToRowAtIndexPath(ui::IndexPath(0, row), ui::TableViewScrollPosition::Middle, false);
+      app->window()->layoutIfNeeded();
+      auto cell = std::dynamic_pointer_cast<VTTransitLineCell>(table.cellForRowAtIndexPath(ui::IndexPath(0, row)));
+      ui::Button* button = cell ? cell->workMapButton() : nullptr;
+      if (!button || button->alpha() == 0) continue;
+      const ui::Point b = button->convertPoint(button->bounds().center(), nullptr);
+      EXPECT_TRUE(runScript("tap " + std::to_string(static_cast<int>(b.x)) + " " +
+                            std::to_string(static_cast<int>(b.y)) + "; wait 0.6"));
+      return dynamic_cast<VTWorkingMapViewController*>(presented());
+    }
+    ADD_FAILURE() << "no walking row";
+    return nullptr;
+  }
+  VTWorkingMapViewController* searchAndOpenWalk() {
+    pin(gateway::Response::json(tripWithAWalk()));
+    screen = search("SF=20001&ST=20012&DT=20250602&TM=0900");
+    return screen ? openWalkingMap() : nullptr;
+  }
+  static const ui::Polyline* pathLine(ui::MapView& map) {
+    return map.overlays().empty() ? nullptr : dynamic_cast<const ui::Polyline*>(map.overlays().back().get());
   }
 
   VTTransitResultController* screen = nullptr;
@@ -211,6 +263,179 @@ TEST_F(RouteMapsFlowTest, AMapThatFailsToLoadSaysSoOnceUntilAMapLoads) {
   EXPECT_FALSE(VTMapFailureFlag::sharedManager().hasFailed());
 }
 
+TEST_F(RouteMapsFlowTest, TheWalkingMapDrawsTheGatewaysPathBetweenItsEnds) {
+  VTWorkingMapViewController* map = searchAndOpenWalk();
+  ASSERT_NE(map, nullptr);
+  ui::MapView& mapView = *map->mapView();
+  EXPECT_EQ(map->navigationBar()->topItem()->title(), "徒歩ルート");
+  const auto& right = map->navigationBar()->topItem()->rightBarButtonItems();
+  ASSERT_EQ(right.size(), 2u);
+  EXPECT_EQ(right[1]->title(), "MapFan+") << "the hand-over beside the tracking button at the edge";
+
+  // The request carries the exit's position, not the station's.
+  EXPECT_EQ(map->params()["FC"].string(), "410");
+  EXPECT_EQ(map->params()["stalati"].string(), "35.674381");
+  EXPECT_EQ(map->params()["endlong"].string(), "139.763962");
+  EXPECT_EQ(map->params()["coord"].string(), "wgs");
+
+  // The ends: a green start with its exit, a red end, the start's callout open.
+  std::vector<VTStationAnnotation*> ends;
+  for (const auto& a : mapView.annotations()) {
+    if (auto* end = dynamic_cast<VTStationAnnotation*>(a.get())) ends.push_back(end);
+  }
+  ASSERT_EQ(ends.size(), 2u);
+  auto* start = ends[0]->isDeperture() ? ends[0] : ends[1];
+  auto* finish = ends[0]->isDeperture() ? ends[1] : ends[0];
+  EXPECT_EQ(start->title(), "有楽町");
+  EXPECT_EQ(start->subtitle(), "銀座口 から");
+  EXPECT_EQ(finish->title(), "銀座");
+  EXPECT_EQ(finish->subtitle(), "へ");
+  auto* startPin = dynamic_cast<ui::PinAnnotationView*>(mapView.viewForAnnotation(start));
+  auto* finishPin = dynamic_cast<ui::PinAnnotationView*>(mapView.viewForAnnotation(finish));
+  ASSERT_TRUE(startPin && finishPin);
+  EXPECT_EQ(startPin->pinColor(), ui::PinAnnotationColor::Green);
+  EXPECT_EQ(finishPin->pinColor(), ui::PinAnnotationColor::Red);
+  EXPECT_EQ(startPin->reuseIdentifier(), VTWorkingMapViewController::kStartPin);
+  EXPECT_EQ(finishPin->reuseIdentifier(), VTWorkingMapViewController::kEndPin);
+  ASSERT_NE(mapView.calloutView(), nullptr);
+  EXPECT_EQ(mapView.calloutView()->titleLabel().text(), "有楽町");
+  EXPECT_EQ(mapView.calloutView()->subtitleLabel().text(), "銀座口 から");
+
+  // The gateway's path along the street from the exit onwards (four of its
+  // five points lie ahead of the exit) between the two ends.
+  settle();
+  const ui::Polyline* line = pathLine(mapView);
+  ASSERT_NE(line, nullptr);
+  ASSERT_EQ(line->pointCount(), 6u);
+  EXPECT_EQ(line->coordinates().front(), map->depLocation());
+  EXPECT_EQ(line->coordinates().back(), map->arrLocation());
+  const ui::OverlayRenderer* drawn = mapView.rendererForOverlay(line);
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_EQ(drawn->strokeColor(), ui::Color(0, 0, 1));
+  EXPECT_DOUBLE_EQ(drawn->alpha(), 0.4);
+  EXPECT_DOUBLE_EQ(drawn->lineWidth(), 21);
+  // Fitted to the path's points; the ends do not widen the box.
+  double north = -90, south = 90;
+  for (std::size_t i = 1; i + 1 < line->pointCount(); ++i) {
+    north = std::max(north, line->coordinates()[i].latitude);
+    south = std::min(south, line->coordinates()[i].latitude);
+  }
+  EXPECT_NEAR(mapView.region().center.latitude, (north + south) / 2, 1e-6);
+  EXPECT_EQ(toast(), "");
+
+  // The bar's close button returns to the route page.
+  ASSERT_TRUE(runScript("tap \"閉じる\"; wait 0.6"));
+  EXPECT_EQ(presented(), nullptr);
+}
+
+TEST_F(RouteMapsFlowTest, WithoutAPathTheWalkingMapDrawsTheStraightLineAndSaysSo) {
+  struct Case {
+    const char* name;
+    std::optional<gateway::Response> reply;  // nothing: the gateway is out of reach
+    std::size_t vertices;                    // 0: no line at all
+    const char* toast;
+  } cases[] = {
+      {"failure code", gateway::Response::json(R"({"errorCode":"2"})"), 2, VTWalkingRouteRequest::kStraightLineMessage},
+      {"not JSON", gateway::Response::json("Service Unavailable", 503), 2, VTWalkingRouteRequest::kStraightLineMessage},
+      {"no points", gateway::Response::json(R"({"errorCode":"","points":[]})"), 2,
+       VTWalkingRouteRequest::kStraightLineMessage},
+      {"out of reach", std::nullopt, 0, ""},
+  };
+  pin(gateway::Response::json(tripWithAWalk()));
+  screen = search("SF=20001&ST=20012&DT=20250602&TM=0900");
+  ASSERT_NE(screen, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.reply) {
+      gateway.onFunction("410", [r = *c.reply](const gateway::Request&, gateway::LocalGateway&) { return r; });
+    } else {
+      VTGatewayRequest::setBaseURL("http://127.0.0.1:1");
+    }
+    VTWorkingMapViewController* map = openWalkingMap();
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(runScript("wait 1"));  // the opening's fit is done
+    const ui::CoordinateRegion opening = map->mapView()->region();
+    runUntil([] { return !VTNetworkManager::sharedManager().isConnection(); });
+    base::RunLoop::main().advance(0.1);
+    const ui::Polyline* line = pathLine(*map->mapView());
+    if (c.vertices == 0) {
+      EXPECT_EQ(line, nullptr);
+    } else {
+      ASSERT_NE(line, nullptr);
+      EXPECT_EQ(line->pointCount(), c.vertices);
+      EXPECT_EQ(line->coordinates().front(), map->depLocation());
+      EXPECT_EQ(line->coordinates().back(), map->arrLocation());
+    }
+    if (*c.toast) {
+      EXPECT_EQ(toast(), c.toast) << "the straight-line toast is the one left";
+    } else {
+      EXPECT_FALSE(VTToast::sharedManager().isTimerRunning()) << "no message";
+    }
+    EXPECT_EQ(map->mapView()->region(), opening) << "the map keeps the region of the opening";
+    ASSERT_TRUE(runScript("wait 3; tap \"閉じる\"; wait 0.6"));
+    VTGatewayRequest::setBaseURL(gateway.baseURL());
+  }
+}
+
+TEST_F(RouteMapsFlowTest, TheWalkGoesToTheNavigationAppOrItsStorePage) {
+  svc::URLOpener& opener = svc::URLOpener::sharedManager();
+  opener.clearOpenedURLs();
+  opener.installScheme(VTAppLaunchManager::kScheme);
+  VTWorkingMapViewController* map = searchAndOpenWalk();
+  ASSERT_NE(map, nullptr);
+  settle();
+  ASSERT_TRUE(runScript("tap \"MapFan+\"; wait 0.3"));
+  ASSERT_EQ(opener.openedURLs().size(), 1u);
+  // The exit's position texts as the document gives them, every value escaped.
+  EXPECT_EQ(opener.openedURLs()[0],
+            "mapfanplus:/?BG=35.674380%2C139.763920&BGN=%E6%9C%89%E6%A5%BD%E7%94%BA%20%E9%8A%80%E5%BA%A7%E5%8F%A3"
+            "&ED=35.671989%2C139.763965&EDN=%E9%8A%80%E5%BA%A7&RC=3&TYPE=RS");
+
+  // Not installed: the alert, whose "AppStore" opens the store page.
+  opener.uninstallScheme(VTAppLaunchManager::kScheme);
+  opener.clearOpenedURLs();
+  ASSERT_TRUE(runScript("tap \"MapFan+\"; wait 0.3"));
+  ui::AlertView* alert = ui::AlertView::topAlert();
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->title(), "MapFan+");
+  EXPECT_EQ(alert->message(), VTAppLaunchManager::kAlertMessage);
+  ASSERT_TRUE(runScript("tap \"AppStore\"; wait 0.5"));
+  EXPECT_EQ(opener.openedURLs(), std::vector<std::string>{VTAppLaunchManager::storeURL()});
+  opener.clearOpenedURLs();
+}
+
+TEST_F(RouteMapsFlowTest, TheWalkingMapOpensTheFeedbackFormAboutTheWalk) {
+  VTWorkingMapViewController* map = searchAndOpenWalk();
+  ASSERT_NE(map, nullptr);
+  settle();
+  ui::Button* button = map->feedbackButton();
+  ASSERT_NE(button, nullptr);
+  const ui::Point b = button->convertPoint(button->bounds().center(), nullptr);
+  ASSERT_TRUE(runScript("tap " + std::to_string(static_cast<int>(b.x)) + " " + std::to_string(static_cast<int>(b.y)) +
+                        "; wait 0.6"));
+  auto* form = dynamic_cast<VTFeedbackViewController*>(map->presentedViewController());
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->function(), VTFeedbackRequest::kWalkingRoute);
+  ASSERT_TRUE(form->pkey().has_value());
+  EXPECT_EQ(*form->pkey(),
+            "coord=wgs&endlati=35.671989&endlong=139.763962&FC=410&stalati=35.674381&stalong=139.763916");
+}
+
+TEST_F(RouteMapsFlowTest, ARefusedLocationIsToldOnce) {
+  VTWorkingMapViewController* map = searchAndOpenWalk();
+  ASSERT_NE(map, nullptr);
+  settle();
+  map->mapView()->setUserTrackingMode(ui::UserTrackingMode::Follow, false);
+  map->mapView()->failToLocateUser(ui::MapError{1, "denied"});
+  map->mapView()->failToLocateUser(ui::MapError{1, "denied"});
+  base::RunLoop::main().advance(0.5);
+  EXPECT_EQ(ui::ModalPanelView::visiblePanels().size(), 1u);
+  ASSERT_NE(ui::AlertView::topAlert(), nullptr);
+  EXPECT_EQ(ui::AlertView::topAlert()->title(), "");
+  EXPECT_EQ(ui::AlertView::topAlert()->message(), VTWorkingMapViewController::kAllowLocation);
+  EXPECT_EQ(map->mapView()->userTrackingMode(), ui::UserTrackingMode::None);
+}
+
 // The screens drawn with the real fonts and images, to $VT_SCREENSHOT_DIR
 // when set, else a temporary folder.
 std::string shotFolder() {
@@ -228,6 +453,14 @@ TEST_F(RouteMapsFlowTest, ExitMapScreenshot) {
   ASSERT_NE(openExitMap(), nullptr);
   settle();
   EXPECT_TRUE(runScript("wait 1; screenshot " + base::Paths::join(shotFolder(), "exit-map.png")));
+}
+
+TEST_F(RouteMapsFlowTest, WalkingMapScreenshot) {
+  sim::installRenderer();
+  ScreenImage::setSnapshotter([](ui::View& v, double s) { return render::Renderer::snapshot(v, s); });
+  ASSERT_NE(searchAndOpenWalk(), nullptr);
+  settle();
+  EXPECT_TRUE(runScript("wait 1; screenshot " + base::Paths::join(shotFolder(), "walking-map.png")));
 }
 
 }  // namespace

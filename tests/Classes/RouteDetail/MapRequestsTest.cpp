@@ -9,6 +9,7 @@
 #include "Base/Json.h"
 #include "RouteDetail/VTExitInfoRequest.h"
 #include "RouteDetail/VTMapReply.h"
+#include "RouteDetail/VTWalkingRouteRequest.h"
 
 namespace {
 
@@ -57,6 +58,100 @@ TEST(ExitInfoRequestTest, RepliesAreDrawnOnlyWhenTheyHoldReadableExits) {
   EXPECT_EQ((*read)[0].name, "A1");
   EXPECT_DOUBLE_EQ((*read)[0].coordinate.latitude, 35.6718);
   EXPECT_DOUBLE_EQ((*read)[0].coordinate.longitude, 139.765);
+}
+
+// A walking leg from 有楽町 to 銀座; either end may name a station exit.
+base::Value walk(bool startExit, bool endExit) {
+  auto T = [](const std::string& t) { return base::Value::dictionary({{"~T", t}}); };
+  auto end = [&](const std::string& name, const std::string& code, const std::string& lat, const std::string& lng,
+                 const char* exit, const std::string& exitLat, const std::string& exitLng) {
+    base::Value p = base::Value::dictionary({{"~A", base::Value::dictionary({{"code", code}})}});
+    p.set("stationName", T(name));
+    p.set("coordinate", base::Value::dictionary({{"latitude", T(lat)}, {"longitude", T(lng)}}));
+    if (exit) {
+      base::Value info = base::Value::dictionary({{"stationExitName", T(exit)}});
+      info.set("coordinate", base::Value::dictionary({{"latitude", T(exitLat)}, {"longitude", T(exitLng)}}));
+      p.set("stationExitInfo", std::move(info));
+    }
+    return p;
+  };
+  base::Value line = base::Value::dictionary({{"lineName", T("徒歩")}, {"railKind", T("徒歩")}});
+  line.set("stationFrom", end("有楽町", "20002", "35.6750694", "139.763328", startExit ? "銀座口" : nullptr,
+                              "35.674380", "139.763920"));
+  line.set("stationTo", end("銀座", "20084", "35.671989", "139.763965", endExit ? "A0" : nullptr, "35.672720",
+                            "139.764100"));
+  return line;
+}
+
+TEST(WalkingRouteRequestTest, TheEndsOfTheWalkAndThePairsSent) {
+  struct Case {
+    bool startExit, endExit;
+    const char* startSubtitle;
+    const char* endSubtitle;
+    const char* request;
+    const char* bgn;
+    const char* edn;
+    const char* bg;
+    const char* ed;
+  } cases[] = {
+      // The start's seven decimals go out as six after single precision; the hand-over keeps the text.
+      {false, false, "から", "へ",
+       R"({"FC":"410","stalati":"35.675068","stalong":"139.763321","endlati":"35.671989","endlong":"139.763962","coord":"wgs"})",
+       "有楽町", "銀座", "35.6750694,139.763328", "35.671989,139.763965"},
+      {true, false, "銀座口 から", "へ",
+       R"({"FC":"410","stalati":"35.674381","stalong":"139.763916","endlati":"35.671989","endlong":"139.763962","coord":"wgs"})",
+       "有楽町 銀座口", "銀座", "35.674380,139.763920", "35.671989,139.763965"},
+      {false, true, "から", "A0 へ",
+       R"({"FC":"410","stalati":"35.675068","stalong":"139.763321","endlati":"35.672722","endlong":"139.764099","coord":"wgs"})",
+       "有楽町", "銀座 A0", "35.6750694,139.763328", "35.672720,139.764100"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bgn + std::string(" > ") + c.edn);
+    const base::Value line = walk(c.startExit, c.endExit);
+    const auto from = VTWalkingRouteRequest::end(line, true);
+    const auto to = VTWalkingRouteRequest::end(line, false);
+    EXPECT_EQ(from.name, "有楽町");
+    EXPECT_EQ(to.name, "銀座");
+    EXPECT_EQ(from.subtitle, c.startSubtitle);
+    EXPECT_EQ(to.subtitle, c.endSubtitle);
+    EXPECT_EQ(base::json::write(VTWalkingRouteRequest::make(from.position, to.position)), c.request);
+    const base::Value handOver = VTNavigationHandover::make(line);
+    EXPECT_EQ(handOver["TYPE"].string(), "RS");
+    EXPECT_EQ(handOver["RC"].string(), "3");
+    EXPECT_EQ(handOver["BGN"].string(), c.bgn);
+    EXPECT_EQ(handOver["EDN"].string(), c.edn);
+    EXPECT_EQ(handOver["BG"].string(), c.bg);
+    EXPECT_EQ(handOver["ED"].string(), c.ed);
+    EXPECT_EQ(handOver.size(), 6u);
+  }
+}
+
+TEST(WalkingRouteRequestTest, WhatAReplyGivesTheLine) {
+  struct Case {
+    const char* reply;
+    bool failed;
+    const char* errorCode;
+    std::size_t points;
+  } cases[] = {
+      {R"({"errorCode":"","points":[{"latitude":35.6747,"longitude":139.7631},{"latitude":"35.6742","longitude":"139.76345"}]})",
+       false, "", 2},
+      {R"({"errorCode":"","points":[]})", false, "", 0},
+      {R"({"errorCode":""})", false, "", 0},
+      // A point that cannot be read is left out.
+      {R"({"errorCode":"","points":[{"latitude":"x","longitude":139.7},{"latitude":35.6742},{"latitude":35.6742,"longitude":139.76345}]})",
+       false, "", 1},
+      // A failed reply draws the straight line, whatever points it carries.
+      {R"({"errorCode":"2","points":[{"latitude":35.6747,"longitude":139.7631}]})", true, "2", 0},
+      {R"({"points":[{"latitude":35.6747,"longitude":139.7631}]})", true, "", 0},
+      {R"(Service Unavailable)", true, "", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reply);
+    const auto path = VTWalkingRouteRequest::path(base::json::parse(c.reply));
+    EXPECT_EQ(path.failed, c.failed);
+    EXPECT_EQ(path.errorCode, c.errorCode);
+    EXPECT_EQ(path.points.size(), c.points);
+  }
 }
 
 }  // namespace
