@@ -13,7 +13,6 @@
 #include "Place/VTPlaceViewController.h"
 #include "RouteDetail/VTExitMapViewController.h"
 #include "RouteDetail/VTLineEntry.h"
-#include "RouteDetail/VTRouteDetailScreensStandIn.h"
 #include "RouteDetail/VTRouteEntry.h"
 #include "RouteDetail/VTRoutePageActions.h"
 #include "RouteDetail/VTRouteTrainTimetableRequest.h"
