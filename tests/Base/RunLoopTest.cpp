@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "Base/RunLoop.h"
@@ -76,4 +77,30 @@ TEST_F(VirtualClockTest, PostsFromOtherThreadsArriveOnTheLoop) {
   worker.join();
   EXPECT_TRUE(loop.runUntil([&] { return ranOn != std::thread::id(); }, 2));
   EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+// An in-process server stamps its replies from its own threads while the
+// test moves the clock and installs others (under ThreadSanitizer in
+// scripts/test): every read is a time one of the clocks held.
+TEST_F(VirtualClockTest, ClockIsReadFromOtherThreadsWhileTheLoopMovesIt) {
+  std::atomic<bool> stop{false};
+  std::atomic<int> reads{0};
+  std::atomic<bool> outOfRange{false};
+  std::thread reader([&] {
+    while (!stop.load()) {
+      const double t = Date::now().secondsSince1970();
+      if (t < 1000 || t > 1000 + 200) outOfRange = true;
+      ++reads;
+    }
+  });
+  auto& loop = RunLoop::main();
+  for (int i = 0; i < 100; ++i) {
+    loop.advance(1);
+    if (i % 10 == 9) clock_ = &base::useVirtualClock(Date(1000 + i));
+  }
+  while (reads.load() == 0) std::this_thread::yield();
+  stop = true;
+  reader.join();
+  EXPECT_FALSE(outOfRange.load());
+  EXPECT_EQ(Date::now().secondsSince1970(), 1000 + 99);
 }

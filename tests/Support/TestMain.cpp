@@ -1,8 +1,9 @@
 // Shared main of every test program: the main run loop belongs to the test
 // thread, and every test starts as a fresh installation would: its own empty
 // app container (so no test sees files or user defaults another left), the
-// device's facts as built, and none of the app's shared managers (dropped
-// after each test). Tests therefore pass in any order and in one process,
+// device's facts as built, the real clock (a test that wants the virtual one
+// installs it), and none of the app's shared managers (dropped after each
+// test). Tests therefore pass in any order and in one process,
 // which scripts/test checks by running each program shuffled
 // (GTEST_SHUFFLE=1 with the seed it prints).
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@ class FreshInstallPerTest : public ::testing::EmptyTestEventListener {
   void OnTestEnd(const ::testing::TestInfo&) override {
     base::SharedManagers::resetAll();
     base::system::reset();
+    base::setClock(nullptr);
   }
 
   std::string root_;
