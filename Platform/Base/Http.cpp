@@ -10,6 +10,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 #include "Base/RunLoop.h"
@@ -30,6 +31,29 @@ std::string trim(std::string_view s) {
     s.remove_suffix(1);
   }
   return std::string(s);
+}
+
+// A header field's name: letters, digits and !#$%&'*+-.^_`|~, at least one.
+bool isToken(std::string_view s) {
+  if (s.empty()) return false;
+  for (unsigned char c : s) {
+    const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!alnum && std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) == std::string_view::npos) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A header field's value without the blanks around it; a line break inside
+// it (which a field may not hold) reads as a space, so no value can carry one
+// into a later request or a log. (curl refuses a NUL in a head itself.)
+std::string fieldValue(std::string_view s) {
+  std::string v = trim(s);
+  for (char& c : v) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  return v;
 }
 
 void ensureCurlInitialised() {
@@ -140,8 +164,19 @@ struct Transfer {
       t->headers.clear();  // a new response (after a redirect or a 100)
     } else if (line == "\r\n" || line == "\n") {
       t->checkRedirect();
+    } else if (line.front() == ' ' || line.front() == '\t') {
+      // An obsolete folded line continues the field before it.
+      if (!t->headers.empty()) {
+        std::string& value = t->headers.back().second;
+        const std::string more = fieldValue(line);
+        if (!value.empty() && !more.empty()) value += ' ';
+        value += more;
+      }
     } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
-      t->headers.emplace_back(trim(line.substr(0, colon)), trim(line.substr(colon + 1)));
+      // A field whose name is not a token is dropped, as a server cannot
+      // mean anything by it.
+      std::string name = trim(line.substr(0, colon));
+      if (isToken(name)) t->headers.emplace_back(std::move(name), fieldValue(line.substr(colon + 1)));
     }
     return n;
   }

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <memory>
 #include <string>
@@ -341,6 +346,71 @@ TEST_F(HttpTest, FetchBlockingWorksWithoutTheRunLoop) {
   auto [none, timeout] = http::fetchBlocking(slow);
   EXPECT_FALSE(none);
   EXPECT_EQ(timeout.code, http::kTimedOut);
+}
+
+// A server that answers one connection with the bytes given, whatever was
+// asked, and closes it: heads no real server library would write.
+class RawAnswer {
+ public:
+  explicit RawAnswer(std::string bytes) {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&addr), len) == 0 && listen(fd_, 1) == 0 &&
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) == 0) {
+      port_ = ntohs(addr.sin_port);
+    }
+    thread_ = std::thread([this, bytes = std::move(bytes)] {
+      const int c = accept(fd_, nullptr, nullptr);
+      if (c < 0) return;
+      std::string head;
+      char buf[1024];
+      while (head.find("\r\n\r\n") == std::string::npos) {
+        const ssize_t n = recv(c, buf, sizeof buf, 0);
+        if (n <= 0) break;
+        head.append(buf, static_cast<std::size_t>(n));
+      }
+      (void)send(c, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+      shutdown(c, SHUT_RDWR);
+      close(c);
+    });
+  }
+  ~RawAnswer() {
+    shutdown(fd_, SHUT_RDWR);
+    thread_.join();
+    close(fd_);
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+TEST(HttpHeaderReading, MalformedFieldsNeverCarryLineBreaksOrNamelessValues) {
+  RawAnswer server(
+      "HTTP/1.1 200 OK\r\n"
+      "X-Folded: a\r\n"
+      "  b\r\n"
+      "\tc: d\r\n"
+      "Set-Cookie: k=v\rInjected: yes\r\n"
+      ": nameless\r\n"
+      "Bad Name: spaced\r\n"
+      "Content-Length: 2\r\n"
+      "\r\n"
+      "ok");
+  http::Request request;
+  request.url = server.url();
+  auto [response, error] = http::fetchBlocking(request);
+  ASSERT_TRUE(response) << error.message;
+  const http::Headers expected = {{"X-Folded", "a b c: d"},
+                                  {"Set-Cookie", "k=v Injected: yes"},
+                                  {"Content-Length", "2"}};
+  EXPECT_EQ(response->headers, expected);
+  EXPECT_EQ(response->body, "ok");
 }
 
 }  // namespace
