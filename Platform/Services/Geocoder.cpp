@@ -1,6 +1,7 @@
 #include "Services/Geocoder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <mutex>
@@ -37,12 +38,14 @@ std::optional<Gazetteer::Kind> kindOf(std::string_view s) {
   return std::nullopt;
 }
 
-bool parseDouble(std::string_view s, double& out) {
+// One coordinate: a whole decimal number within `limit` degrees ("nan",
+// "inf" and points off the earth are not places).
+bool parseDegrees(std::string_view s, double limit, double& out) {
   std::string t(s);
   if (t.empty()) return false;
   char* end = nullptr;
   out = std::strtod(t.c_str(), &end);
-  return end && *end == '\0';
+  return end && *end == '\0' && std::isfinite(out) && std::fabs(out) <= limit;
 }
 
 Error noResult() { return Error{kLocationErrorDomain, kGeocodeErrorFoundNoResult, "no result"}; }
@@ -80,8 +83,8 @@ std::shared_ptr<Gazetteer> Gazetteer::parse(std::string_view text) {
     if (f.size() != 9) continue;
     auto kind = kindOf(f[0]);
     Entry e;
-    if (!kind || f[1].empty() || !parseDouble(f[7], e.coordinate.latitude) ||
-        !parseDouble(f[8], e.coordinate.longitude))
+    if (!kind || f[1].empty() || !parseDegrees(f[7], 90, e.coordinate.latitude) ||
+        !parseDegrees(f[8], 180, e.coordinate.longitude))
       continue;
     e.kind = *kind;
     e.name = f[1];
@@ -186,16 +189,23 @@ GeocodeResult Gazetteer::forward(const std::string& address) {
     std::string full = e.prefecture + (e.kind == Kind::Prefecture ? "" : e.locality) + place;
     std::string local = e.kind == Kind::Prefecture ? e.prefecture : e.locality + place;
     if (e.kind == Kind::Station || e.kind == Kind::Landmark) full = local = e.name;
+    // Both sides read the same way: a name written with blanks or ASCII
+    // digits is found by itself as by its full-width form.
+    for (auto& n : exactNames) n = normalize(n);
+    full = normalize(full);
+    local = normalize(local);
+    const std::string name = normalize(e.name);
+    const std::string reading = normalize(e.reading);
 
     int score = kNone;
     for (const auto& n : exactNames)
       if (n == q) score = 0;
-    if (score > 0 && (e.reading == q || full == q || local == q)) score = 0;
-    if (score > 1 && (startsWith(e.name, q) || (!e.reading.empty() && startsWith(e.reading, q)) ||
-                      startsWith(full, q) || startsWith(local, q)))
+    if (score > 0 && (reading == q || full == q || local == q)) score = 0;
+    if (score > 1 && (startsWith(name, q) || (!reading.empty() && startsWith(reading, q)) || startsWith(full, q) ||
+                      startsWith(local, q)))
       score = 1;
-    if (score > 2 && (e.name.find(q) != std::string::npos || full.find(q) != std::string::npos ||
-                      (!e.reading.empty() && e.reading.find(q) != std::string::npos)))
+    if (score > 2 && (name.find(q) != std::string::npos || full.find(q) != std::string::npos ||
+                      (!reading.empty() && reading.find(q) != std::string::npos)))
       score = 2;
     if (score < kNone) scored.push_back({score, &e});
   }

@@ -117,6 +117,18 @@ TEST_F(GeocoderTest, ForwardMatchesNamesReadingsAndAddresses) {
   }
 }
 
+TEST_F(GeocoderTest, NamesWithBlanksOrAsciiDigitsAreFoundByThemselves) {
+  auto g = Gazetteer::parse(
+      "landmark\tタワー 2\t\t東京都\t港区\t\t\t35.65\t139.74\n"
+      "town\t芝公園4丁目\tしばこうえん\t東京都\t港区\t芝公園\t芝公園4丁目\t35.66\t139.75\n");
+  ASSERT_EQ(g->entries().size(), 2u);
+  for (const char* q : {"タワー 2", "タワー２", "タワー", "芝公園4丁目", "芝公園４丁目", "東京都港区芝公園4丁目"}) {
+    const svc::GeocodeResult r = g->forward(q);
+    EXPECT_FALSE(r.placemarks.empty()) << q;
+  }
+  EXPECT_EQ(g->forward("タワー 2").placemarks.at(0).name, "タワー 2");
+}
+
 TEST_F(GeocoderTest, ForwardNoMatchIsAnError) {
   for (const char* q : {"", "   ", "ニューヨーク"}) {
     Answer a;
@@ -134,6 +146,11 @@ TEST_F(GeocoderTest, MalformedGazetteerLinesAreSkipped) {
       "town\tmissing columns\n"
       "river\t多摩川\tたまがわ\t東京都\t\t\t\t35.6\t139.5\n"
       "town\t壊れた\t\t東京都\t\t\t\tnorth\t139.5\n"
+      // Points that are not on the earth would win or lose every distance.
+      "town\t非数\t\t東京都\t\t\t\tnan\t139.5\n"
+      "town\t無限\t\t東京都\t\t\t\t35.6\tinf\n"
+      "town\t範囲外\t\t東京都\t\t\t\t91\t139.5\n"
+      "town\t範囲外\t\t東京都\t\t\t\t35.6\t-180.5\n"
       "\n");
   ASSERT_EQ(g->entries().size(), 1u);
   EXPECT_EQ(g->entries()[0].thoroughfare, "本町１丁目");
