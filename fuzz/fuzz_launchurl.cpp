@@ -10,7 +10,7 @@
 #include <string>
 
 #include "Application/VTDirectionsRequest.h"
-#include "Application/VTTabViewController.h"
+#include "Application/VTLaunchQuery.h"
 #include "Base/Url.h"
 
 namespace {
@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   base::url::Parts parts;
   if (base::url::split("velora://transfer?" + text, parts)) {
-    const base::Value query = VTTabViewController::dictionaryWithParameter(parts.query);
-    check(query.size() <= VTTabViewController::kMaxLaunchQueryPairs, "query pairs capped");
+    const base::Value query = VTLaunchQuery::dictionaryWithParameter(parts.query);
+    check(query.size() <= VTLaunchQuery::kMaxPairs, "query pairs capped");
   }
   return 0;
 }

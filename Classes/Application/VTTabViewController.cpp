@@ -1,12 +1,12 @@
 #include "Application/VTTabViewController.h"
 
 #include "Application/VTAppDelegate.h"
+#include "Application/VTLaunchQuery.h"
 #include "Application/VTResumeKey.h"
 #include "Application/VTTabRootViewController.h"
 #include "Base/Check.h"
 #include "Base/RunLoop.h"
 #include "Base/Url.h"
-#include "Common/KeyValueString.h"
 #include "Common/VTSystemVersion.h"
 #include "RouteSearch/VTTransitViewController.h"
 #include "UI/Application.h"
@@ -233,14 +233,7 @@ void VTTabViewController::sendURLScheam(const std::string& url) {
 }
 
 base::Value VTTabViewController::dictionaryWithParameter(const std::string& query) {
-  // Values stay escaped for the screen; pieces without "=" carry no value and
-  // are skipped; a second "=" ends the value.
-  base::url::QueryReading how;
-  how.unescape = false;
-  how.skipPiecesWithoutEquals = true;
-  how.valueEndsAtNextEquals = true;
-  how.maxPairs = kMaxLaunchQueryPairs;
-  return dictionaryFromQuery(query, how);
+  return VTLaunchQuery::dictionaryWithParameter(query);
 }
 
 void VTTabViewController::setTabBarHidden(bool hidden, bool animated) {

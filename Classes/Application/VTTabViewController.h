@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "Application/VTLaunchQuery.h"
 #include "Base/Value.h"
 #include "Base/WeakPtr.h"
 #include "UI/TabBar.h"
@@ -43,9 +44,9 @@ class VTTabViewController : public ui::ViewController, public ui::TabBarDelegate
   std::optional<std::string> getURLScheam() const { return sendURL_; }
   // A URL handed over and not applied yet.
   bool hasPendingURL() const { return sendURL_ && !isURLApplied_; }
-  // At most kMaxLaunchQueryPairs pairs are read; a route-search query has
-  // fewer than twenty.
-  static constexpr std::size_t kMaxLaunchQueryPairs = 64;
+  // The launch URL's query read as VTLaunchQuery reads it (at most
+  // kMaxLaunchQueryPairs pairs).
+  static constexpr std::size_t kMaxLaunchQueryPairs = VTLaunchQuery::kMaxPairs;
   static base::Value dictionaryWithParameter(const std::string& query);
 
   VTTabViewControllerDelegate* delegate() const { return delegate_; }
