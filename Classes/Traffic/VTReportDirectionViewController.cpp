@@ -26,11 +26,7 @@ void VTReportDirectionViewController::setStation(const std::string& station, boo
 
 void VTReportDirectionViewController::loadView() {
   auto root = VTStyle::view(ui::Screen::mainScreen().bounds(), VTTrafficStyle::stepBackground());
-  directionView_ = std::make_shared<ui::TableView>(root->bounds(), ui::TableViewStyle::Plain);
-  directionView_->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
-  directionView_->setDataSource(this);
-  directionView_->setDelegate(this);
-  root->addSubview(directionView_);
+  directionView_ = VTTrafficStyle::fillingTable(*root, this, this);
   setView(root);
 }
 

@@ -27,11 +27,7 @@ void VTReportSelectStationViewController::setLine(const std::string& line, const
 
 void VTReportSelectStationViewController::loadView() {
   auto root = VTStyle::view(ui::Screen::mainScreen().bounds(), VTTrafficStyle::stepBackground());
-  stationView_ = std::make_shared<ui::TableView>(root->bounds(), ui::TableViewStyle::Plain);
-  stationView_->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
-  stationView_->setDataSource(this);
-  stationView_->setDelegate(this);
-  root->addSubview(stationView_);
+  stationView_ = VTTrafficStyle::fillingTable(*root, this, this);
   setView(root);
 }
 

@@ -14,12 +14,8 @@ void VTReportSelectStatusViewController::setStatusType(const std::string& type, 
 
 void VTReportSelectStatusViewController::loadView() {
   auto root = VTStyle::view(ui::Screen::mainScreen().bounds(), VTTrafficStyle::stepBackground());
-  tableView_ = std::make_shared<ui::TableView>(root->bounds(), ui::TableViewStyle::Plain);
-  tableView_->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
+  tableView_ = VTTrafficStyle::fillingTable(*root, this, this);
   tableView_->setBackgroundColor(VTTrafficStyle::stepBackground());
-  tableView_->setDataSource(this);
-  tableView_->setDelegate(this);
-  root->addSubview(tableView_);
   setView(root);
 }
 

@@ -34,12 +34,8 @@ void VTTrafficLineViewController::setLineWithAreaCompany(const std::string& area
 
 void VTTrafficLineViewController::loadView() {
   auto root = VTStyle::view(ui::Screen::mainScreen().bounds(), VTTrafficStyle::listBackground());
-  tableView_ = std::make_shared<ui::TableView>(root->bounds(), ui::TableViewStyle::Plain);
-  tableView_->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
+  tableView_ = VTTrafficStyle::fillingTable(*root, this, this);
   tableView_->setBackgroundColor(ui::Color::clear());
-  tableView_->setDataSource(this);
-  tableView_->setDelegate(this);
-  root->addSubview(tableView_);
   setView(root);
 }
 

@@ -39,4 +39,14 @@ std::shared_ptr<ui::View> twoLineTitle(double width, const std::string& title, c
   return view;
 }
 
+std::shared_ptr<ui::TableView> fillingTable(ui::View& root, ui::TableViewDataSource* dataSource,
+                                            ui::TableViewDelegate* delegate) {
+  auto table = std::make_shared<ui::TableView>(root.bounds(), ui::TableViewStyle::Plain);
+  table->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
+  table->setDataSource(dataSource);
+  table->setDelegate(delegate);
+  root.addSubview(table);
+  return table;
+}
+
 }  // namespace VTTrafficStyle

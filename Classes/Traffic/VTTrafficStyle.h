@@ -7,6 +7,7 @@
 #include <string>
 
 #include "UI/Color.h"
+#include "UI/TableView.h"
 #include "UI/TableViewCell.h"
 #include "UI/View.h"
 #include "View/VTLabel.h"
@@ -26,6 +27,10 @@ ui::Color mutedText();
 std::shared_ptr<VTLabel> sectionHeader(const std::string& title);
 // White background, a blue selected background, a 0.5-point line of grey 204.
 void plainRow(ui::TableViewCell& cell);
+// A plain table filling `root` and resizing with it, added to it, with its
+// data source and delegate; most status and report screens are one such list.
+std::shared_ptr<ui::TableView> fillingTable(ui::View& root, ui::TableViewDataSource* dataSource,
+                                            ui::TableViewDelegate* delegate);
 // A title view of two centred lines: the title in bold 16 and, under it,
 // the subtitle in bold 10 of the given colour.
 std::shared_ptr<ui::View> twoLineTitle(double width, const std::string& title, const std::string& subtitle,
