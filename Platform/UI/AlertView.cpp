@@ -177,7 +177,8 @@ void ModalPanelView::dismissWithClickedButtonIndex(int index, bool animated) {
 
 AlertView::AlertView(std::string title, std::string message, AlertViewDelegate* delegate, std::string cancel,
                      std::vector<std::string> others)
-    : title_(std::move(title)), message_(std::move(message)), delegate_(delegate) {
+    : title_(std::move(title)), message_(std::move(message)) {
+  setDelegate(delegate);
   if (!cancel.empty()) cancelIndex_ = addButtonWithTitle(cancel);
   for (auto& o : others) addButtonWithTitle(o);
 }
@@ -262,19 +263,19 @@ void AlertView::buildPanel() {
 }
 
 void AlertView::notifyWillPresent() {
-  if (delegate_) delegate_->willPresentAlertView(*this);
+  if (AlertViewDelegate* d = delegate()) d->willPresentAlertView(*this);
 }
 void AlertView::notifyDidPresent() {
-  if (delegate_) delegate_->didPresentAlertView(*this);
+  if (AlertViewDelegate* d = delegate()) d->didPresentAlertView(*this);
 }
 void AlertView::notifyClicked(int i) {
-  if (delegate_) delegate_->clickedButtonAtIndex(*this, i);
+  if (AlertViewDelegate* d = delegate()) d->clickedButtonAtIndex(*this, i);
 }
 void AlertView::notifyWillDismiss(int i) {
-  if (delegate_) delegate_->willDismissWithButtonIndex(*this, i);
+  if (AlertViewDelegate* d = delegate()) d->willDismissWithButtonIndex(*this, i);
 }
 void AlertView::notifyDidDismiss(int i) {
-  if (delegate_) delegate_->didDismissWithButtonIndex(*this, i);
+  if (AlertViewDelegate* d = delegate()) d->didDismissWithButtonIndex(*this, i);
 }
 
 // --- ActionSheet ---

@@ -19,12 +19,22 @@ class ActionSheet;
 
 class AlertViewDelegate {
  public:
-  virtual ~AlertViewDelegate() = default;
+  AlertViewDelegate() = default;
+  AlertViewDelegate(const AlertViewDelegate&) {}
+  AlertViewDelegate& operator=(const AlertViewDelegate&) { return *this; }
+  virtual ~AlertViewDelegate() { *alive_ = nullptr; }
   virtual void willPresentAlertView(AlertView& alert) {}
   virtual void didPresentAlertView(AlertView& alert) {}
   virtual void clickedButtonAtIndex(AlertView& alert, int buttonIndex) {}
   virtual void willDismissWithButtonIndex(AlertView& alert, int buttonIndex) {}
   virtual void didDismissWithButtonIndex(AlertView& alert, int buttonIndex) {}
+
+ private:
+  friend class AlertView;
+  // What an alert holds of its delegate: it reads null once the delegate is
+  // gone, as the screen that showed an alert may go while the alert is still
+  // on screen or fading out.
+  std::shared_ptr<AlertViewDelegate*> alive_ = std::make_shared<AlertViewDelegate*>(this);
 };
 
 class ActionSheetDelegate {
@@ -103,8 +113,12 @@ class AlertView : public ModalPanelView {
   void setTitle(const std::string& t) { title_ = t; }
   const std::string& message() const { return message_; }
   void setMessage(const std::string& m) { message_ = m; }
-  AlertViewDelegate* delegate() const { return delegate_; }
-  void setDelegate(AlertViewDelegate* d) { delegate_ = d; }
+  // Null once the delegate is destroyed.
+  AlertViewDelegate* delegate() const {
+    auto alive = delegate_.lock();
+    return alive ? *alive : nullptr;
+  }
+  void setDelegate(AlertViewDelegate* d) { delegate_ = d ? d->alive_ : nullptr; }
   // The first button after the cancel button (-1 when none).
   int firstOtherButtonIndex() const;
 
@@ -123,7 +137,7 @@ class AlertView : public ModalPanelView {
 
  private:
   std::string title_, message_;
-  AlertViewDelegate* delegate_;
+  std::weak_ptr<AlertViewDelegate*> delegate_;
 };
 
 class ActionSheet : public ModalPanelView {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "Base/SystemInfo.h"
 #include "UI/AlertView.h"
 #include "UI/Application.h"
@@ -62,6 +64,34 @@ TEST_F(AlertTest, TappedButtonReachesTheDelegateThenTheAlertGoes) {
                                                  "didDismiss 1 tag 7"}));
   EXPECT_EQ(AlertView::topAlert(), nullptr);
   EXPECT_EQ(window->modalView(), nullptr);
+}
+
+// The screen that showed an alert may go while the alert fades out (a reply
+// replaces it): the alert then tells no one, and its tapped button still
+// takes it away.
+TEST_F(AlertTest, AnAlertOutlivingItsDelegateTellsNoOne) {
+  auto log = std::make_unique<AlertLog>();
+  AlertView::make("確認", "", log.get(), "閉じる")->show();
+  advance(kAlertFadeDuration + 0.01);
+  ASSERT_NE(AlertView::topAlert(), nullptr);
+  ASSERT_TRUE(driver.tapOnText("閉じる"));
+  EXPECT_EQ(log->calls.back(), "willDismiss 0");
+  AlertView* fading = AlertView::topAlert();
+  log.reset();
+  if (fading) {
+    EXPECT_EQ(fading->delegate(), nullptr);
+  }
+  advance(kAlertFadeDuration + 0.01);
+  EXPECT_EQ(AlertView::topAlert(), nullptr);
+  EXPECT_EQ(window->modalView(), nullptr);
+
+  // A copy of a delegate is a delegate of its own.
+  AlertLog first;
+  AlertLog copy = first;
+  auto alert = AlertView::make("複製", "", &copy, "閉じる");
+  EXPECT_EQ(alert->delegate(), &copy);
+  alert->setDelegate(nullptr);
+  EXPECT_EQ(alert->delegate(), nullptr);
 }
 
 TEST_F(AlertTest, AlertBlocksTouchesBehindItAndStacksManyButtons) {
