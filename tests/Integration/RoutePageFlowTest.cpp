@@ -477,9 +477,10 @@ TEST_F(RoutePageFlowTest, TheAdviceOverlaySwitchesTheRouteOfThePage) {
   ASSERT_GE(row, 0);
   cell<ui::TableViewCell>(row);
   ASSERT_TRUE(runScript(tapRow(row, 160) + "; wait 1"));
-  VTSuggestSelectView* overlay = nullptr;
+  // Held, so that it can be asked once it has left the window.
+  std::shared_ptr<VTSuggestSelectView> overlay;
   for (const auto& v : app->window()->subviews()) {
-    if (auto* o = dynamic_cast<VTSuggestSelectView*>(v.get())) overlay = o;
+    if (auto o = std::dynamic_pointer_cast<VTSuggestSelectView>(v)) overlay = o;
   }
   ASSERT_NE(overlay, nullptr);
   EXPECT_EQ(overlay->titleLabel()->text(), "おまかせアドバイス");
