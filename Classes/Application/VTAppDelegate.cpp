@@ -14,6 +14,7 @@
 #include "Personal/VTGuideFunction.h"
 #include "Personal/VTSettingsStoryboard.h"
 #include "Personal/VTSettingsViewController.h"
+#include "Place/VTBasemap.h"
 #include "Place/VTPlaceViewController.h"
 #include "Reminder/VTTransitAlarmNotification.h"
 #include "Reminder/VTTransitAlarmViewController.h"
@@ -87,6 +88,11 @@ bool VTAppDelegate::didFinishLaunchingWithOptions(ui::Application& app, const ba
   if (VTSystemVersion::isUpTo("7.0")) applyBarAppearance();
 
   VTSQLiteManager::formatDataBase();
+  // The maps' lines and station names come from the installed database, and
+  // from a downloaded one once it has replaced it.
+  VTSQLiteManager& database = VTSQLiteManager::sharedManager();
+  VTBasemap::fill(database);
+  database.setDatabaseReplacedHandler([](VTSQLiteManager& replaced) { VTBasemap::fill(replaced); });
   // A store that cannot be opened is told to the user, who can only end the
   // app (the lists would otherwise show empty as if nothing had been saved).
   // Shown from the run loop: the store may fail inside a screen's first

@@ -477,18 +477,73 @@ std::optional<std::string> VTSQLiteManager::getOptionServiceButtonName(const std
   return std::nullopt;
 }
 
+namespace {
+
+// A rosen_color colour: six hexadecimal digits, else nullopt.
+std::optional<ui::Color> colorFromHex(const std::string& hex) {
+  if (hex.size() != 6 || !std::all_of(hex.begin(), hex.end(), [](unsigned char c) { return std::isxdigit(c); })) {
+    return std::nullopt;
+  }
+  const unsigned long v = std::strtoul(hex.c_str(), nullptr, 16);
+  return ui::Color(((v >> 16) & 255) / 255.0, ((v >> 8) & 255) / 255.0, (v & 255) / 255.0, 1.0);
+}
+
+// A position a map can show: finite, on the globe and not the 0/0 of a missing one.
+bool isPosition(double latitude, double longitude) {
+  return std::isfinite(latitude) && std::isfinite(longitude) && std::fabs(latitude) <= 90 &&
+         std::fabs(longitude) <= 180 && !(latitude == 0 && longitude == 0);
+}
+
+}  // namespace
+
 std::optional<ui::Color> VTSQLiteManager::colorForSectionPalette(const std::string& palette) {
   if (!db_ || palette.size() < 4) return std::nullopt;
   auto s = db_->prepare("SELECT color FROM rosen_color WHERE palette_id = ?1");
   if (!s) return std::nullopt;
   s->bind(1, palette.substr(0, 4));
   if (!s->step()) return std::nullopt;
-  const std::string hex = s->text(0);
-  if (hex.size() != 6 || !std::all_of(hex.begin(), hex.end(), [](unsigned char c) { return std::isxdigit(c); })) {
-    return std::nullopt;
+  return colorFromHex(s->text(0));
+}
+
+std::vector<VTSQLiteManager::LineCourse> VTSQLiteManager::getLineCourses() {
+  std::vector<LineCourse> courses;
+  if (!db_) return courses;
+  // One station row per code even where a table lists a code twice.
+  auto s = db_->prepare(
+      "SELECT o.line_id, c.color, s.latitude, s.longitude FROM rosen_station o "
+      "JOIN station s ON s.id = (SELECT id FROM station WHERE code = o.code LIMIT 1) "
+      "LEFT JOIN rosen_line l ON l.line_id = o.line_id "
+      "LEFT JOIN rosen_color c ON c.palette_id = l.palette_id "
+      "ORDER BY o.line_id, o.seq");
+  if (!s) return courses;
+  while (s->step()) {
+    const std::string lineId = s->text(0);
+    if (courses.empty() || courses.back().lineId != lineId) {
+      courses.push_back({lineId, colorFromHex(s->text(1)), {}});
+    }
+    const double latitude = s->real(2), longitude = s->real(3);
+    if (isPosition(latitude, longitude)) courses.back().points.emplace_back(latitude, longitude);
   }
-  const unsigned long v = std::strtoul(hex.c_str(), nullptr, 16);
-  return ui::Color(((v >> 16) & 255) / 255.0, ((v >> 8) & 255) / 255.0, (v & 255) / 255.0, 1.0);
+  // A failed step (a damaged page) leaves no half-read lines.
+  if (s->failed()) courses.clear();
+  return courses;
+}
+
+std::vector<VTSQLiteManager::StationMark> VTSQLiteManager::getStationMarks() {
+  std::vector<StationMark> marks;
+  if (!db_) return marks;
+  auto s = db_->prepare("SELECT name, latitude, longitude, rosen_code FROM station ORDER BY id");
+  if (!s) return marks;
+  while (s->step()) {
+    StationMark mark{s->text(0), s->real(1), s->real(2), 0};
+    if (!isPosition(mark.latitude, mark.longitude)) continue;
+    for (const std::string& id : base::text::split(s->text(3), ';')) {
+      if (!id.empty()) ++mark.lineCount;
+    }
+    marks.push_back(std::move(mark));
+  }
+  if (s->failed()) marks.clear();
+  return marks;
 }
 
 std::pair<double, double> VTSQLiteManager::newLocationFrom(double latitude, double longitude, double distance,
@@ -755,9 +810,9 @@ void VTSQLiteManager::archiveResponse(const std::string& body) {
   auto checked = VTDatabaseArchive::extractDatabase(zipPath, databasePath_);
   if (!checked) return;
   closeSQL();
-  if (VTDatabaseArchive::replace(*checked, databasePath_)) {
-    // A download stays installed until an application update ships a newer file.
-    base::files::setModificationDate(databasePath_, base::Date::now());
-  }
+  const bool replaced = VTDatabaseArchive::replace(*checked, databasePath_);
+  // A download stays installed until an application update ships a newer file.
+  if (replaced) base::files::setModificationDate(databasePath_, base::Date::now());
   openSQL();
+  if (replaced && databaseReplacedHandler_) databaseReplacedHandler_(*this);
 }

@@ -118,6 +118,29 @@ class VTSQLiteManager : public VTNetworkManagerDelegate, public std::enable_shar
   // six hexadecimal digits.
   std::optional<ui::Color> colorForSectionPalette(const std::string& palette);
 
+  // ---- Lines on the map ----------------------------------------------------
+
+  // A line through its stations in line order (latitude, longitude), in its
+  // palette's colour (nullopt when the palette is unknown or malformed).
+  struct LineCourse {
+    std::string lineId;
+    std::optional<ui::Color> color;
+    std::vector<std::pair<double, double>> points;
+  };
+  // Every line of the order table, by line id; empty when the database has
+  // no order of stations (a download made before it) or cannot read it.
+  // Stations the station table does not know, or without a position, are
+  // left out of their line.
+  std::vector<LineCourse> getLineCourses();
+  // A station as a map names it: its name, position and number of lines.
+  struct StationMark {
+    std::string name;
+    double latitude = 0, longitude = 0;
+    int lineCount = 0;
+  };
+  // Every station with a position, in the table's order.
+  std::vector<StationMark> getStationMarks();
+
   // ---- Holiday calendar --------------------------------------------------
 
   // {year_month, day, week, holiday} of the date's row; nullopt when none.
@@ -159,6 +182,11 @@ class VTSQLiteManager : public VTNetworkManagerDelegate, public std::enable_shar
   // application delegate points it at the tab container's item 4.
   static inline std::function<void(const std::string& badgeOrEmpty)> settingsBadgeHandler;
 
+  // Told after a downloaded database has replaced the installed one (the
+  // application delegate redraws the maps' basemap from it).
+  using DatabaseReplacedHandler = std::function<void(VTSQLiteManager& manager)>;
+  void setDatabaseReplacedHandler(DatabaseReplacedHandler handler) { databaseReplacedHandler_ = std::move(handler); }
+
   // How requests leave: by default each runs on a network manager of its own.
   // Tests and fuzzing record them instead.
   using RequestSender = std::function<void(std::shared_ptr<VTNetworkRequestQueue>)>;
@@ -189,4 +217,5 @@ class VTSQLiteManager : public VTNetworkManagerDelegate, public std::enable_shar
   std::unique_ptr<base::sql::Database> db_;
   std::optional<base::Date> lastCheckTime_;
   RequestSender requestSender_;
+  DatabaseReplacedHandler databaseReplacedHandler_;
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "UI/GraphicsContext.h"
+#include "UI/MapBasemap.h"
 #include "UI/NavigationBar.h"
 #include "UI/TextMetrics.h"
 
@@ -704,6 +705,9 @@ void MapView::drawRect(GraphicsContext& ctx, const Rect&) {
     double y = convertCoordinate(LocationCoordinate2D(lat, 0), this).y;
     ctx.fillRect(Rect(b.minX(), y - 0.25, b.width(), 0.5));
   }
+
+  // The railway lines and stations in place of tiles, under the screen's overlays.
+  if (const MapBasemap* basemap = MapBasemap::existing()) basemap->draw(ctx, *this);
 
   for (auto& o : overlays_) {
     OverlayRenderer* r = rendererForOverlay(o.get());

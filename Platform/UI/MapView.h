@@ -1,5 +1,6 @@
 // A map without tiles: a plain Web Mercator background with a coordinate
-// grid, overlays (polylines, circles) drawn by their renderers, and
+// grid and the process's basemap of railway lines and stations
+// (MapBasemap.h), overlays (polylines, circles) drawn by their renderers, and
 // annotations shown as pin views or custom annotation views with callouts.
 // The region is set by centre and span; a finger pans the map.
 #pragma once

@@ -425,6 +425,74 @@ TEST(VTSQLiteManagerLookups, ColourOfTheFirstFourCharactersOfThePalette) {
   EXPECT_EQ(db->colorForSectionPalette("0001xyz"), orange);
 }
 
+// ---- Lines on the map ------------------------------------------------------
+
+// The order tables as the build writes them (their rows removed).
+void addLineOrderTables(FixtureDatabase& f) {
+  auto text = base::files::read(std::string(build::kBuildResourceDir) + "/line_order.sql");
+  ASSERT_TRUE(text);
+  f.exec(*text);
+  f.exec("DELETE FROM rosen_line; DELETE FROM rosen_station;");
+}
+
+TEST(VTSQLiteManagerLineCourses, StationsInLineOrderInThePalettesColourWithoutUnknownStations) {
+  FixtureDatabase f;
+  addLineOrderTables(f);
+  f.station(1, "甲", "こう", "", 35.1, 139.1, ";00000001");
+  f.station(2, "乙", "おつ", "", 35.2, 139.2, ";00000001;00000002");
+  f.station(3, "丙", "へい", "", 35.3, 139.3, ";00000001");
+  f.station(4, "丁", "てい", "", 0, 0, ";00000002");  // no position
+  f.exec("INSERT INTO rosen_color VALUES('0001','FF8000');");
+  f.exec("INSERT INTO rosen_line VALUES('00000001','0001'),('00000002','0099');");
+  // Rows out of order; 39999 is no station; the loop back to 30001.
+  f.exec("INSERT INTO rosen_station VALUES('00000001',2,30003),('00000001',0,30001),('00000001',1,30002),"
+         "('00000001',3,39999),('00000001',4,30001),"
+         "('00000002',0,30002),('00000002',1,30004),('00000003',0,30003),('00000003',1,30001);");
+  auto db = f.open();
+  const auto courses = db->getLineCourses();
+  ASSERT_EQ(courses.size(), 3u);
+  EXPECT_EQ(courses[0].lineId, "00000001");
+  ASSERT_TRUE(courses[0].color);
+  EXPECT_DOUBLE_EQ(courses[0].color->g, 128 / 255.0);
+  using P = std::pair<double, double>;
+  EXPECT_EQ(courses[0].points, (std::vector<P>{{35.1, 139.1}, {35.2, 139.2}, {35.3, 139.3}, {35.1, 139.1}}));
+  EXPECT_EQ(courses[1].lineId, "00000002");
+  EXPECT_FALSE(courses[1].color) << "a palette rosen_color does not know";
+  EXPECT_EQ(courses[1].points, (std::vector<P>{{35.2, 139.2}}));
+  EXPECT_EQ(courses[2].lineId, "00000003");
+  EXPECT_FALSE(courses[2].color) << "a line rosen_line does not list";
+  EXPECT_EQ(courses[2].points.size(), 2u);
+
+  const auto marks = db->getStationMarks();
+  ASSERT_EQ(marks.size(), 3u) << "the station without a position is left out";
+  EXPECT_EQ(marks[1].name, "乙");
+  EXPECT_EQ(marks[1].lineCount, 2);
+  EXPECT_EQ(marks[0].lineCount, 1);
+}
+
+TEST(VTSQLiteManagerLineCourses, ADatabaseWithoutAReadableOrderHasNoLinesButItsStations) {
+  struct Case {
+    const char* what;
+    const char* sql;
+  } cases[] = {
+      {"a download made before the order tables", ""},
+      {"the station order without the lines", "CREATE TABLE rosen_station(line_id TEXT, seq INTEGER, code INTEGER);"
+                                               "INSERT INTO rosen_station VALUES('00000001',0,30001);"},
+      {"an order table of other columns", "CREATE TABLE rosen_line(line_id TEXT, palette_id TEXT);"
+                                          "CREATE TABLE rosen_station(line TEXT, position INTEGER);"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FixtureDatabase f;
+    f.station(1, "甲", "こう", "", 35.1, 139.1, ";00000001");
+    if (*c.sql) f.exec(c.sql);
+    auto db = f.open();
+    EXPECT_TRUE(db->getLineCourses().empty());
+    EXPECT_EQ(db->getStationMarks().size(), 1u);
+    EXPECT_EQ(db->stationDataForCode(30001)["name"].string(), "甲");
+  }
+}
+
 // ---- Holiday calendar ------------------------------------------------------
 
 class ShippedCalendar : public ::testing::Test {
@@ -591,6 +659,43 @@ TEST(VTSQLiteManagerShippedData, LinesStationsAndColoursAreComplete) {
   auto near = db->getStationsRegion({35.681236, 139.767125, 0.02, 0.02}, 1000);
   ASSERT_FALSE(near.empty());
   EXPECT_EQ(near[0]["name"].string(), "東京");
+}
+
+TEST(VTSQLiteManagerShippedData, EveryLineRunsThroughAllItsStationsInItsColour) {
+  auto db = VTSQLiteManager::create(shippedPath());
+  const auto courses = db->getLineCourses();
+  std::set<std::string> withCourse;
+  for (const auto& course : courses) {
+    SCOPED_TRACE(course.lineId);
+    withCourse.insert(course.lineId);
+    EXPECT_TRUE(course.color) << "every line has its palette's colour";
+    // Every station that lists the line lies on its course, once (a loop's
+    // first station closes it).
+    const base::Value stations = db->getTrafficLineStationList(course.lineId);
+    std::size_t expected = stations.size();
+    if (course.points.front() == course.points.back()) ++expected;
+    EXPECT_EQ(course.points.size(), expected);
+    for (const auto& station : stations.items()) {
+      const base::Value record = db->stationDataForCode(std::stoll(station["code"].string()));
+      const std::pair<double, double> position(std::stod(record["latitude"].string()),
+                                               std::stod(record["longitude"].string()));
+      EXPECT_NE(std::find(course.points.begin(), course.points.end(), position), course.points.end())
+          << station["name"].string();
+    }
+  }
+  // Every line of the catalogue has its course.
+  auto raw = base::sql::Database::open(shippedPath(), base::sql::Database::Mode::ReadOnly);
+  std::set<std::string> lineIds;
+  for (auto s = raw->prepare("SELECT line_id FROM diainfo"); s->step();) lineIds.insert(s->text(0));
+  EXPECT_EQ(withCourse, lineIds);
+  // The Yamanote line is a loop: 30 stations and back to Tokyo.
+  auto yamanote = std::find_if(courses.begin(), courses.end(), [](const auto& c) { return c.lineId == "00001001"; });
+  ASSERT_NE(yamanote, courses.end());
+  EXPECT_EQ(yamanote->points.size(), 31u);
+  EXPECT_EQ(yamanote->points.front(), yamanote->points.back());
+  auto count = raw->prepare("SELECT COUNT(*) FROM station");
+  ASSERT_TRUE(count && count->step());
+  EXPECT_EQ(static_cast<std::int64_t>(db->getStationMarks().size()), count->int64(0));
 }
 
 TEST(VTSQLiteManagerShippedData, EveryRowIsWellFormed) {
