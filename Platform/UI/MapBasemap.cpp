@@ -198,16 +198,17 @@ void MapBasemap::draw(GraphicsContext& ctx, const MapView& map) const {
 
   if (scale >= kStationScale) {
     const double radius = scale >= kLabelScale ? 3.5 : 2.5;
-    ctx.setLineWidth(1);
-    ctx.setFillColor(kRingFill);
-    ctx.setStrokeColor(kRingEdge);
+    // Every ring in one path, filled and stroked once.
+    ctx.beginPath();
     for (const BasemapStation& station : stations_) {
       if (!box.contains(station.coordinate)) continue;
       const Point p = map.convertCoordinate(station.coordinate, &map);
-      ctx.beginPath();
       ctx.addEllipseInRect(Rect(p.x - radius, p.y - radius, 2 * radius, 2 * radius));
-      ctx.drawPath(PathDrawingMode::FillStroke);
     }
+    ctx.setLineWidth(1);
+    ctx.setFillColor(kRingFill);
+    ctx.setStrokeColor(kRingEdge);
+    ctx.drawPath(PathDrawingMode::FillStroke);
   }
 
   TextStyle style;

@@ -49,7 +49,7 @@ class MapBasemap {
   // Below these scales (points a kilometre) stations are not marked, and
   // not named; lines are drawn at every scale.
   static constexpr double kStationScale = 12;
-  static constexpr double kLabelScale = 40;
+  static constexpr double kLabelScale = 20;
 
   // The process's basemap, registered with the shared managers (reset with
   // them). Maps read it only when it exists (existing()), never make it.

@@ -10,8 +10,6 @@
 
 namespace {
 
-using ui::BasemapLine;
-using ui::BasemapStation;
 using ui::LocationCoordinate2D;
 using ui::MapBasemap;
 using ui::MapView;
@@ -145,8 +143,8 @@ TEST_F(MapBasemapTest, NamesWhereTheZoomLeavesRoomHighestRankFirstNeverOverlappi
       // has no room; 有楽町 is outside a map 1 km across.
       {1000, {"東京", "丸の内"}},
       {5000, {"東京", "丸の内", "有楽町"}},
-      // 320 points over 10 km: below the scale that names stations.
-      {10000, {}},
+      // 320 points over 20 km: below the scale that names stations.
+      {20000, {}},
       {1024000, {}},
   };
   for (const Case& c : cases) {
