@@ -14,7 +14,6 @@
 namespace ui {
 
 namespace {
-constexpr double kMetersPerDegree = 111319.49079327357;
 const Color kRingFill = Color::white();
 const Color kRingEdge = Color::fromRGB255(90, 90, 90);
 const Color kLabelText = Color::fromRGB255(51, 51, 51);
@@ -99,10 +98,10 @@ void MapBasemap::setLabelFont(Font font) {
 }
 
 double MapBasemap::scale(const MapView& map) {
-  const CoordinateRegion region = map.region();
-  const double metres = region.span.longitudeDelta * kMetersPerDegree *
-                        std::cos(region.center.latitude * kPi / 180);
-  return metres > 0 ? map.bounds().width() / (metres / 1000) : 0;
+  const Rect b = map.bounds();
+  const double metres = distanceBetweenCoordinates(map.convertPoint(Point(b.minX(), b.midY()), &map),
+                                                   map.convertPoint(Point(b.maxX(), b.midY()), &map));
+  return metres > 0 ? b.width() / (metres / 1000) : 0;
 }
 
 MapBasemap::VisibleBox MapBasemap::visibleBox(const MapView& map, double marginPoints) {

@@ -62,7 +62,7 @@ class MapBasemap {
   const Font& labelFont() const { return labelFont_; }
   void setLabelFont(Font font);
 
-  // Points a kilometre on the map at its centre.
+  // Points a kilometre along the map's middle from side to side.
   static double scale(const MapView& map);
   // The names the map shows now, in the order they were placed (highest
   // rank first): none below kLabelScale; a name that would overlap one
