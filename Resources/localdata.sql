@@ -40,13 +40,15 @@ CREATE TABLE station(
   longitude REAL NOT NULL,
   rosen_code TEXT NOT NULL DEFAULT ''
 );
--- Exact lookups use the plain indexes; prefix searches (LIKE 'text%', which
--- ignores ASCII case) use the NOCASE ones. Readings after ";" and other names
--- can only be found by a scan: the partial index keeps that scan to the few
--- stations that have them and holds the two columns tested, so only matches
--- read the table (queries repeat its condition to use it).
+-- Exact lookups and prefix ranges use the plain indexes (the reading's holds
+-- the name too, so a search by reading reads no table rows); prefix searches
+-- with LIKE (which ignores ASCII case) use the NOCASE ones. Readings after
+-- ";" and other names are found by a scan, or by keys the application builds
+-- from them: the partial index keeps that scan to the few stations that have
+-- them and holds the two columns tested, so only matches read the table
+-- (queries repeat its condition to use it).
 CREATE INDEX station_name ON station(name);
-CREATE INDEX station_ruby ON station(ruby);
+CREATE INDEX station_ruby ON station(ruby, name);
 CREATE INDEX station_name_prefix ON station(name COLLATE NOCASE);
 CREATE INDEX station_ruby_prefix ON station(ruby COLLATE NOCASE);
 CREATE INDEX station_alternates ON station(ruby, variantName) WHERE instr(ruby, ';') > 0 OR variantName <> '';

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <memory_resource>
 #include <numbers>
 #include <string_view>
 #include <unordered_set>
@@ -33,6 +35,7 @@ constexpr double kDaySeconds = 86400.0;
 
 // The main reading: the text before the first ";".
 std::string mainReading(const std::string& ruby) { return ruby.substr(0, ruby.find(';')); }
+std::string_view mainReading(std::string_view ruby) { return ruby.substr(0, ruby.find(';')); }
 
 std::int64_t leadingInt(const std::string& s) { return base::leadingInteger(s); }
 std::int64_t intOf(const base::Value& v) { return v.intValue(); }
@@ -115,7 +118,10 @@ bool VTSQLiteManager::openSQL() {
   return db_ != nullptr;
 }
 
-void VTSQLiteManager::closeSQL() { db_.reset(); }
+void VTSQLiteManager::closeSQL() {
+  db_.reset();
+  alternateKeys_ = AlternateKeys::Unknown;
+}
 
 // ---- Stations --------------------------------------------------------------
 
@@ -138,77 +144,149 @@ base::Value VTSQLiteManager::stationDataForName(const std::string& name) {
 namespace {
 
 // The text's prefix searches as a range of the plain indexes, and its tests
-// after ";" by instr(), when that finds exactly what LIKE finds: a text
-// without ASCII letters (LIKE ignores their case) and without LIKE's
-// wildcards. The range ends before the text with its last byte raised (a
-// byte no UTF-8 text ends in, 0xFF, cannot be). nullopt: the text needs LIKE.
+// after ";" as a range of the other readings' keys, when that finds exactly
+// what LIKE finds: a text without ASCII letters (LIKE ignores their case).
+// The range ends before the text with its last byte raised (a byte no UTF-8
+// text ends in, 0xFF, cannot be). nullopt: the text needs LIKE.
 std::optional<std::string> rangeEnd(const std::string& text) {
   if (text.empty() || static_cast<unsigned char>(text.back()) == 0xFF) return std::nullopt;
   for (const char c : text) {
-    if (c == '%' || c == '_' || c == '\0' || std::isalpha(static_cast<unsigned char>(c))) return std::nullopt;
+    if (c == '\0' || std::isalpha(static_cast<unsigned char>(c))) return std::nullopt;
   }
   std::string end = text;
   end.back() = static_cast<char>(static_cast<unsigned char>(end.back()) + 1);
   return end;
 }
 
+// Typed text inside a LIKE pattern: its "%" and "_" (and the escape
+// character itself) stand for themselves, with the ESCAPE clause below.
+std::string likeLiteral(const std::string& text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (const char c : text) {
+    if (c == '%' || c == '_' || c == '\\') escaped += '\\';
+    escaped += c;
+  }
+  return escaped;
+}
+constexpr const char* kLikeEscape = " ESCAPE '\\'";
+
 }  // namespace
+
+// The third group's keys of the stations that have other readings or names:
+// each other name, and what follows each ";" in the reading and the other
+// names. A text is then after a ";" or at the start of another name exactly
+// when some key begins with it, a range of this table's key, where the
+// search would otherwise test every such station. Built once per opened
+// database in the connection's temporary storage (the file stays as it came,
+// shipped or downloaded); when it cannot be built every text takes LIKE.
+bool VTSQLiteManager::alternateKeysReady() {
+  if (alternateKeys_ != AlternateKeys::Unknown) return alternateKeys_ == AlternateKeys::Ready;
+  alternateKeys_ = AlternateKeys::Failed;
+  if (!db_->exec("CREATE TEMP TABLE station_alternate_key(key TEXT NOT NULL, id INTEGER NOT NULL,"
+                 " PRIMARY KEY(key, id)) WITHOUT ROWID")) {
+    return false;
+  }
+  bool built = false;
+  {
+    base::sql::Transaction transaction(*db_);
+    auto stations = db_->prepare(
+        "SELECT id, ruby, variantName FROM station WHERE instr(ruby, ';') > 0 OR variantName <> ''");
+    auto insert = db_->prepare("INSERT OR IGNORE INTO temp.station_alternate_key VALUES(?1, ?2)");
+    built = transaction.ok() && stations && insert;
+    auto add = [&](std::int64_t id, std::string_view key) {
+      if (key.empty()) return;
+      insert->reset();
+      insert->bind(1, key).bind(2, id);
+      insert->step();
+      if (insert->failed()) built = false;
+    };
+    auto addAfterSeparators = [&](std::int64_t id, std::string_view text) {
+      for (std::size_t p = text.find(';'); p != std::string_view::npos; p = text.find(';', p + 1)) {
+        add(id, text.substr(p + 1));
+      }
+    };
+    while (built && stations->step()) {
+      const std::int64_t id = stations->int64(0);
+      const std::string ruby = stations->text(1), variant = stations->text(2);
+      addAfterSeparators(id, ruby);
+      add(id, variant);
+      addAfterSeparators(id, variant);
+    }
+    built = built && !stations->failed() && transaction.commit();
+  }
+  if (!built) {
+    db_->exec("DROP TABLE IF EXISTS temp.station_alternate_key");
+    return false;
+  }
+  alternateKeys_ = AlternateKeys::Ready;
+  return true;
+}
 
 // One row per name, from the smallest group that matches it (ties: the
 // smallest id), ordered by group and id. With exactGroup the exact matches of
 // name or reading form a group of their own before the prefix matches.
 // withPlace also reads code, latitude and longitude. limit < 0: no limit.
 //
-// Each test is a branch of its own so that the exact and prefix tests use
-// their indexes; the tests after ";" and on other names can only scan, and
-// the repeated partial-index condition limits that scan to stations that
-// have other readings or names at all. A text that LIKE and plain
-// comparison treat alike is searched without LIKE: a bound LIKE pattern
-// makes SQLite prepare the statement a second time, and each LIKE costs
-// more than a comparison on the rows of the scan.
-std::vector<VTSQLiteManager::NameRow> VTSQLiteManager::nameRows(const std::string& text, bool exactGroup,
+// Each test is a branch of its own so that each uses its index. A text that
+// LIKE and plain comparison treat alike is searched without LIKE, as ranges
+// of the plain indexes (the reading's holds the name too, so the picker's
+// search reads no table rows for it) and of the keys above: a bound LIKE
+// pattern makes SQLite prepare the statement a second time, and each LIKE
+// costs more than a comparison. With LIKE the tests after ";" and on other
+// names can only scan, and the repeated partial-index condition limits that
+// scan to stations that have other readings or names at all.
+std::vector<VTSQLiteManager::NameRow> VTSQLiteManager::nameRows(std::pmr::memory_resource& texts,
+                                                               const std::string& text, bool exactGroup,
                                                                bool withPlace, int limit) {
-  std::vector<NameRow> found;
-  if (!db_) return found;
-  const std::optional<std::string> end = rangeEnd(text);
+  if (!db_) return {};
+  const std::optional<std::string> end = alternateKeysReady() ? rangeEnd(text) : std::nullopt;
   const std::string columns = withPlace ? "name, ruby, %, id, code, latitude, longitude" : "name, ruby, %, id";
   auto branch = [&columns](const char* group, const std::string& where) {
     std::string select = "SELECT " + columns + " FROM station WHERE " + where;
     select.replace(select.find('%'), 1, group);
     return select;
   };
-  const std::string search =
-      branch("1", "?4 AND name = ?1") + " UNION ALL " + branch("1", "?4 AND ruby = ?1") + " UNION ALL " +
-      (end ? branch("2", "name >= ?1 AND name < ?2") + " UNION ALL " + branch("2", "ruby >= ?1 AND ruby < ?2") +
-                 " UNION ALL " +
-                 branch("3",
-                        "(instr(ruby, ';') > 0 OR variantName <> '')"
-                        " AND (instr(ruby, ?3) > 0"
-                        " OR (variantName <> '' AND (instr(variantName, ?1) = 1 OR instr(variantName, ?3) > 0)))")
-           : branch("2", "name LIKE ?2") + " UNION ALL " + branch("2", "ruby LIKE ?2") + " UNION ALL " +
-                 branch("3",
-                        "(instr(ruby, ';') > 0 OR variantName <> '')"
-                        " AND (ruby LIKE ?3 OR variantName LIKE ?2 OR variantName LIKE ?3)"));
+  std::string search = branch("1", "?4 AND name = ?1") + " UNION ALL " + branch("1", "?4 AND ruby = ?1") + " UNION ALL ";
+  if (end) {
+    search += branch("2", "name >= ?1 AND name < ?2") + " UNION ALL " + branch("2", "ruby >= ?1 AND ruby < ?2") +
+              " UNION ALL " +
+              branch("3", "id IN (SELECT id FROM temp.station_alternate_key WHERE key >= ?1 AND key < ?2)");
+  } else {
+    const std::string like = std::string(" LIKE ?2") + kLikeEscape, likeAfter = std::string(" LIKE ?3") + kLikeEscape;
+    search += branch("2", "name" + like) + " UNION ALL " + branch("2", "ruby" + like) + " UNION ALL " +
+              branch("3", "(instr(ruby, ';') > 0 OR variantName <> '') AND (ruby" + likeAfter + " OR variantName" +
+                              like + " OR variantName" + likeAfter + ")");
+  }
   auto s = db_->prepare(search);
-  if (!s) return found;
+  if (!s) return {};
   s->bind(1, text).bind(4, exactGroup ? 1 : 0);
   if (end) {
-    s->bind(2, *end).bind(3, ";" + text);
+    s->bind(2, *end);
   } else {
-    s->bind(2, text + "%").bind(3, "%;" + text + "%");
+    const std::string literal = likeLiteral(text);
+    s->bind(2, literal + "%").bind(3, "%;" + literal + "%");
   }
+  // The texts are copied into the caller's arena: one block for them all
+  // instead of a string each.
+  auto keep = [&texts](std::string_view v) {
+    if (v.empty()) return std::string_view();
+    char* copy = static_cast<char*>(texts.allocate(v.size(), 1));
+    std::memcpy(copy, v.data(), v.size());
+    return std::string_view(copy, v.size());
+  };
+  std::vector<NameRow> found;
   while (s->step()) {
-    NameRow row{s->int64(2), s->int64(3), s->text(0), s->text(1), {}, {}, {}};
+    NameRow row{s->int64(2), s->int64(3), keep(s->textView(0)), keep(s->textView(1)), {}, {}, {}};
     if (withPlace) {
-      row.code = s->text(4);
-      row.latitude = s->text(5);
-      row.longitude = s->text(6);
+      row.code = keep(s->textView(4));
+      row.latitude = keep(s->textView(5));
+      row.longitude = keep(s->textView(6));
     }
-    found.push_back(std::move(row));
+    found.push_back(row);
   }
   // Ordering and one-row-per-name are done here: cheaper than a grouped
-  // subquery with two sorts in SQL. The rows are sorted by their keys alone
-  // and moved once.
+  // subquery with two sorts in SQL. The rows are sorted by their keys alone.
   struct Key {
     std::int64_t group, id;
     std::size_t row;
@@ -220,15 +298,12 @@ std::vector<VTSQLiteManager::NameRow> VTSQLiteManager::nameRows(const std::strin
             [](const Key& a, const Key& b) { return a.group != b.group ? a.group < b.group : a.id < b.id; });
   std::vector<NameRow> rows;
   rows.reserve(found.size());
-  std::unordered_set<std::string_view> seen;
+  std::pmr::unordered_set<std::string_view> seen(&texts);
   seen.reserve(found.size());
   for (const Key& k : keys) {
-    NameRow& r = found[k.row];
-    // The set's views point into `rows`, which was reserved and so never
-    // moves its strings.
-    if (seen.count(r.name)) continue;
-    rows.push_back(std::move(r));
-    seen.insert(rows.back().name);
+    const NameRow& r = found[k.row];
+    if (!seen.insert(r.name).second) continue;
+    rows.push_back(r);
     // The 51st row ends the reading.
     if (limit >= 0 && static_cast<int>(rows.size()) > limit) break;
   }
@@ -237,14 +312,16 @@ std::vector<VTSQLiteManager::NameRow> VTSQLiteManager::nameRows(const std::strin
 
 base::Array VTSQLiteManager::nameSearch(const std::string& text, bool exactGroup, bool namesOnly, int limit) {
   base::Array records;
-  std::vector<NameRow> rows = nameRows(text, exactGroup, !namesOnly, limit);
+  std::pmr::monotonic_buffer_resource texts;
+  std::vector<NameRow> rows = nameRows(texts, text, exactGroup, !namesOnly, limit);
   records.reserve(rows.size());
   for (const NameRow& r : rows) {
     if (namesOnly) {
       // A hit of the text search: completed to a full record when chosen.
       records.push_back(base::Value::dictionary({{VTStationRecord::kName, r.name}, {VTStationRecord::kRuby, mainReading(r.ruby)}}));
     } else {
-      records.push_back(VTStationRecord::make(r.name, mainReading(r.ruby), r.code, r.latitude, r.longitude));
+      records.push_back(VTStationRecord::make(std::string(r.name), std::string(mainReading(r.ruby)), std::string(r.code),
+                                              std::string(r.latitude), std::string(r.longitude)));
     }
   }
   return records;
@@ -252,7 +329,8 @@ base::Array VTSQLiteManager::nameSearch(const std::string& text, bool exactGroup
 
 VTSQLiteManager::StationNameHits VTSQLiteManager::getStationNameHits(const std::string& text,
                                                                      std::size_t maxRecords) {
-  std::vector<NameRow> rows = nameRows(text, false, false, -1);
+  std::pmr::monotonic_buffer_resource texts;
+  std::vector<NameRow> rows = nameRows(texts, text, false, false, -1);
   // Exact matches of the name or the main reading go to the front, each one
   // in front of those before it; the rest keep their order.
   std::vector<std::size_t> order;
@@ -260,8 +338,7 @@ VTSQLiteManager::StationNameHits VTSQLiteManager::getStationNameHits(const std::
   std::vector<std::size_t> rest;
   rest.reserve(rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const std::string_view ruby(rows[i].ruby);
-    const bool exact = rows[i].name == text || ruby.substr(0, ruby.find(';')) == text;
+    const bool exact = rows[i].name == text || mainReading(rows[i].ruby) == text;
     (exact ? order : rest).push_back(i);
   }
   std::reverse(order.begin(), order.end());
@@ -302,7 +379,7 @@ base::Value VTSQLiteManager::getTrafficLineStationList(const std::string& lineId
   base::Value rows = base::Value::array();
   // The id may come from a traveller's report: contained literally, never a pattern.
   if (!db_ || lineId.empty()) return rows;
-  auto s = db_->prepare("SELECT code, name, ruby FROM station WHERE instr(rosen_code, ?1) > 0 ORDER BY ruby");
+  auto s = db_->prepare("SELECT code, name, ruby FROM station WHERE instr(rosen_code, ?1) > 0 ORDER BY ruby, id");
   if (!s) return rows;
   s->bind(1, lineId);
   while (s->step()) {

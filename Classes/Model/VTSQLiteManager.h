@@ -12,8 +12,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Base/Date.h"
@@ -206,15 +208,20 @@ class VTSQLiteManager : public VTNetworkManagerDelegate, public std::enable_shar
   void send(std::shared_ptr<VTNetworkRequestQueue> request);
   void dailyCheckResponse(const std::string& body);
   void archiveResponse(const std::string& body);
+  // A row of the name search; its texts live in the arena given to nameRows.
   struct NameRow {
     std::int64_t group = 0, id = 0;
-    std::string name, ruby, code, latitude, longitude;
+    std::string_view name, ruby, code, latitude, longitude;
   };
-  std::vector<NameRow> nameRows(const std::string& text, bool exactGroup, bool withPlace, int limit);
+  std::vector<NameRow> nameRows(std::pmr::memory_resource& texts, const std::string& text, bool exactGroup,
+                                bool withPlace, int limit);
+  bool alternateKeysReady();
   base::Array nameSearch(const std::string& text, bool exactGroup, bool namesOnly, int limit);
 
   std::string databasePath_;
   std::unique_ptr<base::sql::Database> db_;
+  // The temporary key table of the name search on this connection.
+  enum class AlternateKeys { Unknown, Ready, Failed } alternateKeys_ = AlternateKeys::Unknown;
   std::optional<base::Date> lastCheckTime_;
   RequestSender requestSender_;
   DatabaseReplacedHandler databaseReplacedHandler_;

@@ -146,6 +146,13 @@ std::string Statement::text(int i) const {
   return p ? std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(n)) : std::string();
 }
 
+std::string_view Statement::textView(int i) const {
+  if (!s_) return {};
+  const auto* p = sqlite3_column_text(s_, i);
+  int n = sqlite3_column_bytes(s_, i);
+  return p ? std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(n)) : std::string_view();
+}
+
 std::int64_t Statement::int64(int i) const { return s_ ? sqlite3_column_int64(s_, i) : 0; }
 
 double Statement::real(int i) const { return s_ ? sqlite3_column_double(s_, i) : 0.0; }

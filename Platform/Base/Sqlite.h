@@ -71,6 +71,8 @@ class Statement {
   std::string columnName(int i) const;
   bool isNull(int i) const;
   std::string text(int i) const;  // "" for NULL
+  // The same without a copy: valid until the next step, reset or read of the column as another type.
+  std::string_view textView(int i) const;
   std::int64_t int64(int i) const;
   double real(int i) const;
   std::string blob(int i) const;

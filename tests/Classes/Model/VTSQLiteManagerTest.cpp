@@ -158,6 +158,8 @@ TEST(VTSQLiteManagerNameSearch, TextWithSqlMeaningIsMatchedAsText) {
   f.station(1, "O'Hare", "おへあ");
   f.station(2, "東京", "とうきょう");
   f.station(3, "Tokyo\"Dome", "とうきょうどーむ");
+  f.station(4, "100%駅", "ひゃくぱーせんと");
+  f.station(5, "A_B", "えー_びー");
   auto db = f.open();
   struct Case {
     std::string text;
@@ -168,6 +170,15 @@ TEST(VTSQLiteManagerNameSearch, TextWithSqlMeaningIsMatchedAsText) {
       {"'; DROP TABLE station; --", {}},
       {"\") OR 1=1 --", {}},
       {"Tokyo\"", {"Tokyo\"Dome"}},
+      // LIKE's wildcards typed by the user stand for themselves.
+      {"%", {}},
+      {"_", {}},
+      {"1_0", {}},
+      {"100%", {"100%駅"}},
+      {"A%", {}},
+      {"A_", {"A_B"}},
+      {"えー_", {"A_B"}},
+      {"えーび", {}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(names(db->getStationNameList2(c.text)), c.expected) << c.text;
@@ -177,19 +188,39 @@ TEST(VTSQLiteManagerNameSearch, TextWithSqlMeaningIsMatchedAsText) {
   EXPECT_EQ(names(db->getStationNameList2("とう")).size(), 2u) << "the table survived";
 }
 
+TEST(VTSQLiteManagerNameSearch, OtherReadingsComeFromTheFileOpenedLast) {
+  FixtureDatabase f;
+  f.station(1, "新橋", "しんばし", "汐留;しおどめ");
+  auto db = f.open();
+  EXPECT_EQ(names(db->getStationNameList2("しお")), std::vector<std::string>{"新橋"});
+  // The file replaced while the connection is closed, as an update does.
+  db->closeSQL();
+  {
+    auto writer = base::sql::Database::open(f.path(), base::sql::Database::Mode::ReadWrite);
+    ASSERT_TRUE(writer && writer->exec("UPDATE station SET variantName = '汐留'; INSERT INTO station"
+                                       " VALUES(2, '品川', 'しながわ;しおかぜ', '', 30002, 35, 139, '')"));
+  }
+  ASSERT_TRUE(db->openSQL());
+  EXPECT_EQ(names(db->getStationNameList2("しお")), std::vector<std::string>{"品川"});
+  EXPECT_EQ(names(db->getStationNameList2("汐")), std::vector<std::string>{"新橋"});
+}
+
 // The search as plain LIKE tests would answer it: every row of the five tests
-// ordered by group and id, one per name (name, main reading, code).
+// ordered by group and id, one per name (name, main reading, code). The
+// typed "%" and "_" stand for themselves.
 std::vector<std::string> likeSearch(const std::string& path, const std::string& text, bool exactGroup) {
   auto db = base::sql::Database::open(path, base::sql::Database::Mode::ReadOnly);
   auto s = db->prepare(
       "SELECT name, ruby, 1, id, code FROM station WHERE ?4 AND name = ?1"
       " UNION ALL SELECT name, ruby, 1, id, code FROM station WHERE ?4 AND ruby = ?1"
-      " UNION ALL SELECT name, ruby, 2, id, code FROM station WHERE name LIKE ?2"
-      " UNION ALL SELECT name, ruby, 2, id, code FROM station WHERE ruby LIKE ?2"
-      " UNION ALL SELECT name, ruby, 3, id, code FROM station WHERE (instr(ruby, ';') > 0 OR variantName <> '')"
-      "  AND (ruby LIKE ?3 OR variantName LIKE ?2 OR variantName LIKE ?3)"
+      " UNION ALL SELECT name, ruby, 2, id, code FROM station WHERE name LIKE ?2 ESCAPE '!'"
+      " UNION ALL SELECT name, ruby, 2, id, code FROM station WHERE ruby LIKE ?2 ESCAPE '!'"
+      " UNION ALL SELECT name, ruby, 3, id, code FROM station"
+      "  WHERE ruby LIKE ?3 ESCAPE '!' OR variantName LIKE ?2 ESCAPE '!' OR variantName LIKE ?3 ESCAPE '!'"
       " ORDER BY 3, 4");
-  s->bind(1, text).bind(2, text + "%").bind(3, "%;" + text + "%").bind(4, exactGroup ? 1 : 0);
+  std::string literal;
+  for (const char c : text) literal += (c == '%' || c == '_' || c == '!') ? std::string{'!', c} : std::string{c};
+  s->bind(1, text).bind(2, literal + "%").bind(3, "%;" + literal + "%").bind(4, exactGroup ? 1 : 0);
   std::vector<std::string> rows;
   std::set<std::string> seen;
   while (s->step()) {
@@ -220,11 +251,13 @@ TEST(VTSQLiteManagerNameSearch, EveryTextFindsWhatLikeTestsFindInTheSameOrder) {
       {"駅;前", "えきまえ;まえ", ""},
       {"しんじゅく", "べつ;しん", "新"},  // the same name again
       {"ゼロ", "ぜろ", ""},
+      {"半額_駅", "はんがく_えき;%はん", "%引き;_び"},
+      {"1\\2", "いち\\に", ""},
+      {"東中野", "ひがしなかの;なかの;;の", "中野東;;中"},
   };
   for (std::size_t i = 0; i < stations.size(); ++i) {
     f.station(static_cast<int>(i) + 1, stations[i][0], stations[i][1], stations[i][2]);
   }
-  auto db = f.open();
   auto listed = [](const base::Value& list) {
     std::vector<std::string> out;
     for (const auto& r : list.items()) {
@@ -239,26 +272,41 @@ TEST(VTSQLiteManagerNameSearch, EveryTextFindsWhatLikeTestsFindInTheSameOrder) {
   const std::string texts[] = {"し",    "しん", "しんじゅく", "新",   "新宿",  "東京", "とう", "tokyo", "TOKYO",
                                "Tok",   "to",   "t",          "%",    "100%",  "_",    "A_",   "a_b",   "ax",
                                "しお",  "て",   "えき",       ";",    "駅;",   ";まえ", "まえ", "ぶくろ", "いけ;ぶ",
-                               "ん",    "しぶやえ", "0",     "ぜろ",  "ぜ"};
-  for (const std::string& text : texts) {
-    SCOPED_TRACE(text);
-    const std::vector<std::string> exactFirst = likeSearch(f.path(), text, true);
-    std::vector<std::string> places(exactFirst.begin(), exactFirst.begin() + std::min<std::size_t>(exactFirst.size(), 51));
-    EXPECT_EQ(listed(db->getStationDataList(text)), places);
-    EXPECT_EQ(listed(db->getStationDateLiteList(text)), withoutCodes(places));
-    // The picker's list: the exact matches of name or main reading put in
-    // front, each before those found before it.
-    std::vector<std::string> plain = withoutCodes(likeSearch(f.path(), text, false));
-    std::vector<std::string> exact, rest;
-    for (const std::string& r : plain) {
-      const std::string name = r.substr(0, r.find('|'));
-      const std::string ruby = r.substr(r.find('|') + 1, r.rfind('|') - r.find('|') - 1);
-      (name == text || ruby == text ? exact : rest).push_back(r);
+                               "ん",    "しぶやえ", "0",     "ぜろ",  "ぜ",   "10_",   "1_0",   "%駅",
+                               "はんがく_", "はんがく%", "%は", "_び", "は_", "%引", "\\", "1\\",
+                               "いち\\", "なかの", "の", ";の", "中", ";中", "東", "中野東;", "!"};
+  // The shipped indexes, then those of an older downloaded file (its
+  // reading's index without the name) and none at all: the same answers.
+  const char* indexChanges[] = {"", "DROP INDEX station_ruby; CREATE INDEX station_ruby ON station(ruby);",
+                                "DROP INDEX station_name; DROP INDEX station_ruby; DROP INDEX station_name_prefix;"
+                                " DROP INDEX station_ruby_prefix; DROP INDEX station_alternates;"};
+  for (const char* change : indexChanges) {
+    SCOPED_TRACE(change);
+    {
+      auto writer = base::sql::Database::open(f.path(), base::sql::Database::Mode::ReadWrite);
+      ASSERT_TRUE(writer && writer->exec(change)) << change;
     }
-    std::reverse(exact.begin(), exact.end());
-    exact.insert(exact.end(), rest.begin(), rest.end());
-    EXPECT_EQ(listed(db->getStationNameList2(text)), exact);
-    EXPECT_EQ(db->getStationNameHits(text, 3).count, plain.size());
+    auto db = f.open();
+    for (const std::string& text : texts) {
+      SCOPED_TRACE(text);
+      const std::vector<std::string> exactFirst = likeSearch(f.path(), text, true);
+      std::vector<std::string> places(exactFirst.begin(), exactFirst.begin() + std::min<std::size_t>(exactFirst.size(), 51));
+      EXPECT_EQ(listed(db->getStationDataList(text)), places);
+      EXPECT_EQ(listed(db->getStationDateLiteList(text)), withoutCodes(places));
+      // The picker's list: the exact matches of name or main reading put in
+      // front, each before those found before it.
+      std::vector<std::string> plain = withoutCodes(likeSearch(f.path(), text, false));
+      std::vector<std::string> exact, rest;
+      for (const std::string& r : plain) {
+        const std::string name = r.substr(0, r.find('|'));
+        const std::string ruby = r.substr(r.find('|') + 1, r.rfind('|') - r.find('|') - 1);
+        (name == text || ruby == text ? exact : rest).push_back(r);
+      }
+      std::reverse(exact.begin(), exact.end());
+      exact.insert(exact.end(), rest.begin(), rest.end());
+      EXPECT_EQ(listed(db->getStationNameList2(text)), exact);
+      EXPECT_EQ(db->getStationNameHits(text, 3).count, plain.size());
+    }
   }
 }
 
@@ -283,10 +331,12 @@ TEST(VTSQLiteManagerStations, LineStationsByContainedLineIdOrderedByReading) {
   f.station(1, "新橋", "しんばし", "", 35, 139, ";1001;3001");
   f.station(2, "上野", "うえの", "", 35, 139, ";1001");
   f.station(3, "浅草", "あさくさ", "", 35, 139, ";3001");
+  // The same reading as an earlier station: after it, whatever its name.
+  f.station(4, "あ駅", "うえの", "", 35, 139, ";1001");
   auto db = f.open();
   auto rows = db->getTrafficLineStationList("1001");
-  EXPECT_EQ(names(rows), (std::vector<std::string>{"上野", "新橋"}));
-  EXPECT_EQ(rows[1]["code"].string(), "30001");
+  EXPECT_EQ(names(rows), (std::vector<std::string>{"上野", "あ駅", "新橋"}));
+  EXPECT_EQ(rows[2]["code"].string(), "30001");
   EXPECT_EQ(names(db->getTrafficLineStationList("3001")), (std::vector<std::string>{"浅草", "新橋"}));
   // An id taken from a report is contained literally.
   for (const char* id : {"", "%", "10_1", "%3001"}) EXPECT_TRUE(db->getTrafficLineStationList(id).empty()) << id;
