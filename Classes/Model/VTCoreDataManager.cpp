@@ -1,6 +1,8 @@
 #include "Model/VTCoreDataManager.h"
 
 #include <algorithm>
+#include <limits>
+#include <set>
 
 #include "Base/Check.h"
 #include "Base/Files.h"
@@ -277,10 +279,47 @@ VTCoreDataManager::EntityCache& VTCoreDataManager::cache(const std::string& enti
       d->dataLoaded_ = false;  // the document is read on first use
     }
     c.objects.push_back(o);
-    nextId_[entity] = std::max(nextId_[entity], id + 1);
+    // The largest id leaves no next one above it (newId finds a free one).
+    nextId_[entity] = std::max(nextId_[entity], id < kLastId ? id + 1 : kLastId);
   }
+  if (def->kind != Kind::Data) renumberPositions(c.objects);
   for (auto& o : pendingInserts) c.objects.push_back(o);
   return c;
+}
+
+// A list's positions number it 0, 1, 2 ... in its order, and a new entry
+// takes the next one. A store damaged or written by another program may hold
+// gaps, repeats or extreme values: the list keeps the order they give (equal
+// ones by id) and is numbered again, written with the next save, so that an
+// entry added later still stands above all the others.
+void VTCoreDataManager::renumberPositions(const ObjectArray& objects) {
+  ObjectArray ordered = objects;
+  std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
+    return a->valueForKey("position").intValue() < b->valueForKey("position").intValue();
+  });
+  for (std::size_t i = 0; i < ordered.size(); ++i) {
+    VTStoredObject& o = *ordered[i];
+    const auto position = static_cast<std::int64_t>(i);
+    if (o.values_["position"].isInteger() && o.values_["position"].intValue() == position) continue;
+    // Not a change of the user's: the entry's update time stays.
+    o.values_.set("position", position);
+    objectDidChange(o);
+  }
+}
+
+std::int64_t VTCoreDataManager::newId(const std::string& entity) {
+  std::int64_t& next = nextId_[entity];
+  if (next < 1) next = 1;
+  if (next < kLastId) return next++;
+  // The ids of a damaged store ran up to the largest: the lowest one free.
+  std::set<std::int64_t> used;
+  for (const auto& o : cache(entity).objects) used.insert(o->objectId());
+  for (const auto& o : deleted_) {
+    if (o->entityName() == entity) used.insert(o->objectId());
+  }
+  std::int64_t id = 1;
+  while (used.count(id)) ++id;
+  return id;
 }
 
 void VTCoreDataManager::loadData(VTResultDataObject& object) {
@@ -349,9 +388,8 @@ VTCoreDataManager::ObjectArray VTCoreDataManager::arrayForEntityhNmae(const std:
 std::shared_ptr<VTStoredObject> VTCoreDataManager::insertNewObjectForEntityForName(const std::string& entity) {
   if (!specFor(entity)) return nullptr;
   EntityCache& c = cache(entity);
-  if (nextId_[entity] < 1) nextId_[entity] = 1;
   auto o = makeObject(entity);
-  o->id_ = nextId_[entity]++;
+  o->id_ = newId(entity);
   o->inserted_ = true;
   identity_[{entity, o->id_}] = o;
   c.objects.push_back(o);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -112,8 +113,12 @@ class VTCoreDataManager {
     ObjectArray objects;  // live objects: saved and inserted, not deleted
   };
 
+  static constexpr std::int64_t kLastId = std::numeric_limits<std::int64_t>::max();
+
   bool ensureStore();
   void tellStoreFailure();
+  void renumberPositions(const ObjectArray& objects);
+  std::int64_t newId(const std::string& entity);
   EntityCache& cache(const std::string& entity);
   std::shared_ptr<VTStoredObject> makeObject(const std::string& entity);
   void removeFromCache(const std::shared_ptr<VTStoredObject>& object);

@@ -241,3 +241,80 @@ TEST_F(ShellTest, TabItemsCarryTheirImageInsets) {
   }
   EXPECT_EQ(d.tabViewController()->tabBar()->items().size(), 5u);
 }
+
+// The last results a cold launch reopens are files of the device, which a
+// crash while writing, a full disk or a restore can leave damaged. A file
+// that does not read as an archive reopens nothing; one that reads with
+// parts of the wrong kind, or pages and sub-routes it does not hold,
+// reopens no more than it holds; either way the tab comes up and the app
+// goes on working.
+TEST_F(ShellTest, ColdLaunchOverDamagedLastResultsReopensOnlyWhatReads) {
+  const auto write = [](const std::string& file, const std::string& bytes) {
+    base::Paths::ensureContainer();
+    base::files::createDirectories(base::Paths::documents());
+    ASSERT_TRUE(base::files::writeAtomically(base::Paths::join(base::Paths::documents(), file), bytes));
+  };
+  const auto archived = [](const base::Value& v) { return base::archive::encode(v); };
+  const std::string good = archived(writeArchive(VTTransitViewController::kLastResultFile, "route"));
+  std::string truncated = good.substr(0, good.size() / 2);
+  std::string flipped = good;
+  flipped[flipped.size() / 3] = static_cast<char>(flipped[flipped.size() / 3] ^ 0x20);
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"not an archive", "\x89PNG\r\n\x1a\n garbage"},
+      {"truncated", truncated},
+      {"a flipped bit", flipped},
+      {"an array", archived(base::Value::array({base::Value(1), base::Value("x")}))},
+      {"parts of the wrong kind",
+       archived(base::Value::dictionary({{"result", "text"},
+                                         {"params", base::Value::array({base::Value(1)})},
+                                         {"condition", 7},
+                                         {"name", base::Value::array()},
+                                         {"routeId", "many"},
+                                         {"subRouteId", 1e300}}))},
+      {"pages it does not hold",
+       archived(base::Value::dictionary({{"result", base::Value::dictionary({{"tag", "far"}})},
+                                         {"params", base::Value::dictionary({{"FC", "100"}})},
+                                         {"condition", base::Value::dictionary()},
+                                         {"name", "どこにもない駅"},
+                                         {"routeId", std::int64_t{9'000'000'000'000'000'000}},
+                                         {"subRouteId", -7}}))},
+  };
+  base::UserDefaults& defaults = base::UserDefaults::standard();
+  defaults.set(VTAppDelegate::kFirstLaunchKey, base::Value(true));
+  defaults.set(VTGuideFunction::kTimetable, base::Value(true));
+  defaults.set(VTGuideFunction::kBusTimetable, base::Value(true));
+  struct Tab {
+    const char* resume;
+    int index;
+    const char* file;
+  } tabs[] = {{VTResumeKey::kTransitResult, 0, VTTransitViewController::kLastResultFile},
+              {VTResumeKey::kTimeTableResult, 1, VTTimetableViewController::kLastResultFile},
+              {VTResumeKey::kBusTimeTableResult, 2, VTBusTimetableViewController::kLastResultFile}};
+  for (const auto& tab : tabs) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(tab.file) + ": " + c.name);
+      write(tab.file, c.bytes);
+      VTResumeKey::write(tab.resume);
+      VTAppDelegate& d = launch();
+      base::RunLoop::main().advance(1);
+      EXPECT_EQ(d.tabViewController()->selectedIndex(), tab.index);
+      const base::Value& shown = tab.index == 0   ? shownTransitResult(d)
+                                 : tab.index == 1 ? d.timetableViewController()->shownResult()
+                                                  : d.busTimetableViewController()->shownResult();
+      const base::Value stored = base::archive::decode(c.bytes);
+      if (!stored.isDictionary()) {
+        EXPECT_TRUE(shown.isAbsent()) << "reopened what does not read";
+      } else if (shown.isPresent()) {
+        EXPECT_EQ(base::archive::encode(shown), base::archive::encode(stored["result"]));
+      }
+      // The app goes on: every tab comes up.
+      for (int i = 4; i >= 0; --i) d.tabViewController()->setSelectedIndex(i);
+      base::RunLoop::main().advance(1);
+      EXPECT_EQ(d.tabViewController()->selectedIndex(), 0);
+    }
+  }
+}

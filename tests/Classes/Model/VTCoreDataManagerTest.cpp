@@ -222,4 +222,37 @@ TEST_F(ObjectStore, UnreadableStoreIsToldOnceAndAnswersEmpty) {
   EXPECT_EQ(told, 2);
 }
 
+// A store damaged or written by another program: ids up to the largest,
+// positions with gaps, repeats and extremes, a position that is not a
+// number. The list reads in the order the positions give (equal ones by id),
+// numbered again; a new entry takes a free id and stands above the others,
+// and all of it reads back so after a restart.
+TEST_F(ObjectStore, OddIdsAndPositionsOfAStoredListAreNumberedAgain) {
+  fill(1);  // the store's tables
+  {
+    auto db = base::sql::Database::open(store().storePath(), base::sql::Database::Mode::ReadWrite);
+    ASSERT_NE(db, nullptr);
+    ASSERT_TRUE(db->exec(
+        "DELETE FROM TransitConditionBookmark;"
+        "INSERT INTO TransitConditionBookmark (id, title, position) VALUES"
+        " (9223372036854775807, 'top', 9223372036854775807), (1, 'low', -9223372036854775808),"
+        " (2, 'text', 'x'), (3, 'again', 7), (4, 'repeat', 7), (5, 'none', NULL)"));
+  }
+  reopen();
+  EXPECT_EQ(titles(ascending()), (std::vector<std::string>{"low", "text", "none", "again", "repeat", "top"}));
+  EXPECT_EQ(positions(ascending()), (std::vector<std::int64_t>{0, 1, 2, 3, 4, 5}));
+
+  auto added = store().insertNewForTransitConditionBookmark();
+  added->setValue("title", "new");
+  EXPECT_EQ(added->objectId(), 6);
+  ASSERT_TRUE(store().saveContext());
+  reopen();
+  EXPECT_EQ(titles(ascending()), (std::vector<std::string>{"low", "text", "none", "again", "repeat", "top", "new"}));
+  EXPECT_EQ(positions(ascending()), (std::vector<std::int64_t>{0, 1, 2, 3, 4, 5, 6}));
+  store().deleteObject(ascending()[5]);
+  ASSERT_TRUE(store().saveContext());
+  reopen();
+  EXPECT_EQ(titles(ascending()), (std::vector<std::string>{"low", "text", "none", "again", "repeat", "new"}));
+}
+
 }  // namespace

@@ -1,0 +1,134 @@
+// Any bytes as a request to the local gateway, sent over loopback as a
+// client would: the request line, the headers, the query and the form body
+// are read by the server and handed to the routes and the engine. Nothing
+// crashes or hangs, whatever is answered is an HTTP status line, and the
+// gateway still answers a plain request afterwards.
+//
+// The input is "METHOD TARGET", a line break, header lines, an empty line
+// and the body. The request is sent whole, its length given, so that the
+// server never waits for more (a client that stops sending is dropped after
+// the read time-out, a case of its own in the gateway's tests). The check
+// value of the request frame changes with the day: the text "@LKEY@" in the
+// input stands for today's, so the fuzzer reaches the function codes behind
+// the check.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "Base/Log.h"
+#include "Base/Text.h"
+#include "LocalGateway.h"
+
+namespace {
+
+void check(bool ok, const char* what) {
+  if (ok) return;
+  std::fprintf(stderr, "property broken: %s\n", what);
+  std::abort();
+}
+
+gateway::LocalGateway& theGateway() {
+  static gateway::LocalGateway* g = [] {
+    base::Log::setEnabled(false);
+    auto* made = new gateway::LocalGateway();
+    if (!made->start()) std::abort();
+    return made;
+  }();
+  return *g;
+}
+
+// Sends the bytes and answers what came back until the server closed the
+// connection (it serves one request per connection).
+std::string exchange(int port, std::string_view request) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  check(fd >= 0, "a socket");
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = htons(static_cast<std::uint16_t>(port));
+  check(connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0, "the gateway accepts");
+  // A handler that hangs shows as libFuzzer's time-out, not as a stuck read here.
+  timeval wait{30, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  for (std::size_t sent = 0; sent < request.size();) {
+    const ssize_t n = send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) break;  // the server may close on a bad head before reading it all
+    sent += static_cast<std::size_t>(n);
+  }
+  std::string answer;
+  char buf[16384];
+  for (;;) {
+    const ssize_t n = recv(fd, buf, sizeof buf, 0);
+    if (n <= 0) break;
+    answer.append(buf, static_cast<std::size_t>(n));
+  }
+  close(fd);
+  return answer;
+}
+
+bool isStatusLine(const std::string& answer) {
+  if (answer.size() < 13 || answer.compare(0, 9, "HTTP/1.1 ") != 0) return false;
+  for (std::size_t i = 9; i < 12; ++i) {
+    if (answer[i] < '0' || answer[i] > '9') return false;
+  }
+  return answer[12] == ' ';
+}
+
+// The input's parts as an HTTP/1.1 request with its length. The input's own
+// length and transfer coding are left out: they could make the server wait
+// for bytes that never come.
+std::string wholeRequest(std::string_view input) {
+  const std::size_t lineEnd = input.find('\n');
+  std::string out(input.substr(0, lineEnd));
+  out += " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+  std::string_view rest = lineEnd == std::string_view::npos ? std::string_view() : input.substr(lineEnd + 1);
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    const std::string_view line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    if (line.empty()) break;
+    const std::string_view name = line.substr(0, line.find(':'));
+    if (base::text::equalsIgnoringCase(name, "Content-Length") ||
+        base::text::equalsIgnoringCase(name, "Transfer-Encoding"))
+      continue;
+    out.append(line);
+    out += "\r\n";
+  }
+  out += "Content-Length: " + std::to_string(rest.size()) + "\r\n\r\n";
+  out.append(rest);
+  return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  gateway::LocalGateway& g = theGateway();
+  std::string request(reinterpret_cast<const char*>(data), size);
+  static const std::string kPlaceholder = "@LKEY@";
+  const std::string lkey = g.expectedCheckValue();
+  for (std::size_t at = request.find(kPlaceholder); at != std::string::npos;
+       at = request.find(kPlaceholder, at + lkey.size()))
+    request.replace(at, kPlaceholder.size(), lkey);
+
+  const std::string answer = exchange(g.port(), wholeRequest(request));
+  check(answer.empty() || isStatusLine(answer), "an answer starts with a status line");
+
+  // Now and then: a plain request is still answered, so no request left the
+  // server stuck or its workers taken.
+  static unsigned runs = 0;
+  if (++runs % 32 == 0) {
+    const std::string probe = exchange(g.port(), "GET /no/such/path HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    if (probe.compare(0, 13, "HTTP/1.1 404 ") != 0) std::fprintf(stderr, "probe answered: %s\n", probe.c_str());
+    check(probe.compare(0, 13, "HTTP/1.1 404 ") == 0, "the gateway still answers");
+  }
+  return 0;
+}

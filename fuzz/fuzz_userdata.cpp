@@ -1,0 +1,133 @@
+// Any bytes as the user-defaults file (a keyed archive, as files written
+// before the defaults got their frame are read) and as the notification
+// scheduler's file: the typed readers the app keeps there (station, bus-stop
+// and line lists, switches, route-search settings, the commuter pass, the
+// resume value, the alarm points, the notices, the liked reports) and the
+// scheduler never crash; a station put into the history stands first in a
+// list no longer than its limit; the resume value selects one of the five
+// tabs or none; the alarm points read back as an array; every notification
+// the scheduler loads has an identifier, and its due ones are delivered.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "Application/VTResumeKey.h"
+#include "Base/Files.h"
+#include "Base/Log.h"
+#include "Base/RunLoop.h"
+#include "Base/SharedManager.h"
+#include "Base/UserDefaults.h"
+#include "Model/VTMyDataManager.h"
+#include "Model/VTStationRecord.h"
+#include "Personal/VTInformationManager.h"
+#include "Reminder/VTTransitAlarmManager.h"
+#include "Services/LocalNotification.h"
+#include "Traffic/VTReportManager.h"
+
+namespace {
+
+void check(bool ok, const char* what) {
+  if (ok) return;
+  std::fprintf(stderr, "property broken: %s\n", what);
+  std::abort();
+}
+
+base::VirtualClock& setUp() {
+  static base::VirtualClock& clock = [&]() -> base::VirtualClock& {
+    std::error_code ec;
+    const auto root = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                                    : std::filesystem::temp_directory_path();
+    std::string home = (root / "vt-fuzz-userdata-XXXXXX").string();
+    if (!mkdtemp(home.data())) std::abort();
+    setenv("VELORA_HOME", home.c_str(), 1);
+    base::Paths::ensureContainer();
+    base::Log::setEnabled(false);
+    VTMyDataManager::setStationLookup([](std::int64_t) { return base::Value(); });
+    return base::useVirtualClock(base::Date(1748822400));  // 2025-06-02 09:00 JST
+  }();
+  return clock;
+}
+
+void readLists(VTMyDataManager& my) {
+  for (const base::Value& list :
+       {my.getStationHistoryList(), my.getStationHistoryListIsStationOnly(true), my.getStationBookmarkList(),
+        my.getStationBookmarkListIsStationOnly(true), my.getBusstopHistoryList(), my.getBusstopBookmarkList(),
+        my.getTrafficBookmarkList()}) {
+    check(list.isArray(), "a list reads as an array");
+  }
+  (void)my.isAppendingStationHistory();
+  (void)my.isAppendingStationBookmark();
+  (void)my.isAppendingBusstopHistory();
+  (void)my.isAppendingBusstopBookmark();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  base::VirtualClock& clock = setUp();
+  clock.set(base::Date(1748822400));
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  const std::string defaultsPath = base::Paths::join(base::Paths::preferences(), "defaults.archive");
+  for (const std::string& p : {defaultsPath, base::UserDefaults::lastGoodPath(defaultsPath),
+                               base::UserDefaults::damagedPath(defaultsPath)})
+    base::files::remove(p);
+  check(base::files::writeAtomically(defaultsPath, bytes), "the defaults file is written");
+  base::UserDefaults::resetStandard();
+  base::SharedManagers::resetAll();
+
+  VTMyDataManager& my = VTMyDataManager::sharedManager();
+  readLists(my);
+  (void)my.isTransitStartAndList();
+  (void)my.isInputStationWithNotKeyboard();
+  (void)my.isIgnoreOrientationLock();
+  (void)my.isShowChangeAndSectionTime();
+  (void)my.isShowTimeViewFirst();
+  (void)my.isShowFareIc();
+  (void)my.isCommuterSetting();
+  (void)my.dictionaryForTransitParameters();
+  (void)my.stringForTransitParameterKey("SR");
+  const base::Value commuter = my.getCommuter();
+  (void)VTMyDataManager::getCommuterLabel(commuter["key"].text());
+  (void)my.identiferForTwitterAccount();
+
+  if (auto value = VTResumeKey::read()) {
+    if (auto target = VTResumeKey::targetFor(*value)) check(target->tab >= 0 && target->tab < 5, "a resume value selects a tab");
+  }
+
+  VTTransitAlarmManager& alarms = VTTransitAlarmManager::sharedManager();
+  const base::Value points = alarms.getAlarm();
+  check(points.isArray(), "the alarm points read as an array");
+  (void)alarms.checkRegistered(&points);
+  (void)alarms.checkRegistered(nullptr);
+
+  (void)VTInformationManager::noticesShownAt(VTInformationManager::sharedManager().ary_info(), clock.now());
+  (void)VTReportManager::sharedManager().isStatusId("3");
+
+  // The lists stay usable: a station put in the history stands first.
+  const base::Value station = VTStationRecord::make("東京", "とうきょう", "22828", "35.681", "139.767");
+  const base::Value history = my.putStationHistory(station);
+  check(history.isArray() && history.size() >= 1 && history.size() <= VTMyDataManager::kListLimit,
+        "the history holds the station within its limit");
+  check(history[0]["name"].text() == "東京", "the station put in the history stands first");
+
+  // The scheduler's file.
+  const std::string folder = base::Paths::join(base::Paths::library(), "FuzzNotifications");
+  base::files::createDirectories(folder);
+  check(base::files::writeAtomically(folder + "/Scheduled.archive", bytes), "the scheduler's file is written");
+  {
+    svc::NotificationScheduler scheduler(folder);
+    std::size_t delivered = 0;
+    scheduler.setDeliveryHandler([&](const svc::LocalNotification&) { ++delivered; });
+    const auto pending = scheduler.scheduledLocalNotifications();
+    for (const auto& n : pending) check(!n.identifier().empty(), "a loaded notification has an identifier");
+    base::RunLoop::main().advance(3 * 86400);
+    check(delivered + scheduler.scheduledLocalNotifications().size() == pending.size(),
+          "a notification is delivered or still pending");
+  }
+  base::RunLoop::main().reset();
+  base::SharedManagers::resetAll();
+  return 0;
+}
