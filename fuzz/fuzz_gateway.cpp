@@ -1,7 +1,7 @@
 // Any bytes as a request to the local gateway, sent over loopback as a
 // client would: the request line, the headers, the query and the form body
 // are read by the server and handed to the routes and the engine. Nothing
-// crashes or hangs, whatever is answered is an HTTP status line, and the
+// crashes or hangs, every request is answered with an HTTP status line, and the
 // gateway still answers a plain request afterwards.
 //
 // The input is "METHOD TARGET", a line break, header lines, an empty line
@@ -120,14 +120,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     request.replace(at, kPlaceholder.size(), lkey);
 
   const std::string answer = exchange(g.port(), wholeRequest(request));
-  check(answer.empty() || isStatusLine(answer), "an answer starts with a status line");
+  if (!isStatusLine(answer)) std::fprintf(stderr, "answered: %.200s\n", answer.c_str());
+  check(isStatusLine(answer), "a whole request is answered, with a status line first");
 
   // Now and then: a plain request is still answered, so no request left the
   // server stuck or its workers taken.
   static unsigned runs = 0;
   if (++runs % 32 == 0) {
     const std::string probe = exchange(g.port(), "GET /no/such/path HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-    if (probe.compare(0, 13, "HTTP/1.1 404 ") != 0) std::fprintf(stderr, "probe answered: %s\n", probe.c_str());
     check(probe.compare(0, 13, "HTTP/1.1 404 ") == 0, "the gateway still answers");
   }
   return 0;
