@@ -376,7 +376,19 @@ class Engine {
   void cancel(RequestId id) {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = live_.find(id);
-    if (it == live_.end()) return;
+    if (it != live_.end()) cancelLocked(it);
+  }
+
+  std::size_t cancelAll() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::size_t n = live_.size();
+    while (!live_.empty()) cancelLocked(live_.begin());
+    return n;
+  }
+
+ private:
+  void cancelLocked(std::map<RequestId, std::shared_ptr<Delivery>>::iterator it) {
+    RequestId id = it->first;
     auto delivery = it->second;
     live_.erase(it);
     cancelled_.push_back(id);
@@ -388,7 +400,6 @@ class Engine {
     });
   }
 
- private:
   Engine() {
     ensureCurlInitialised();
     RunLoop::main();  // made before us, so it outlives us
@@ -503,6 +514,8 @@ RequestId send(Request request, Callbacks callbacks) {
 }
 
 void cancel(RequestId id) { Engine::shared().cancel(id); }
+
+std::size_t cancelAll() { return Engine::shared().cancelAll(); }
 
 std::size_t inFlightCount() { return Engine::shared().inFlight(); }
 

@@ -70,6 +70,8 @@ using RequestId = std::uint64_t;
 RequestId send(Request request, Callbacks callbacks);
 // Cancels a request: its onError receives kCancelled (unless it already ended).
 void cancel(RequestId id);
+// Cancels every request under way, as cancel() does each; answers how many.
+std::size_t cancelAll();
 // Requests sent whose last callback is not yet posted to the main run loop
 // (the headless simulator waits for them). Any thread.
 std::size_t inFlightCount();

@@ -120,7 +120,14 @@ RunLoop::TaskId RunLoop::scheduleRepeating(double interval, std::function<void()
   return id;
 }
 
-void RunLoop::cancel(TaskId id) { impl_->timers.erase(id); }
+void RunLoop::cancel(TaskId id) {
+  auto it = impl_->timers.find(id);
+  if (it == impl_->timers.end()) return;
+  // What the timer's call holds (an animation's completion, a screen) may
+  // cancel other timers as it is freed: it is freed once the entry is gone.
+  std::function<void()> fn = std::move(it->second.fn);
+  impl_->timers.erase(it);
+}
 
 bool RunLoop::isScheduled(TaskId id) const { return impl_->timers.count(id) != 0; }
 
@@ -282,11 +289,21 @@ bool RunLoop::waitForBackgroundWork(double maxWaitSeconds) {
 }
 
 void RunLoop::reset() {
-  impl_->timers.clear();
-  impl_->queue.clear();
-  std::lock_guard<std::mutex> lock(impl_->postMutex);
-  impl_->posted.clear();
-  impl_->stopped = false;
+  // What the dropped calls hold may cancel timers or post again as it is
+  // freed, so each round takes everything out of the loop before freeing it.
+  for (int round = 0; round < 16; ++round) {
+    {
+      std::unordered_map<TaskId, Impl::Timer> timers;
+      timers.swap(impl_->timers);
+      impl_->queue.clear();
+      std::deque<std::function<void()>> posted;
+      std::lock_guard<std::mutex> lock(impl_->postMutex);
+      posted.swap(impl_->posted);
+      impl_->stopped = false;
+    }  // freed here, outside the lock
+    std::lock_guard<std::mutex> lock(impl_->postMutex);
+    if (impl_->timers.empty() && impl_->posted.empty()) return;
+  }
 }
 
 }  // namespace base

@@ -190,13 +190,11 @@ void groupEnded(const std::shared_ptr<AnimationGroup>& g) {
   finishGroup(g, !g->interrupted);
 }
 
+// The timer owns the group until it fires or is cancelled.
 void scheduleGroup(const std::shared_ptr<AnimationGroup>& g, double after) {
-  std::weak_ptr<AnimationGroup> weak = g;
-  g->timerId = base::RunLoop::main().callAfter(std::max(0.0, after), [weak] {
-    if (auto grp = weak.lock()) {
-      grp->timerId = 0;
-      groupEnded(grp);
-    }
+  g->timerId = base::RunLoop::main().callAfter(std::max(0.0, after), [g] {
+    g->timerId = 0;
+    groupEnded(g);
   });
 }
 
@@ -246,7 +244,8 @@ PropValue PropertyAnimation::valueAt(double now) const {
 void interrupt(const std::shared_ptr<PropertyAnimation>& a) {
   if (!a->active) return;
   detach(a);
-  auto g = a->group;
+  auto g = a->group.lock();
+  if (!g) return;  // its timer was dropped with the run loop's (between tests)
   auto& cs = contexts();
   bool inOpenBlock = !cs.empty() && cs.back().group == g;
   if (inOpenBlock) return;  // the same block set the property twice

@@ -41,7 +41,10 @@ struct PropertyAnimation {
   double start = 0;  // clock seconds the change begins (after the delay)
   double duration = 0;
   TimingFunction timing;
-  std::shared_ptr<AnimationGroup> group;
+  // Held weakly: the group (and the completion in it, which often holds the
+  // animated view's screen) belongs to the run loop's timer that ends it, so
+  // a view never keeps itself alive through its own animation.
+  std::weak_ptr<AnimationGroup> group;
   bool active = true;
 
   PropValue valueAt(double now) const;

@@ -308,6 +308,26 @@ TEST_F(HttpTest, CancelReportsCancelledOnceAndNothingElse) {
   EXPECT_EQ(rec.events.size(), 1u);
 }
 
+// What a test does at its end: every request under way ends as cancelled
+// and nothing of it is left to arrive later.
+TEST_F(HttpTest, CancelAllEndsEveryRequestUnderWay) {
+  Recorder first, second;
+  http::send(request("/slow"), first.callbacks());
+  http::send(request("/slow"), second.callbacks());
+  EXPECT_EQ(http::cancelAll(), 2u);
+  EXPECT_EQ(http::inFlightCount(), 0u);
+  ASSERT_TRUE(first.waitForEnd());
+  ASSERT_TRUE(second.waitForEnd());
+  for (const Recorder* rec : {&first, &second}) {
+    ASSERT_TRUE(rec->error);
+    EXPECT_EQ(rec->error->code, http::kCancelled);
+  }
+  EXPECT_EQ(http::cancelAll(), 0u);
+  RunLoop::main().runUntil([] { return false; }, 1.0);
+  EXPECT_EQ(first.events, std::vector<std::string>{"error"});
+  EXPECT_EQ(second.events, std::vector<std::string>{"error"});
+}
+
 TEST_F(HttpTest, TransportErrorsUseThePlatformCodes) {
   tests::LoopbackServer closed;
   ASSERT_TRUE(closed.start());

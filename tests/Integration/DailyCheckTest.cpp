@@ -17,6 +17,7 @@
 #include "Base/UserDefaults.h"
 #include "Base/Zip.h"
 #include "BuildPaths.h"
+#include "Support/FinishRequests.h"
 #include "LocalGateway.h"
 #include "Model/VTAccountVeloraManager.h"
 #include "Model/VTSQLiteManager.h"
@@ -65,6 +66,7 @@ class DailyCheck : public ::testing::Test {
     installFresh();
   }
   void TearDown() override {
+    tests::finishRequests();
     VTSQLiteManager::settingsBadgeHandler = nullptr;
     base::SharedManagers::resetAll();
     VTGatewayRequest::setBaseURL("");

@@ -14,6 +14,7 @@
 #include "Base/Files.h"
 #include "Base/RunLoop.h"
 #include "Base/SystemInfo.h"
+#include "Support/FinishRequests.h"
 #include "LocalGateway.h"
 #include "Model/VTSQLiteManager.h"
 #include "Network/VTGatewayRequest.h"
@@ -47,6 +48,9 @@ class ShellTest : public ::testing::Test {
     svc::MapLocationFeed::install();
   }
   void TearDown() override {
+    // Requests still under way end here, while their screens are alive: a
+    // manager with a request under way keeps itself and its requester alive.
+    tests::finishRequests();
     // Alerts left on screen must not outlive the app that is their delegate.
     ui::Application::shared().reset();
     app.reset();

@@ -287,8 +287,10 @@ TEST_F(TimetableDepartureTest, DetailCountsDownHandsOverAndOpensTheTrain) {
   ASSERT_TRUE(runUntil([&] { return gridBuilt(nav); }));
   auto* oneTrain = top<VTTimetableTrainViewController>(nav);
   ASSERT_TRUE(oneTrain);
-  ASSERT_EQ(trainRequests().size(), 1u);
-  const auto& sent = trainRequests().front();
+  // A copy: the list is made anew on each call.
+  const auto requests = trainRequests();
+  ASSERT_EQ(requests.size(), 1u);
+  const auto& sent = requests.front();
   EXPECT_EQ(sent.at("FC"), "315");
   EXPECT_EQ(sent.at("TX"), Doc::text(train["trainTimetableKey"])) << "the key goes out as the reply wrote it";
   EXPECT_EQ(sent.at("SF"), timetable.code);

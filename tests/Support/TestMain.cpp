@@ -3,9 +3,10 @@
 // app container (so no test sees files or user defaults another left), the
 // device's facts as built, the real clock (a test that wants the virtual one
 // installs it), and none of the app's shared managers (dropped after each
-// test). Tests therefore pass in any order and in one process,
-// which scripts/test checks by running each program shuffled
-// (GTEST_SHUFFLE=1 with the seed it prints).
+// test, once whatever the test left under way has ended: FinishRequests.h).
+// Tests therefore pass in any order and in one process, which scripts/test
+// checks by running each program shuffled (GTEST_SHUFFLE=1 with the seed it
+// prints).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "Base/SharedManager.h"
 #include "Base/SystemInfo.h"
 #include "Base/UserDefaults.h"
+#include "FinishRequests.h"
 
 namespace {
 
@@ -34,6 +36,7 @@ class FreshInstallPerTest : public ::testing::EmptyTestEventListener {
     base::UserDefaults::resetStandard();
   }
   void OnTestEnd(const ::testing::TestInfo&) override {
+    tests::finishRequests();
     base::SharedManagers::resetAll();
     base::system::reset();
     base::setClock(nullptr);

@@ -11,6 +11,7 @@
 #include "Base/RunLoop.h"
 #include "Services/AdBannerControl.h"
 #include "Services/URLOpener.h"
+#include "Support/FinishRequests.h"
 #include "UI/Application.h"
 #include "UI/TextMetrics.h"
 #include "UI/Window.h"
@@ -28,6 +29,7 @@ class ShellServices : public ::testing::Test {
     svc::URLOpener::sharedManager().clearOpenedURLs();
   }
   void TearDown() override {
+    tests::finishRequests();
     ui::ModalPanelView::dismissAll();
     base::RunLoop::main().reset();
   }

@@ -13,6 +13,7 @@
 #include "Base/UserDefaults.h"
 #include "Personal/VTSettingsStoryboard.h"
 #include "Reminder/VTTransitAlarmViewController.h"
+#include "Support/FinishRequests.h"
 #include "UI/Application.h"
 #include "UI/NavigationController.h"
 #include "UI/Storyboard.h"
@@ -34,7 +35,10 @@ class PersonalTest : public ::testing::Test {
     VTSettingsStoryboard::registerLayouts();
     VTTransitAlarmViewController::registerLayouts();
   }
-  void TearDown() override { base::RunLoop::main().reset(); }
+  void TearDown() override {
+    tests::finishRequests();
+    base::RunLoop::main().reset();
+  }
 
   // A screen of the settings storyboard, alone in a stack in the window, on screen.
   template <class T = ui::ViewController>

@@ -21,6 +21,7 @@
 #include "Model/VTSQLiteManager.h"
 #include "Place/VTSelectStationController.h"
 #include "Place/VTSelectStationViewController.h"
+#include "Support/FinishRequests.h"
 #include "UI/EventDriver.h"
 #include "UI/Keyboard.h"
 #include "UI/TextMetrics.h"
@@ -95,6 +96,7 @@ class PickerTest : public ::testing::Test {
     window->makeKeyAndVisible();
   }
   void TearDown() override {
+    tests::finishRequests();
     ui::Keyboard::sharedKeyboard().reset();
     window.reset();
     caller.reset();

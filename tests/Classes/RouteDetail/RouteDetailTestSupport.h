@@ -16,6 +16,7 @@
 #include "Base/Value.h"
 #include "Model/VTMyDataManager.h"
 #include "Model/VTSQLiteManager.h"
+#include "Support/FinishRequests.h"
 #include "UI/Application.h"
 #include "UI/TextMetrics.h"
 #include "UI/Window.h"
@@ -108,7 +109,10 @@ class RouteDetailTest : public ::testing::Test {
     settings().setCommuterSetting(false);
     settings().setShowChangeAndSectionTime(true);
   }
-  void TearDown() override { base::RunLoop::main().reset(); }
+  void TearDown() override {
+    tests::finishRequests();
+    base::RunLoop::main().reset();
+  }
   static VTMyDataManager& settings() { return VTMyDataManager::sharedManager(); }
   static void advance(double s) { base::RunLoop::main().advance(s); }
 

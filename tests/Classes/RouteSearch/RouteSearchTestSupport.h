@@ -15,6 +15,7 @@
 #include "Model/VTSQLiteManager.h"
 #include "RouteSearch/VTTransitTopViewController.h"
 #include "RouteSearch/VTTransitViewController.h"
+#include "Support/FinishRequests.h"
 #include "UI/Application.h"
 #include "UI/EventDriver.h"
 #include "UI/TextMetrics.h"
@@ -33,6 +34,7 @@ class RouteSearchTest : public ::testing::Test {
     window->makeKeyAndVisible();
   }
   void TearDown() override {
+    tests::finishRequests();
     base::RunLoop::main().reset();
     base::TimeZone::setDeviceId("");
   }

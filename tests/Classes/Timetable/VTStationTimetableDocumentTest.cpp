@@ -12,6 +12,7 @@
 #include "Base/UserDefaults.h"
 #include "Common/AddFormatter.h"
 #include "Model/VTMyDataManager.h"
+#include "Support/FinishRequests.h"
 #include "Timetable/VTStationTimetableDocument.h"
 
 namespace {
@@ -311,7 +312,10 @@ class VTStationTimetableStoreTest : public ::testing::Test {
     base::files::remove(VTMyDataManager::sharedManager().storePath());
     VTMyDataManager::setModelName("VeloraTransit");
   }
-  void TearDown() override { base::RunLoop::main().reset(); }
+  void TearDown() override {
+    tests::finishRequests();
+    base::RunLoop::main().reset();
+  }
   static base::Value params(int station, const char* date = "20251206") {
     return base::Value::dictionary({{"FC", "300"}, {"SF", std::to_string(station)}, {"D", "1"}, {"DT", date}});
   }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Base/RunLoop.h"
+#include "Support/FinishRequests.h"
 #include "UI/Application.h"
 #include "UI/TextMetrics.h"
 #include "UI/Window.h"
@@ -20,7 +21,10 @@ class KitTest : public ::testing::Test {
     window = std::make_shared<ui::Window>(ui::Rect(0, 0, 320, 568));
     window->makeKeyAndVisible();
   }
-  void TearDown() override { base::RunLoop::main().reset(); }
+  void TearDown() override {
+    tests::finishRequests();
+    base::RunLoop::main().reset();
+  }
   static void advance(double s) { base::RunLoop::main().advance(s); }
 
   std::shared_ptr<ui::Window> window;
