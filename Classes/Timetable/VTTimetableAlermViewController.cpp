@@ -69,6 +69,10 @@ void VTTimetableAlermViewController::viewDidLoad() {
   if (auto highlighted = ui::Image::imageNamed("btn_nv_03_2.png")) {
     saveButton_->setBackgroundImage(highlighted->resizableImage(caps), ui::ControlStateHighlighted);
   }
+  // The bar's blue tint would vanish on the blue button: its title is white.
+  ui::TextAttributes title;
+  title.color = ui::Color::white();
+  saveButton_->setTitleTextAttributes(title, ui::ControlStateNormal);
 
   const base::Value& info = timetable_["timetableInfo"];
   const std::string direction = Doc::text(info["direction"]["directionName"]);

@@ -25,12 +25,18 @@ ui::TextStyle centred(const ui::Font& font, const ui::Color& color) {
   return style;
 }
 
-// The two-character mark beside a coupled or split cell, one character a line.
-ui::TextStyle markStyle(const ui::Color& color) {
+// The two-character mark beside a coupled or split cell ("切" over "離",
+// "連" over "結") in its 21-point box. Each character gets its own half of
+// the box: two lines of the Japanese face at 8 points are taller than the
+// box, and a text laid out in it as one block would lose its second line.
+void drawMark(ui::GraphicsContext& ctx, const char* upper, const char* lower, std::int64_t row, double x,
+              const ui::Color& color) {
   ui::TextStyle style = centred(ui::Font("HelveticaNeue-Bold", 8), color);
   style.lineBreakMode = ui::LineBreakMode::WordWrap;
   style.numberOfLines = 0;
-  return style;
+  const double top = Grid::kRowHeight * static_cast<double>(row) - 21;
+  ctx.drawText(upper, ui::Rect(x, top, 14, 10.5), style);
+  ctx.drawText(lower, ui::Rect(x, top + 10.5, 14, 10.5), style);
 }
 
 ui::Color pattern(const char* name) { return ui::Color::patternImage(ui::Image::imageNamed(name)); }
@@ -250,14 +256,13 @@ void VTTrainTimeTableTimeView2::drawRect(ui::GraphicsContext& ctx, const ui::Rec
       if (mark != annexationData_.end() && mark->second.type == D::kSplitting) {
         annexationColor_ = ui::Color::red();
         color = selected ? ui::Color::white() : ui::Color::red();
-        ctx.drawText("切\n離", ui::Rect(50, Grid::kRowHeight * static_cast<double>(r) - 21, 14, 21), markStyle(color));
+        drawMark(ctx, "切", "離", r, 50, color);
       }
       ctx.drawText(times.arrival->text(), ui::Rect(0, y, 64, 14), centred(font, color));
     }
     if (times.departure) {
       if (mark != annexationData_.end() && mark->second.type == D::kCoupling) {
-        ctx.drawText("連\n結", ui::Rect(114, Grid::kRowHeight * static_cast<double>(r) - 21, 14, 21),
-                     markStyle(selected ? ui::Color::white() : ui::Color::blue()));
+        drawMark(ctx, "連", "結", r, 114, selected ? ui::Color::white() : ui::Color::blue());
       }
       ctx.drawText(times.departure->text(), ui::Rect(64, y, 64, 14), centred(font, color));
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 
 #include "Base/Calendar.h"
@@ -149,6 +150,21 @@ class TimetableDepartureTest : public ShellTest {
                      std::to_string(static_cast<int>(r.midY())));
   }
 
+  // How many pixels of the view's picture (scale 2) inside `area` (points)
+  // pass `inColour`: whether a text was drawn there at all.
+  static int pixelsIn(ui::View& view, const ui::Rect& area, const std::function<bool(const ui::Color&)>& inColour) {
+    auto picture = render::Renderer::snapshot(view, 2);
+    int count = 0;
+    for (int y = static_cast<int>(area.y() * 2); y < static_cast<int>(area.maxY() * 2); ++y) {
+      for (int x = static_cast<int>(area.x() * 2); x < static_cast<int>(area.maxX() * 2); ++x) {
+        if (inColour(picture->pixelAt(x, y))) ++count;
+      }
+    }
+    return count;
+  }
+  static bool reddish(const ui::Color& c) { return c.a > 0.5 && c.r > 0.6 && c.g < 0.4 && c.b < 0.4; }
+  static bool whitish(const ui::Color& c) { return c.a > 0.5 && c.r > 0.85 && c.g > 0.85 && c.b > 0.85; }
+
   // Answers the alert on screen with its button of that title.
   static void pressAlertButton(const std::string& title) {
     ASSERT_TRUE(runScript("wait 0.3"));
@@ -260,6 +276,9 @@ TEST_F(TimetableDepartureTest, DetailCountsDownHandsOverAndOpensTheTrain) {
   char hhmm[8];
   std::snprintf(hhmm, sizeof hhmm, "%02d:%02d", hour, minute);
   EXPECT_EQ(sheet->timeLabel()->text(), hhmm);
+  // The Save title shows on its blue button.
+  ui::View& save = *sheet->saveButton()->itemView();
+  EXPECT_GT(pixelsIn(save, save.bounds(), whitish), 0);
   ASSERT_TRUE(runScript("screenshot " + shot("departure-alarm-sheet.png") + "\ntap \"保存\"\nwait 0.6"));
   EXPECT_FALSE(d.tabViewController()->presentedViewController());
 
@@ -344,6 +363,10 @@ TEST_F(TimetableDepartureTest, CoupledTrainOpensAndLeadsBack) {
   auto& column = static_cast<VTTrainTimeTableTimeView2&>(*trainA->timeViews().front());
   ASSERT_EQ(column.annexationButtons().size(), 1u);
   EXPECT_EQ(column.annexationButtons()[0]->frame(), ui::Rect(0, 22, 64, 22)) << "the split at 新横浜";
+  // Both characters of the split mark show: "切" in the upper half of its
+  // box beside the arrival, "離" in the lower half (inside the red border).
+  EXPECT_GT(pixelsIn(column, ui::Rect(52, 24, 10, 9), reddish), 0) << "切";
+  EXPECT_GT(pixelsIn(column, ui::Rect(52, 34, 10, 9), reddish), 0) << "離";
   ASSERT_TRUE(runScript("screenshot " + shot("one-train-coupling.png")));
 
   // The mark tells about the coupled train and opens it.

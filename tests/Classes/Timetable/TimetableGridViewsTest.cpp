@@ -119,14 +119,25 @@ TEST(TimetableGridTest, CouplingAndSplittingMarks) {
   EXPECT_EQ(buttons[1]->layer().borderWidth(), 1.0);
 
   const auto texts = draw(view);
-  const Text* coupling = find(texts, "連\n結", ui::Rect(114, 23, 14, 21));
-  ASSERT_TRUE(coupling);
-  EXPECT_EQ(coupling->style.color, ui::Color::blue());
-  EXPECT_EQ(coupling->style.font, ui::Font("HelveticaNeue-Bold", 8));
+  // Each mark is two characters, one in each half of its 21-point box.
+  struct Mark {
+    const char* upper;
+    const char* lower;
+    ui::Rect box;
+    ui::Color color;
+  };
+  for (const Mark& m : {Mark{"連", "結", ui::Rect(114, 23, 14, 21), ui::Color::blue()},
+                        Mark{"切", "離", ui::Rect(50, 67, 14, 21), ui::Color::red()}}) {
+    SCOPED_TRACE(m.upper);
+    const Text* top = find(texts, m.upper, ui::Rect(m.box.x(), m.box.y(), 14, 10.5));
+    const Text* bottom = find(texts, m.lower, ui::Rect(m.box.x(), m.box.y() + 10.5, 14, 10.5));
+    ASSERT_TRUE(top && bottom);
+    for (const Text* t : {top, bottom}) {
+      EXPECT_EQ(t->style.color, m.color);
+      EXPECT_EQ(t->style.font, ui::Font("HelveticaNeue-Bold", 8));
+    }
+  }
   EXPECT_EQ(find(texts, "10:11", ui::Rect(64, 25, 64, 14))->style.color, Grid::grey()) << "the departure stays grey";
-  const Text* split = find(texts, "切\n離", ui::Rect(50, 67, 14, 21));
-  ASSERT_TRUE(split);
-  EXPECT_EQ(split->style.color, ui::Color::red());
   // From the split on, every text is red; before it, grey.
   EXPECT_EQ(find(texts, "10:16", ui::Rect(64, 47, 64, 14))->style.color, Grid::grey());
   EXPECT_EQ(find(texts, "10:20", ui::Rect(0, 69, 64, 14))->style.color, ui::Color::red());
