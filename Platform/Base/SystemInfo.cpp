@@ -20,6 +20,12 @@ Facts& facts() {
   return f;
 }
 
+// Main thread, like the device state the steps put back.
+std::vector<std::function<void()>>& resetSteps() {
+  static auto* steps = new std::vector<std::function<void()>>();
+  return *steps;
+}
+
 std::vector<long> versionParts(const std::string& s) {
   std::vector<long> out;
   std::size_t start = 0;
@@ -47,7 +53,12 @@ const std::string& modelIdentifier() { return facts().model; }
 void setModelIdentifier(const std::string& m) { facts().model = m; }
 const std::string& bundleVersion() { return facts().bundle; }
 void setBundleVersion(const std::string& v) { facts().bundle = v; }
-void reset() { facts() = Facts{}; }
+void reset() {
+  facts() = Facts{};
+  for (const auto& step : resetSteps()) step();
+}
+
+void addResetStep(std::function<void()> step) { resetSteps().push_back(std::move(step)); }
 
 int compareVersions(const std::string& a, const std::string& b) {
   auto x = versionParts(a), y = versionParts(b);

@@ -4,6 +4,7 @@
 // the device, not to the app's process: a relaunch of the app keeps them.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace base::system {
@@ -16,8 +17,13 @@ const std::string& modelIdentifier();
 void setModelIdentifier(const std::string& m);
 const std::string& bundleVersion();
 void setBundleVersion(const std::string& v);
-// Back to the build settings.
+// Back to the build settings, with every other fact of the device that a
+// layer above registered (the motion service's orientation). The shared test
+// main calls it after each test.
 void reset();
+// What reset() also puts back: a layer above Base registers the reset of the
+// device state it keeps, once, when that state is first made.
+void addResetStep(std::function<void()> step);
 
 // Numeric comparison of dotted versions ("7.0" < "7.0.4" < "8.1"; "7" == "7.0"):
 // negative, zero or positive.

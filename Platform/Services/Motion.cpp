@@ -5,6 +5,7 @@
 #include <map>
 
 #include "Base/RunLoop.h"
+#include "Base/SystemInfo.h"
 #include "Services/MotionControl.h"
 #include "UI/Device.h"
 
@@ -22,9 +23,14 @@ struct MotionState {
   std::map<Device::ObserverId, std::function<void(DeviceOrientation)>> observers;
 };
 
-// Main thread only, like the rest of the device's motion.
+// Main thread only, like the rest of the device's motion. The device's
+// orientation outlives a relaunch of the app; the device's reset (between
+// tests) puts it back upright.
 MotionState& state() {
-  static MotionState* s = new MotionState();
+  static MotionState* s = [] {
+    base::system::addResetStep([] { Motion::reset(); });
+    return new MotionState();
+  }();
   return *s;
 }
 
@@ -133,6 +139,7 @@ void Motion::setAccelerometerAvailable(bool available) { state().available = ava
 void Motion::reset() {
   auto& s = state();
   s = MotionState();
+  ui::Device::currentDevice().setOrientation(static_cast<int>(s.orientation));
 }
 
 }  // namespace svc

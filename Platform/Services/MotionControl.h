@@ -20,7 +20,8 @@ class Motion {
   static void pushSample(double x, double y, double z);
   // Makes the accelerometer unavailable (a device without one).
   static void setAccelerometerAvailable(bool available);
-  // Back to portrait, available, nothing queued, no observers.
+  // Back to portrait (the UI's device too), available, nothing queued, no
+  // observers. Part of the device's reset (base::system::reset).
   static void reset();
 };
 

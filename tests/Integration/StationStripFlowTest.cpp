@@ -26,13 +26,8 @@ class StationStripFlow : public RouteResult {
  protected:
   void SetUp() override {
     RouteResult::SetUp();
-    svc::Motion::reset();  // upright, whatever an earlier test left
     // 2 June 2025, 07:55 in Tokyo: before the first train of the 08:00 search.
     base::useVirtualClock(*AddFormatter::dateWithFormat("yyyy/MM/dd HH:mm", "2025/06/02 07:55"));
-  }
-  void TearDown() override {
-    svc::Motion::reset();  // the next test starts upright
-    RouteResult::TearDown();
   }
   static void advance(double seconds) { base::RunLoop::main().advance(seconds); }
   static void turn(svc::DeviceOrientation orientation) {

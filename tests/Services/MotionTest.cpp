@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Base/RunLoop.h"
+#include "Base/SystemInfo.h"
 #include "Services/MotionControl.h"
 #include "UI/Device.h"
 
@@ -85,6 +86,22 @@ TEST_F(MotionTest, OrientationNotificationsOnlyWhileGenerated) {
   Motion::feedOrientation(DeviceOrientation::portrait);
   base::RunLoop::main().drain();
   EXPECT_EQ(seen.size(), 2u);
+}
+
+// A turned device stays turned across a relaunch of the app, but the
+// device's reset (the shared test main's, after every test) sets it upright
+// again, the UI's device with it, so no test inherits another's turn.
+TEST_F(MotionTest, TheDeviceResetPutsTheDeviceUpright) {
+  Device::beginGeneratingDeviceOrientationNotifications();
+  Motion::setAccelerometerAvailable(false);
+  Motion::feedOrientation(DeviceOrientation::landscapeLeft);
+  base::system::setVersion("7.0");
+  base::system::reset();
+  EXPECT_EQ(Device::orientation(), DeviceOrientation::portrait);
+  EXPECT_EQ(ui::Device::currentDevice().orientation(), ui::DeviceOrientation::Portrait);
+  EXPECT_FALSE(Device::isGeneratingDeviceOrientationNotifications());
+  EXPECT_TRUE(svc::MotionManager::isAccelerometerAvailable());
+  EXPECT_NE(base::system::version(), "7.0") << "the device's other facts go back as before";
 }
 
 }  // namespace
