@@ -54,7 +54,8 @@ std::shared_ptr<VTNetworkManager> VTNetworkManager::create() {
 }
 
 VTNetworkManager::~VTNetworkManager() {
-  // A manager dropped with its request under way (a relaunch) stops counting.
+  // A manager dropped with its request under way (a request given up with
+  // the process) stops counting.
   if (auto activity = activity_.lock(); activity && isConnection_) activity->end();
 }
 
@@ -104,10 +105,14 @@ void VTNetworkManager::requestStart() {
   headerFields_.clear();
   data_.clear();
 
-  selfWhileRunning_ = shared_from_this();
   // Answers of an earlier request (one cancelled by this start) are dropped.
   requestWeakFactory_.invalidateWeakPtrs();
   auto weak = requestWeakFactory_.weakPtr();
+  // The connection's last answer holds this manager (strongly, on purpose: a
+  // private manager's owner may drop it right after the start) until it has
+  // run. An answer that never runs (a request given up with the process)
+  // lets go of the manager, and so of its requester, with it.
+  auto self = shared_from_this();
   base::http::Callbacks callbacks;
   callbacks.onResponse = base::bindWeak(weak, [this](int status, const base::http::Headers& headers) {
     onResponse(status, headers);
@@ -115,8 +120,9 @@ void VTNetworkManager::requestStart() {
   callbacks.onProgress = base::bindWeak(weak, [this](std::uint64_t received, std::uint64_t expected) {
     onProgress(received, expected);
   });
-  callbacks.onComplete = base::bindWeak(weak, [this](base::http::Response response) { onComplete(std::move(response)); });
-  callbacks.onError = base::bindWeak(weak, [this](base::http::Error error) { onError(std::move(error)); });
+  callbacks.onComplete =
+      base::bindWeak(weak, [self](base::http::Response response) { self->onComplete(std::move(response)); });
+  callbacks.onError = base::bindWeak(weak, [self](base::http::Error error) { self->onError(std::move(error)); });
   base::Log::debug() << "request " << currentQueues_->identifier << " " << (currentQueues_->method == 1 ? "POST" : "GET");
   connection_ = base::http::send(std::move(request), std::move(callbacks));
   hasConnection_ = true;
@@ -160,9 +166,9 @@ void VTNetworkManager::onError(base::http::Error error) {
 }
 
 void VTNetworkManager::finishHead() {
-  // Keeps this manager alive to the end of the call even when it drops its
-  // own hold below.
-  auto keep = selfWhileRunning_;
+  // Keeps this manager alive to the end of the call: the next start below
+  // replaces the answers that hold it.
+  auto keep = shared_from_this();
   hasConnection_ = false;
   if (!requestQueues_.empty()) requestQueues_.pop_front();
   isConnection_ = false;
@@ -172,9 +178,5 @@ void VTNetworkManager::finishHead() {
   // next start would keep a requester that owns this manager alive forever.
   currentQueues_.reset();
   responseDelegate_.reset();
-  if (!requestQueues_.empty()) {
-    requestStart();
-  } else {
-    selfWhileRunning_.reset();
-  }
+  if (!requestQueues_.empty()) requestStart();
 }

@@ -18,8 +18,8 @@ class VTNetworkManager : public std::enable_shared_from_this<VTNetworkManager> {
  public:
   // The process-wide manager most screens share.
   static VTNetworkManager& sharedManager();
-  // A private manager; it keeps itself alive while it runs, so its owner may
-  // drop it right after requestStart().
+  // A private manager; its request under way keeps it alive, so its owner
+  // may drop it right after requestStart().
   static std::shared_ptr<VTNetworkManager> create();
 
   ~VTNetworkManager();
@@ -65,9 +65,6 @@ class VTNetworkManager : public std::enable_shared_from_this<VTNetworkManager> {
   base::http::Headers headerFields_;
   std::string data_;
   base::http::Error error_;
-  // Held while a request runs so that a private manager outlives its owner
-  // (a strong hold on purpose: the owner may drop it right after the start).
-  std::shared_ptr<VTNetworkManager> selfWhileRunning_;
   // The activity count this manager's request under way is part of.
   std::weak_ptr<VTNetworkActivity> activity_;
   base::WeakPtrFactory<VTNetworkManager> requestWeakFactory_{this};

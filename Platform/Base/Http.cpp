@@ -373,6 +373,25 @@ class Engine {
     return live_.size();
   }
 
+  // Main thread (the deliveries' callbacks are touched there only).
+  void abandonAll() {
+    std::vector<Callbacks> dropped;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      for (auto& [id, delivery] : live_) {
+        cancelled_.push_back(id);
+        delivery->ended = true;
+        dropped.push_back(std::move(delivery->callbacks));
+        delivery->callbacks = {};
+      }
+      live_.clear();
+      curl_multi_wakeup(multi_);
+    }
+    // What the callbacks hold goes here, outside the lock: its destructors
+    // may cancel requests of their own.
+    dropped.clear();
+  }
+
   void cancel(RequestId id) {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = live_.find(id);
@@ -518,6 +537,8 @@ void cancel(RequestId id) { Engine::shared().cancel(id); }
 std::size_t cancelAll() { return Engine::shared().cancelAll(); }
 
 std::size_t inFlightCount() { return Engine::shared().inFlight(); }
+
+void abandonAll() { Engine::shared().abandonAll(); }
 
 std::pair<std::optional<Response>, Error> fetchBlocking(const Request& request) {
   ensureCurlInitialised();

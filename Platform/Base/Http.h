@@ -75,6 +75,10 @@ std::size_t cancelAll();
 // Requests sent whose last callback is not yet posted to the main run loop
 // (the headless simulator waits for them). Any thread.
 std::size_t inFlightCount();
+// Gives up every request under way, as the end of the process does: none of
+// their callbacks runs, and what the callbacks hold is let go now. Main
+// thread.
+void abandonAll();
 
 // Blocking convenience for tools and tests (not on the main thread of the app).
 std::pair<std::optional<Response>, Error> fetchBlocking(const Request& request);

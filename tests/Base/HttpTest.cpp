@@ -328,6 +328,23 @@ TEST_F(HttpTest, CancelAllEndsEveryRequestUnderWay) {
   EXPECT_EQ(second.events, std::vector<std::string>{"error"});
 }
 
+// Requests given up with the process (between tests) never answer, even
+// once the server does, and what their callbacks hold goes at once.
+TEST_F(HttpTest, AbandonedRequestsStaySilentAndLetGoOfTheirCallbacks) {
+  Recorder rec;
+  auto requester = std::make_shared<int>(1);
+  const std::weak_ptr<int> held = requester;
+  http::Callbacks callbacks = rec.callbacks();
+  callbacks.onComplete = [requester, complete = callbacks.onComplete](http::Response r) { complete(std::move(r)); };
+  requester.reset();
+  http::send(request("/slow"), std::move(callbacks));
+  http::abandonAll();
+  EXPECT_TRUE(held.expired());
+  EXPECT_EQ(http::inFlightCount(), 0u);
+  RunLoop::main().runUntil([] { return false; }, 1.0);  // the server answers meanwhile
+  EXPECT_TRUE(rec.events.empty());
+}
+
 TEST_F(HttpTest, TransportErrorsUseThePlatformCodes) {
   tests::LoopbackServer closed;
   ASSERT_TRUE(closed.start());

@@ -1,12 +1,12 @@
 // Shared main of every test program: the main run loop belongs to the test
 // thread, and every test starts as a fresh installation would: its own empty
 // app container (so no test sees files or user defaults another left), the
-// device's facts as built, the real clock (a test that wants the virtual one
-// installs it), and none of the app's shared managers (dropped after each
-// test, once whatever the test left under way has ended: FinishRequests.h).
-// Tests therefore pass in any order and in one process, which scripts/test
-// checks by running each program shuffled (GTEST_SHUFFLE=1 with the seed it
-// prints).
+// device as built (its facts, upright), the real clock (a test that wants the
+// virtual one installs it), no request or queued work of an earlier test
+// (what a test left under way ends first, its answers run: FinishRequests.h),
+// and none of the app's shared managers (dropped after each test). Tests
+// therefore pass in any order and in one process, which scripts/test checks
+// by running each program shuffled (GTEST_SHUFFLE=1 with the seed it prints).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +14,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "Base/Http.h"
 #include "Base/RunLoop.h"
 #include "Base/SharedManager.h"
 #include "Base/SystemInfo.h"
@@ -36,7 +37,11 @@ class FreshInstallPerTest : public ::testing::EmptyTestEventListener {
     base::UserDefaults::resetStandard();
   }
   void OnTestEnd(const ::testing::TestInfo&) override {
+    // Requests still under way end as cancelled and their answers run, so
+    // the requesters they hold let go; then nothing queued on the run loop
+    // reaches the next test.
     tests::finishRequests();
+    base::RunLoop::main().reset();
     base::SharedManagers::resetAll();
     base::system::reset();
     base::setClock(nullptr);

@@ -6,8 +6,10 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "Base/Http.h"
 #include "Base/RunLoop.h"
 #include "Network/VTNetworkManager.h"
 #include "UI/Application.h"
@@ -288,6 +290,42 @@ TEST_F(NetworkManager, PrivateManagerOutlivesItsOwner) {
   base::RunLoop::main().runUntil([&] { return weak.expired(); }, 2);
   EXPECT_TRUE(weak.expired());
   EXPECT_EQ(recorder.use_count(), 1);
+}
+
+// A request given up unanswered (its reply dropped with the run loop's
+// queued work, or abandoned while under way, as at the end of a process)
+// lets go of its manager and requester: nothing stays alive waiting for an
+// answer that will never come.
+TEST_F(NetworkManager, AGivenUpRequestLetsGoOfItsManagerAndRequester) {
+  struct Case {
+    const char* what;
+    const char* path;
+    bool answeredFirst;  // the reply is queued on the loop when given up
+  };
+  for (const Case& c : {Case{"reply dropped from the loop", "/echo/late", true},
+                        Case{"request abandoned under way", "/held", false}}) {
+    SCOPED_TRACE(c.what);
+    auto recorder = std::make_shared<Recorder>();
+    std::weak_ptr<VTNetworkManager> weak;
+    {
+      auto manager = VTNetworkManager::create();
+      weak = manager;
+      manager->setHttpRequestQueue(VTNetworkRequestQueue::getRequestQueueWithURLString(url(c.path), recorder, "g"));
+      manager->requestStart();
+    }
+    if (c.answeredFirst) {
+      // Waits in real time without running the loop: the reply is posted, not delivered.
+      for (int i = 0; i < 500 && base::http::inFlightCount() > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      ASSERT_EQ(base::http::inFlightCount(), 0u);
+    }
+    base::http::abandonAll();
+    base::RunLoop::main().reset();
+    EXPECT_TRUE(weak.expired());
+    EXPECT_EQ(recorder.use_count(), 1);
+    EXPECT_TRUE(recorder->events.empty());
+  }
 }
 
 }  // namespace
