@@ -282,7 +282,8 @@ void AlertView::notifyDidDismiss(int i) {
 
 ActionSheet::ActionSheet(std::string title, ActionSheetDelegate* delegate, std::string cancel,
                          std::string destructive, std::vector<std::string> others)
-    : title_(std::move(title)), delegate_(delegate) {
+    : title_(std::move(title)) {
+  setDelegate(delegate);
   if (!destructive.empty()) destructiveIndex_ = addButtonWithTitle(destructive);
   for (auto& o : others) addButtonWithTitle(o);
   if (!cancel.empty()) cancelIndex_ = addButtonWithTitle(cancel);
@@ -361,19 +362,19 @@ void ActionSheet::buildPanel() {
 }
 
 void ActionSheet::notifyWillPresent() {
-  if (delegate_) delegate_->willPresentActionSheet(*this);
+  if (ActionSheetDelegate* d = delegate()) d->willPresentActionSheet(*this);
 }
 void ActionSheet::notifyDidPresent() {
-  if (delegate_) delegate_->didPresentActionSheet(*this);
+  if (ActionSheetDelegate* d = delegate()) d->didPresentActionSheet(*this);
 }
 void ActionSheet::notifyClicked(int i) {
-  if (delegate_) delegate_->clickedButtonAtIndex(*this, i);
+  if (ActionSheetDelegate* d = delegate()) d->clickedButtonAtIndex(*this, i);
 }
 void ActionSheet::notifyWillDismiss(int i) {
-  if (delegate_) delegate_->willDismissWithButtonIndex(*this, i);
+  if (ActionSheetDelegate* d = delegate()) d->willDismissWithButtonIndex(*this, i);
 }
 void ActionSheet::notifyDidDismiss(int i) {
-  if (delegate_) delegate_->didDismissWithButtonIndex(*this, i);
+  if (ActionSheetDelegate* d = delegate()) d->didDismissWithButtonIndex(*this, i);
 }
 
 }  // namespace ui

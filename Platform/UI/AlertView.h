@@ -39,12 +39,22 @@ class AlertViewDelegate {
 
 class ActionSheetDelegate {
  public:
-  virtual ~ActionSheetDelegate() = default;
+  ActionSheetDelegate() = default;
+  ActionSheetDelegate(const ActionSheetDelegate&) {}
+  ActionSheetDelegate& operator=(const ActionSheetDelegate&) { return *this; }
+  virtual ~ActionSheetDelegate() { *alive_ = nullptr; }
   virtual void willPresentActionSheet(ActionSheet& sheet) {}
   virtual void didPresentActionSheet(ActionSheet& sheet) {}
   virtual void clickedButtonAtIndex(ActionSheet& sheet, int buttonIndex) {}
   virtual void willDismissWithButtonIndex(ActionSheet& sheet, int buttonIndex) {}
   virtual void didDismissWithButtonIndex(ActionSheet& sheet, int buttonIndex) {}
+
+ private:
+  friend class ActionSheet;
+  // What a sheet holds of its delegate: it reads null once the delegate is
+  // gone, as the screen that showed a sheet may go while the sheet is still
+  // up or sliding away.
+  std::shared_ptr<ActionSheetDelegate*> alive_ = std::make_shared<ActionSheetDelegate*>(this);
 };
 
 // Seconds alerts and sheets take to come and go.
@@ -150,8 +160,12 @@ class ActionSheet : public ModalPanelView {
                                            std::vector<std::string> otherButtonTitles = {});
 
   const std::string& title() const { return title_; }
-  ActionSheetDelegate* delegate() const { return delegate_; }
-  void setDelegate(ActionSheetDelegate* d) { delegate_ = d; }
+  // Null once the delegate is destroyed.
+  ActionSheetDelegate* delegate() const {
+    auto alive = delegate_.lock();
+    return alive ? *alive : nullptr;
+  }
+  void setDelegate(ActionSheetDelegate* d) { delegate_ = d ? d->alive_ : nullptr; }
   int destructiveButtonIndex() const { return destructiveIndex_; }
   void setDestructiveButtonIndex(int i) { destructiveIndex_ = i; }
   int firstOtherButtonIndex() const;
@@ -171,7 +185,7 @@ class ActionSheet : public ModalPanelView {
 
  private:
   std::string title_;
-  ActionSheetDelegate* delegate_;
+  std::weak_ptr<ActionSheetDelegate*> delegate_;
   int destructiveIndex_ = -1;
 };
 

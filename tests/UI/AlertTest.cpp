@@ -131,6 +131,37 @@ TEST_F(AlertTest, ActionSheetOrdersButtonsAndSlidesUp) {
                                                  "sheet didDismiss 2"}));
 }
 
+// The screen that showed a sheet may go while the sheet is up or sliding
+// away: the sheet then tells no one, and a tap on it still takes it away.
+TEST_F(AlertTest, ASheetOutlivingItsDelegateTellsNoOne) {
+  for (const bool goesBeforeTheTap : {true, false}) {
+    SCOPED_TRACE(goesBeforeTheTap ? "the delegate goes while the sheet is up" : "the delegate goes as it slides away");
+    auto log = std::make_unique<AlertLog>();
+    auto sheet = ActionSheet::make("連携", log.get(), "キャンセル", "", {"メール"});
+    sheet->showInView(window.get());
+    advance(kActionSheetSlideDuration + 0.01);
+    ASSERT_EQ(sheet->delegate(), log.get());
+    if (goesBeforeTheTap) log.reset();
+    ASSERT_TRUE(driver.tapOnText("メール"));
+    if (log) {
+      EXPECT_EQ(log->calls.back(), "sheet clicked メール");
+      log.reset();
+    }
+    EXPECT_EQ(sheet->delegate(), nullptr);
+    advance(1);
+    EXPECT_EQ(ActionSheet::topSheet(), nullptr);
+    EXPECT_EQ(window->modalView(), nullptr);
+  }
+
+  // A copy of a delegate is a delegate of its own.
+  AlertLog first;
+  AlertLog copy = first;
+  auto sheet = ActionSheet::make("複製", &copy, "閉じる", "", {});
+  EXPECT_EQ(sheet->delegate(), &copy);
+  sheet->setDelegate(nullptr);
+  EXPECT_EQ(sheet->delegate(), nullptr);
+}
+
 namespace {
 struct AppLog : ApplicationDelegate {
   std::vector<std::string> calls;
