@@ -89,11 +89,13 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     inputs = [args.localdata, args.calendar, os.path.abspath(__file__), os.path.join(here, "make_timetable.py")]
     inputs += glob.glob(os.path.join(args.data, "lines", "*.toml"))
-    newest = max(os.path.getmtime(p) for p in inputs)
+    # In nanoseconds: a float loses the last digits, which left the output a
+    # few nanoseconds older than its newest input and rebuilt it every time.
+    newest = max(os.stat(p).st_mtime_ns for p in inputs)
     tmp = args.output + ".tmp"
     with open(tmp, "w", encoding="utf-8") as f:
         f.write(text)
-    os.utime(tmp, (newest, newest))
+    os.utime(tmp, ns=(newest, newest))
     os.replace(tmp, args.output)
 
 
