@@ -45,8 +45,8 @@ def compile_order(data_dir, localdata, calendar):
     for path in sorted(glob.glob(os.path.join(data_dir, "lines", "*.toml"))):
         name = os.path.basename(path)
         with open(path, "rb") as f:
-            spec = tomllib.load(f)
-        for l in spec.get("line", []):
+            table = tomllib.load(f)
+        for l in table.get("line", []):
             if l["id"] in lines:
                 fail(name, f"line {l['id']} defined twice")
             lines[l["id"]] = Line(l, stations, line_ids, name)
