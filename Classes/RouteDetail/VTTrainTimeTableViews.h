@@ -17,14 +17,15 @@
 #include "Base/Value.h"
 #include "UI/Control.h"
 #include "UI/View.h"
+#include "View/VTTrainGridCard.h"
 
 // What the pieces read of the reply.
 struct VTTrainTimeTableData {
-  static constexpr double kRowHeight = 22;
+  static constexpr double kRowHeight = VTTrainGridCard::kRowHeight;
   static constexpr double kColumnWidth = 64;
   static constexpr double kStationColumnWidth = 107;
-  static constexpr double kHeaderHeight = 65;
-  static constexpr double kFooterHeight = 34;
+  static constexpr double kHeaderHeight = VTTrainGridCard::kHeaderHeight;
+  static constexpr double kFooterHeight = VTTrainGridCard::kFooterHeight;
 
   // The station rows of a line list (timetableLineInfoList): its lines'
   // stations in order, a station whose group id repeats the one before it

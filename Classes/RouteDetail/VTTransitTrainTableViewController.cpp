@@ -21,14 +21,7 @@ namespace {
 using Doc = VTRouteDocument;
 using Data = VTTrainTimeTableData;
 
-// The card's layout: the station column on the left, the strips and the
-// time grid beside it; the first and last station names on their bands
-// beside the header's and the footer's times.
-constexpr double kStripX = Data::kStationColumnWidth;
-constexpr double kBandHeight = 29;
-constexpr double kLayoutCardHeight = Data::kHeaderHeight + Data::kFooterHeight + 2 * Data::kRowHeight;
-constexpr double kDepLabelY = 35;
-constexpr double kCardAnimation = 0.5;
+using Card = VTTrainGridCard;
 
 std::string formatTrain(const std::string& station, const std::string& time) { return station + "発 " + time; }
 
@@ -43,12 +36,7 @@ VTTransitTrainTableViewController::~VTTransitTrainTableViewController() {
   for (auto& v : headerViews_) v->setTimetableTrainData(nullptr);
   for (auto& v : footerViews_) v->setTimetableTrainData(nullptr);
   if (stationView_) stationView_->clear();
-  for (const auto& s : {stationScrollView_, headerScrollView_, footerScrollView_, timeScrollView_}) {
-    if (s) s->setDelegate(nullptr);
-  }
 }
-
-ui::View* VTTransitTrainTableViewController::contentView() const { return contentView_.get(); }
 
 VTTrainTimeTableTimeView* VTTransitTrainTableViewController::timeViewWithTag(int tag) const {
   for (const auto& v : timeViews_) {
@@ -70,70 +58,17 @@ void VTTransitTrainTableViewController::loadView() {
       VTStyle::barButton("閉じる", base::bindWeak(weak, [this](auto&) { pushCloseButton(); })));
   root->addSubview(navigationBar_);
 
-  const double h = kLayoutCardHeight;
-  const double stripWidth = width - kStripX;
-  const double middle = h - Data::kHeaderHeight - Data::kFooterHeight;
-  contentView_ = std::make_shared<VTTrainTimeTableBackTouchView>(
-      ui::Rect(0, top + ui::NavigationBar::kHeight, width, h));
-  contentView_->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
-  contentView_->setClipsToBounds(true);
-
-  stationBackgroundView_ = std::make_shared<ui::ImageView>(ui::Rect(0, Data::kHeaderHeight, kStripX, middle));
-  stationBackgroundView_->setAutoresizingMask(ui::AutoresizingFlexibleHeight);
-  contentView_->addSubview(stationBackgroundView_);
-
-  stationScrollView_ = std::make_shared<ui::ScrollView>(ui::Rect(0, Data::kHeaderHeight, kStripX, middle));
-  timeScrollView_ = std::make_shared<ui::ScrollView>(ui::Rect(kStripX, Data::kHeaderHeight, stripWidth, middle));
-  headerScrollView_ = std::make_shared<ui::ScrollView>(ui::Rect(kStripX, 0, stripWidth, Data::kHeaderHeight));
-  footerScrollView_ = std::make_shared<ui::ScrollView>(ui::Rect(kStripX, h - Data::kFooterHeight, stripWidth,
-                                                                Data::kFooterHeight));
-  stationScrollView_->setAutoresizingMask(ui::AutoresizingFlexibleHeight);
-  timeScrollView_->setAutoresizingMask(ui::AutoresizingFlexibleHeight | ui::AutoresizingFlexibleWidth);
-  headerScrollView_->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
-  footerScrollView_->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleTopMargin);
-  for (const auto& s : {stationScrollView_, timeScrollView_, headerScrollView_, footerScrollView_}) {
-    s->setShowsHorizontalScrollIndicator(false);
-    s->setShowsVerticalScrollIndicator(false);
-    contentView_->addSubview(s);
-  }
-
-  auto nameLabel = [](const ui::Rect& frame) {
-    auto label = VTStyle::label(frame, VTFont::bold(14), VTColor::text());
-    label->setLineBreakMode(ui::LineBreakMode::TruncateTail);
-    label->setUserInteractionEnabled(false);
-    return label;
-  };
-  depLabel_ = nameLabel(ui::Rect(6, kDepLabelY, kStripX - 8, kBandHeight));
-  arrLabel_ = nameLabel(ui::Rect(6, h - Data::kFooterHeight - 2, kStripX - 8, kBandHeight));
-  arrLabel_->setAutoresizingMask(ui::AutoresizingFlexibleTopMargin);
-  contentView_->addSubview(depLabel_);
-  contentView_->addSubview(arrLabel_);
   // A swipe on the card beside the names moves the time grid.
-  contentView_->setTransferView(timeScrollView_.get());
-  root->addSubview(contentView_);
+  auto content = std::make_shared<VTTrainTimeTableBackTouchView>(
+      ui::Rect(0, top + ui::NavigationBar::kHeight, width, Card::kLayoutHeight));
+  card_.layOut(content, Data::kStationColumnWidth, Data::kStationColumnWidth);
+  content->setTransferView(card_.timeScrollView.get());
+  root->addSubview(content);
   setView(root);
 }
 
 void VTTransitTrainTableViewController::viewDidLoad() {
-  view()->setBackgroundColor(ui::Color::fromRGB255(239, 240, 240));
-  contentView_->setBackgroundColor(ui::Color::patternImage(ui::Image::imageNamed("bgd_a_02")));
-  if (auto backing = ui::Image::imageNamed("oth_a_24")) stationBackgroundView_->setImage(backing->stretchableImage(0, 20));
-
-  // The bands behind the first and the last station's names; the strips
-  // and the grid lie over them where they reach.
-  const double width = ui::Screen::mainScreen().bounds().width();
-  auto departureBand = VTStyle::imageView(ui::Rect(0, depLabel_->frame().y(), width, kBandHeight), "oth_a_23.png");
-  departureBand->setUserInteractionEnabled(false);
-  contentView_->insertSubview(departureBand, 0);
-  auto arrivalBand = VTStyle::imageView(ui::Rect(0, arrLabel_->frame().y() + 2, width, kBandHeight), "oth_a_23.png");
-  arrivalBand->setUserInteractionEnabled(false);
-  arrivalBand->setAutoresizingMask(ui::AutoresizingFlexibleTopMargin);
-  contentView_->insertSubview(arrivalBand, 1);
-
-  for (const auto& s : {timeScrollView_, headerScrollView_, footerScrollView_}) {
-    s->setBackgroundColor(ui::Color::white(247.0 / 255.0));
-  }
-  for (const auto& s : {stationScrollView_, headerScrollView_, footerScrollView_, timeScrollView_}) s->setDelegate(this);
+  card_.dress(*view(), this);
   veloraEngineRequest();
 }
 
@@ -193,10 +128,10 @@ void VTTransitTrainTableViewController::buildTimetable() {
   stationView_ = std::make_shared<VTTrainTimeTableStationView>(ui::Rect(0, 0, Data::kStationColumnWidth, 0));
   stationView_->setTimetableLineInfoList(timetable["timetableLineInfoList"]);
   const double stationHeight = stationView_->frame().height();
-  stationScrollView_->addSubview(stationView_);
-  stationScrollView_->setContentSize(ui::Size(0, stationHeight));
-  depLabel_->setText(stationView_->stationNameDeparture());
-  arrLabel_->setText(stationView_->stationNameArrival());
+  card_.stationScrollView->addSubview(stationView_);
+  card_.stationScrollView->setContentSize(ui::Size(0, stationHeight));
+  card_.depLabel->setText(stationView_->stationNameDeparture());
+  card_.arrLabel->setText(stationView_->stationNameArrival());
 
   const auto trains = Doc::nodes(timetable["timetableTrainDataList"]["timetableTrainData"]);
   base::WeakPtr<VTTransitTrainTableViewController> weak = weakFactory_.weakPtr();
@@ -222,28 +157,28 @@ void VTTransitTrainTableViewController::buildTimetable() {
                        ui::ControlEventTouchUpInside);
     }
     if (time->isSelected()) selectedIndex_ = static_cast<std::int64_t>(k);
-    timeScrollView_->addSubview(time);
-    headerScrollView_->addSubview(header);
-    footerScrollView_->addSubview(footer);
+    card_.timeScrollView->addSubview(time);
+    card_.headerScrollView->addSubview(header);
+    card_.footerScrollView->addSubview(footer);
     timeViews_.push_back(std::move(time));
     headerViews_.push_back(std::move(header));
     footerViews_.push_back(std::move(footer));
   }
   const double contentWidth = Data::kColumnWidth * static_cast<double>(trains.size());
-  headerScrollView_->setContentSize(ui::Size(contentWidth, 0));
-  timeScrollView_->setContentSize(ui::Size(contentWidth, stationHeight));
-  footerScrollView_->setContentSize(ui::Size(contentWidth, 0));
+  card_.headerScrollView->setContentSize(ui::Size(contentWidth, 0));
+  card_.timeScrollView->setContentSize(ui::Size(contentWidth, stationHeight));
+  card_.footerScrollView->setContentSize(ui::Size(contentWidth, 0));
 
-  const double x = firstOffset(selectedIndex_, timeScrollView_->contentInset().left, contentWidth,
-                               headerScrollView_->bounds().width(), headerScrollView_->contentInset().left);
-  timeScrollView_->setContentOffset(ui::Point(x, 0));
-  headerScrollView_->setContentOffset(ui::Point(x, 0));
-  footerScrollView_->setContentOffset(ui::Point(x, 0));
+  const double x = firstOffset(selectedIndex_, card_.timeScrollView->contentInset().left, contentWidth,
+                               card_.headerScrollView->bounds().width(), card_.headerScrollView->contentInset().left);
+  card_.timeScrollView->setContentOffset(ui::Point(x, 0));
+  card_.headerScrollView->setContentOffset(ui::Point(x, 0));
+  card_.footerScrollView->setContentOffset(ui::Point(x, 0));
 
-  ui::Rect card = contentView_->frame();
+  ui::Rect card = card_.contentView->frame();
   card.size.height = cardHeight(view()->bounds().height(), VTSystemVersion::isAbove("7.0"), stationHeight,
-                                headerScrollView_->bounds().height(), footerScrollView_->bounds().height());
-  ui::View::animate(kCardAnimation, [this, card] { contentView_->setFrame(card); });
+                                card_.headerScrollView->bounds().height(), card_.footerScrollView->bounds().height());
+  ui::View::animate(Card::kResizeAnimation, [this, card] { card_.contentView->setFrame(card); });
 }
 
 double VTTransitTrainTableViewController::firstOffset(std::int64_t selectedIndex, double timeLeftInset,
@@ -305,23 +240,7 @@ void VTTransitTrainTableViewController::close() {
 // ---- The four scroll views move together ----------------------------------------------------------------
 
 void VTTransitTrainTableViewController::scrollViewWillBeginDragging(ui::ScrollView& scrollView) {
-  touchedScrollView_ = &scrollView;
+  card_.willBeginDragging(scrollView);
 }
 
-void VTTransitTrainTableViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
-  if (&scrollView != touchedScrollView_) return;
-  const ui::Point o = scrollView.contentOffset();
-  if (&scrollView == timeScrollView_.get()) {
-    headerScrollView_->setContentOffset(ui::Point(o.x, 0));
-    footerScrollView_->setContentOffset(ui::Point(o.x, 0));
-    stationScrollView_->setContentOffset(ui::Point(0, o.y));
-  } else if (&scrollView == stationScrollView_.get()) {
-    timeScrollView_->setContentOffset(ui::Point(timeScrollView_->contentOffset().x, o.y));
-  } else if (&scrollView == headerScrollView_.get()) {
-    timeScrollView_->setContentOffset(ui::Point(o.x, timeScrollView_->contentOffset().y));
-    footerScrollView_->setContentOffset(ui::Point(o.x, 0));
-  } else if (&scrollView == footerScrollView_.get()) {
-    timeScrollView_->setContentOffset(ui::Point(o.x, timeScrollView_->contentOffset().y));
-    headerScrollView_->setContentOffset(ui::Point(o.x, 0));
-  }
-}
+void VTTransitTrainTableViewController::scrollViewDidScroll(ui::ScrollView& scrollView) { card_.didScroll(scrollView); }

@@ -17,14 +17,13 @@
 #include "Base/WeakPtr.h"
 #include "Network/VTNetworkManagerDelegate.h"
 #include "UI/AlertView.h"
-#include "UI/ImageView.h"
 #include "UI/Label.h"
 #include "UI/ScrollView.h"
 #include "UI/ViewController.h"
+#include "View/VTTrainGridCard.h"
 
 class VTNavigationBar;
 class VTTransitRouteViewController;
-class VTTrainTimeTableBackTouchView;
 class VTTrainTimeTableStationView;
 class VTTrainTimeTableTimeView;
 class VTTrainTimeTableHeaderView;
@@ -84,13 +83,13 @@ class VTTransitTrainTableViewController : public ui::ViewController,
   // ---- Inspection ------------------------------------------------------------------------------
   const base::Value& result() const { return result_; }
   std::int64_t selectedIndex() const { return selectedIndex_; }
-  ui::View* contentView() const;
-  ui::Label* depLabel() const { return depLabel_.get(); }
-  ui::Label* arrLabel() const { return arrLabel_.get(); }
-  ui::ScrollView* headerScrollView() const { return headerScrollView_.get(); }
-  ui::ScrollView* timeScrollView() const { return timeScrollView_.get(); }
-  ui::ScrollView* footerScrollView() const { return footerScrollView_.get(); }
-  ui::ScrollView* stationScrollView() const { return stationScrollView_.get(); }
+  ui::View* contentView() const { return card_.contentView.get(); }
+  ui::Label* depLabel() const { return card_.depLabel.get(); }
+  ui::Label* arrLabel() const { return card_.arrLabel.get(); }
+  ui::ScrollView* headerScrollView() const { return card_.headerScrollView.get(); }
+  ui::ScrollView* timeScrollView() const { return card_.timeScrollView.get(); }
+  ui::ScrollView* footerScrollView() const { return card_.footerScrollView.get(); }
+  ui::ScrollView* stationScrollView() const { return card_.stationScrollView.get(); }
   VTTrainTimeTableStationView* stationView() const { return stationView_.get(); }
   VTTrainTimeTableTimeView* timeViewWithTag(int tag) const;
 
@@ -105,17 +104,9 @@ class VTTransitTrainTableViewController : public ui::ViewController,
   base::Value result_;
   bool requested_ = false;
   std::int64_t selectedIndex_ = 0;
-  ui::ScrollView* touchedScrollView_ = nullptr;
 
   std::shared_ptr<VTNavigationBar> navigationBar_;
-  std::shared_ptr<VTTrainTimeTableBackTouchView> contentView_;
-  std::shared_ptr<ui::ImageView> stationBackgroundView_;
-  std::shared_ptr<ui::Label> depLabel_;
-  std::shared_ptr<ui::Label> arrLabel_;
-  std::shared_ptr<ui::ScrollView> headerScrollView_;
-  std::shared_ptr<ui::ScrollView> timeScrollView_;
-  std::shared_ptr<ui::ScrollView> footerScrollView_;
-  std::shared_ptr<ui::ScrollView> stationScrollView_;
+  VTTrainGridCard card_;
   std::shared_ptr<VTTrainTimeTableStationView> stationView_;
   std::vector<std::shared_ptr<VTTrainTimeTableTimeView>> timeViews_;
   std::vector<std::shared_ptr<VTTrainTimeTableHeaderView>> headerViews_;

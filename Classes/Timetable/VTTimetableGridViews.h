@@ -21,13 +21,14 @@
 #include "UI/Button.h"
 #include "UI/Color.h"
 #include "UI/View.h"
+#include "View/VTTrainGridCard.h"
 
 class VTTimetableTrainViewController;
 
 struct VTTimetableGrid {
-  static constexpr double kRowHeight = 22;
-  static constexpr double kHeaderHeight = 65;
-  static constexpr double kFooterHeight = 34;
+  static constexpr double kRowHeight = VTTrainGridCard::kRowHeight;
+  static constexpr double kHeaderHeight = VTTrainGridCard::kHeaderHeight;
+  static constexpr double kFooterHeight = VTTrainGridCard::kFooterHeight;
   static constexpr double kTrainColumnWidth = 192;
   static constexpr double kBusColumnWidth = 120;
   static constexpr double kCellWidth = 64;

@@ -16,15 +16,10 @@ namespace {
 using D = VTTrainTimetableDocument;
 using Form = D::Form;
 using Grid = VTTimetableGrid;
+using Card = VTTrainGridCard;
 
-// The card: the stop column on the left, the header band (65) and the
-// footer band (34) with the first and the last stop's names, the time area
-// and the two bands' columns right of the stop column. A bus's stop column
-// is wider than where its areas begin: its columns start 76 points in.
-constexpr double kBandHeight = 29;
-constexpr double kDepLabelY = 35;
-constexpr double kLayoutCardHeight = Grid::kHeaderHeight + Grid::kFooterHeight + 2 * Grid::kRowHeight;
-constexpr double kCardAnimation = 0.5;
+// A bus's stop column is wider than where its areas begin: its columns
+// start 76 points in.
 constexpr double kBusColumnInset = 76;
 
 double stopColumnWidth(Form form) { return form == Form::Train ? 107 : 185; }
@@ -40,9 +35,6 @@ VTTimetableOneRunViewController::~VTTimetableOneRunViewController() {
     for (const auto& v : *pieces) v->setTimetableTrainData(nullptr);
   }
   if (stopColumn_) stopColumn_->clear();
-  for (const auto& s : {stationScrollView_, headerScrollView_, footerScrollView_, timeScrollView_}) {
-    if (s) s->setDelegate(nullptr);
-  }
 }
 
 const char* VTTimetableOneRunViewController::identifier() const {
@@ -54,50 +46,13 @@ const char* VTTimetableOneRunViewController::identifier() const {
 void VTTimetableOneRunViewController::loadView() {
   auto root = std::make_shared<ui::View>(ui::Screen::mainScreen().bounds());
   root->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
-  const double width = root->bounds().width();
-  const double h = kLayoutCardHeight;
-  const double middle = h - Grid::kHeaderHeight - Grid::kFooterHeight;
   const double x = areaX(form_);
-  const double stopWidth = stopColumnWidth(form_);
-
-  contentView_ = std::make_shared<ui::View>(ui::Rect(0, 0, width, h));
-  contentView_->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
-  contentView_->setClipsToBounds(true);
-
-  stationBackgroundView_ = std::make_shared<ui::ImageView>(ui::Rect(0, Grid::kHeaderHeight, stopWidth, middle));
-  stationBackgroundView_->setAutoresizingMask(ui::AutoresizingFlexibleHeight);
-  contentView_->addSubview(stationBackgroundView_);
-  depBackView_ = std::make_shared<ui::ImageView>(ui::Rect(0, kDepLabelY, x, kBandHeight));
-  contentView_->addSubview(depBackView_);
-
-  stationScrollView_ = std::make_shared<ui::ScrollView>(ui::Rect(0, Grid::kHeaderHeight, stopWidth, middle));
-  timeScrollView_ = std::make_shared<ui::ScrollView>(ui::Rect(x, Grid::kHeaderHeight, width - x, middle));
-  headerScrollView_ = std::make_shared<ui::ScrollView>(ui::Rect(x, 0, width - x, Grid::kHeaderHeight));
-  footerScrollView_ =
-      std::make_shared<ui::ScrollView>(ui::Rect(x, h - Grid::kFooterHeight, width - x, Grid::kFooterHeight));
-  stationScrollView_->setAutoresizingMask(ui::AutoresizingFlexibleHeight);
-  timeScrollView_->setAutoresizingMask(ui::AutoresizingFlexibleHeight | ui::AutoresizingFlexibleWidth);
-  headerScrollView_->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
-  footerScrollView_->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleTopMargin);
-  // The stop column lies over the time area where a bus's is the wider.
-  for (const auto& s : {timeScrollView_, headerScrollView_, footerScrollView_, stationScrollView_}) {
-    s->setShowsHorizontalScrollIndicator(false);
-    s->setShowsVerticalScrollIndicator(false);
-    contentView_->addSubview(s);
-  }
-
-  auto nameLabel = [](const ui::Rect& frame) {
-    auto label = VTStyle::label(frame, VTFont::bold(14), VTColor::text());
-    label->setLineBreakMode(ui::LineBreakMode::TruncateTail);
-    label->setUserInteractionEnabled(false);
-    return label;
-  };
-  depLabel_ = nameLabel(ui::Rect(6, kDepLabelY, x - 8, kBandHeight));
-  arrLabel_ = nameLabel(ui::Rect(6, h - Grid::kFooterHeight - 2, x - 8, kBandHeight));
-  arrLabel_->setAutoresizingMask(ui::AutoresizingFlexibleTopMargin);
-  contentView_->addSubview(depLabel_);
-  contentView_->addSubview(arrLabel_);
-  root->addSubview(contentView_);
+  card_.layOut(std::make_shared<ui::View>(ui::Rect(0, 0, root->bounds().width(), Card::kLayoutHeight)), x,
+               stopColumnWidth(form_));
+  // The first stop's band lights up when the screen shows the train from there.
+  depBackView_ = std::make_shared<ui::ImageView>(ui::Rect(0, Card::kDepLabelY, x, Card::kBandHeight));
+  card_.contentView->insertSubview(depBackView_, 1);
+  root->addSubview(card_.contentView);
   setView(root);
 }
 
@@ -108,23 +63,7 @@ void VTTimetableOneRunViewController::viewDidLoad() {
   navigationItem().setBackBarButtonItem(
       ui::BarButtonItem::withTitle("戻る", ui::BarButtonItemStyle::Plain, ui::BarButtonItem::Action()));
 
-  view()->setBackgroundColor(ui::Color::fromRGB255(239, 240, 240));
-  contentView_->setBackgroundColor(ui::Color::patternImage(ui::Image::imageNamed("bgd_a_02")));
-  if (auto backing = ui::Image::imageNamed("oth_a_24")) stationBackgroundView_->setImage(backing->stretchableImage(0, 20));
-
-  const double width = view()->bounds().width();
-  auto departureBand = VTStyle::imageView(ui::Rect(0, depLabel_->frame().y(), width, kBandHeight), "oth_a_23.png");
-  departureBand->setUserInteractionEnabled(false);
-  contentView_->insertSubview(departureBand, 0);
-  auto arrivalBand = VTStyle::imageView(ui::Rect(0, arrLabel_->frame().y() + 2, width, kBandHeight), "oth_a_23.png");
-  arrivalBand->setUserInteractionEnabled(false);
-  arrivalBand->setAutoresizingMask(ui::AutoresizingFlexibleTopMargin);
-  contentView_->insertSubview(arrivalBand, 1);
-
-  for (const auto& s : {stationScrollView_, headerScrollView_, footerScrollView_, timeScrollView_}) s->setDelegate(this);
-  for (const auto& s : {timeScrollView_, headerScrollView_, footerScrollView_}) {
-    s->setBackgroundColor(ui::Color::fromRGB255(247, 247, 247));
-  }
+  card_.dress(*view(), this);
   if (form_ == Form::Bus) selectedGroup_ = 0;
   if (params_.isDictionary()) engineRequest(params_);
 }
@@ -179,10 +118,10 @@ void VTTimetableOneRunViewController::buildGrid() {
   stopColumn_->setTimetableLineInfoList(D::lineInfoList(result_));
   stopColumn_->setSelectedId(selectedGroup_);
   const double stopHeight = stopColumn_->frame().height();
-  stationScrollView_->addSubview(stopColumn_);
-  stationScrollView_->setContentSize(ui::Size(0, stopHeight));
-  depLabel_->setText(stopColumn_->stationNameDeparture().value_or(""));
-  arrLabel_->setText(stopColumn_->stationNameArrival().value_or(""));
+  card_.stationScrollView->addSubview(stopColumn_);
+  card_.stationScrollView->setContentSize(ui::Size(0, stopHeight));
+  card_.depLabel->setText(stopColumn_->stationNameDeparture().value_or(""));
+  card_.arrLabel->setText(stopColumn_->stationNameArrival().value_or(""));
   if (selectedGroup_ == 0) {
     if (auto image = ui::Image::imageNamed(train ? "oth_a_29" : "oth_a_65")) {
       depBackView_->setImage(image->stretchableImage(5, 5));
@@ -224,48 +163,32 @@ void VTTimetableOneRunViewController::buildGrid() {
     header->setTimetableTrainData(column);
     footer->setTimetableTrainData(column);
     for (const auto& piece : {time, header, footer}) piece->setTag(tag);
-    timeScrollView_->addSubview(time);
-    headerScrollView_->addSubview(header);
-    footerScrollView_->addSubview(footer);
+    card_.timeScrollView->addSubview(time);
+    card_.headerScrollView->addSubview(header);
+    card_.footerScrollView->addSubview(footer);
     timeViews_.push_back(std::move(time));
     headerViews_.push_back(std::move(header));
     footerViews_.push_back(std::move(footer));
   }
   // A bus's columns begin 76 points in: the content reaches the last one's right edge.
   const double contentWidth = columns.empty() ? 0 : inset + columnWidth * static_cast<double>(columns.size());
-  headerScrollView_->setContentSize(ui::Size(contentWidth, 0));
-  timeScrollView_->setContentSize(ui::Size(contentWidth, stopHeight));
-  footerScrollView_->setContentSize(ui::Size(contentWidth, 0));
+  card_.headerScrollView->setContentSize(ui::Size(contentWidth, 0));
+  card_.timeScrollView->setContentSize(ui::Size(contentWidth, stopHeight));
+  card_.footerScrollView->setContentSize(ui::Size(contentWidth, 0));
 
-  ui::Rect card = contentView_->frame();
-  card.size.height = std::min(view()->bounds().height(), stopHeight + headerScrollView_->bounds().height() +
-                                                             footerScrollView_->bounds().height());
-  ui::View::animate(kCardAnimation, [this, card] { contentView_->setFrame(card); });
+  ui::Rect card = card_.contentView->frame();
+  card.size.height = std::min(view()->bounds().height(), stopHeight + card_.headerScrollView->bounds().height() +
+                                                             card_.footerScrollView->bounds().height());
+  ui::View::animate(Card::kResizeAnimation, [this, card] { card_.contentView->setFrame(card); });
 }
 
 // ---- The four scroll areas move together -------------------------------------------------------------
 
 void VTTimetableOneRunViewController::scrollViewWillBeginDragging(ui::ScrollView& scrollView) {
-  touchedScrollView_ = &scrollView;
+  card_.willBeginDragging(scrollView);
 }
 
-void VTTimetableOneRunViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
-  if (&scrollView != touchedScrollView_) return;
-  const ui::Point o = scrollView.contentOffset();
-  if (&scrollView == timeScrollView_.get()) {
-    headerScrollView_->setContentOffset(ui::Point(o.x, 0));
-    footerScrollView_->setContentOffset(ui::Point(o.x, 0));
-    stationScrollView_->setContentOffset(ui::Point(0, o.y));
-  } else if (&scrollView == stationScrollView_.get()) {
-    timeScrollView_->setContentOffset(ui::Point(timeScrollView_->contentOffset().x, o.y));
-  } else if (&scrollView == headerScrollView_.get()) {
-    timeScrollView_->setContentOffset(ui::Point(o.x, timeScrollView_->contentOffset().y));
-    footerScrollView_->setContentOffset(ui::Point(o.x, 0));
-  } else if (&scrollView == footerScrollView_.get()) {
-    timeScrollView_->setContentOffset(ui::Point(o.x, timeScrollView_->contentOffset().y));
-    headerScrollView_->setContentOffset(ui::Point(o.x, 0));
-  }
-}
+void VTTimetableOneRunViewController::scrollViewDidScroll(ui::ScrollView& scrollView) { card_.didScroll(scrollView); }
 
 void VTTimetableOneRunViewController::pushInformation() {
   const auto text = D::informationText(result_, form_);

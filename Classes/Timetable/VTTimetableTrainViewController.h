@@ -25,6 +25,7 @@
 #include "UI/Label.h"
 #include "UI/ScrollView.h"
 #include "UI/ViewController.h"
+#include "View/VTTrainGridCard.h"
 
 class VTTimetableOneRunViewController : public ui::ViewController,
                                         public VTNetworkManagerDelegate,
@@ -57,14 +58,14 @@ class VTTimetableOneRunViewController : public ui::ViewController,
   // ---- Inspection ---------------------------------------------------------------
   const base::Value& result() const { return result_; }
   std::int64_t selectedGroup() const { return selectedGroup_; }
-  ui::View* contentView() const { return contentView_.get(); }
-  ui::Label* depLabel() const { return depLabel_.get(); }
-  ui::Label* arrLabel() const { return arrLabel_.get(); }
+  ui::View* contentView() const { return card_.contentView.get(); }
+  ui::Label* depLabel() const { return card_.depLabel.get(); }
+  ui::Label* arrLabel() const { return card_.arrLabel.get(); }
   ui::ImageView* depBackView() const { return depBackView_.get(); }
-  ui::ScrollView* stationScrollView() const { return stationScrollView_.get(); }
-  ui::ScrollView* timeScrollView() const { return timeScrollView_.get(); }
-  ui::ScrollView* headerScrollView() const { return headerScrollView_.get(); }
-  ui::ScrollView* footerScrollView() const { return footerScrollView_.get(); }
+  ui::ScrollView* stationScrollView() const { return card_.stationScrollView.get(); }
+  ui::ScrollView* timeScrollView() const { return card_.timeScrollView.get(); }
+  ui::ScrollView* headerScrollView() const { return card_.headerScrollView.get(); }
+  ui::ScrollView* footerScrollView() const { return card_.footerScrollView.get(); }
   VTTimeTableStopColumnView* stopColumn() const { return stopColumn_.get(); }
   const std::vector<std::shared_ptr<VTTimeTableColumnPiece>>& timeViews() const { return timeViews_; }
   const std::vector<std::shared_ptr<VTTimeTableColumnPiece>>& headerViews() const { return headerViews_; }
@@ -84,16 +85,8 @@ class VTTimetableOneRunViewController : public ui::ViewController,
   void fail(const std::optional<std::string>& message, double seconds);
   const char* identifier() const;
 
-  ui::ScrollView* touchedScrollView_ = nullptr;
-  std::shared_ptr<ui::View> contentView_;
-  std::shared_ptr<ui::ImageView> stationBackgroundView_;
+  VTTrainGridCard card_;
   std::shared_ptr<ui::ImageView> depBackView_;
-  std::shared_ptr<ui::Label> depLabel_;
-  std::shared_ptr<ui::Label> arrLabel_;
-  std::shared_ptr<ui::ScrollView> stationScrollView_;
-  std::shared_ptr<ui::ScrollView> timeScrollView_;
-  std::shared_ptr<ui::ScrollView> headerScrollView_;
-  std::shared_ptr<ui::ScrollView> footerScrollView_;
   std::shared_ptr<VTTimeTableStopColumnView> stopColumn_;
   std::vector<std::shared_ptr<VTTimeTableColumnPiece>> timeViews_;
   std::vector<std::shared_ptr<VTTimeTableColumnPiece>> headerViews_;
