@@ -10,21 +10,7 @@
 namespace {
 
 using Doc = VTRouteDocument;
-
-ui::TextStyle centred(const ui::Font& font, const ui::Color& color) {
-  ui::TextStyle style;
-  style.font = font;
-  style.color = color;
-  style.alignment = ui::TextAlignment::Center;
-  style.lineBreakMode = ui::LineBreakMode::TruncateTail;
-  return style;
-}
-
-ui::Color pattern(const char* name) { return ui::Color::patternImage(ui::Image::imageNamed(name)); }
-
-void drawPattern(ui::GraphicsContext& ctx, const char* name, const ui::Rect& bounds) {
-  if (auto image = ui::Image::imageNamed(name)) ctx.drawTiledImage(*image, bounds);
-}
+using Card = VTTrainGridCard;
 
 }  // namespace
 
@@ -92,7 +78,7 @@ std::string VTTrainTimeTableData::boundFor(const base::Value& train) { return Do
 // ---- The station column --------------------------------------------------------------------------
 
 VTTrainTimeTableStationView::VTTrainTimeTableStationView(const ui::Rect& frame) : ui::View(frame) {
-  setBackgroundColor(pattern("oth_a_25.png"));
+  setBackgroundColor(Card::pattern("oth_a_25.png"));
 }
 
 void VTTrainTimeTableStationView::setTimetableLineInfoList(const base::Value& lineInfoList) {
@@ -122,7 +108,7 @@ void VTTrainTimeTableStationView::clear() {
 
 void VTTrainTimeTableStationView::drawRect(ui::GraphicsContext& ctx, const ui::Rect&) {
   if (stationList_.size() < 3) return;
-  ui::TextStyle style = centred(ui::Font::boldSystemFont(11), ui::Color::white());
+  ui::TextStyle style = Card::centred(ui::Font::boldSystemFont(11), ui::Color::white());
   style.alignment = ui::TextAlignment::Left;
   for (std::size_t r = 1; r + 1 < stationList_.size(); ++r) {
     const base::Value& name = (*stationList_[r])["station"]["stationName"];
@@ -160,7 +146,7 @@ ui::Color VTTrainTimeTableTrainControl::textColor() const {
 VTTrainTimeTableTimeView::VTTrainTimeTableTimeView(const ui::Rect& frame) : VTTrainTimeTableTrainControl(frame) {
   setBackgroundColor(ui::Color::clear());
   setUserInteractionEnabled(true);
-  layer().setBackgroundColor(pattern("oth_a_28.png"));
+  layer().setBackgroundColor(Card::pattern("oth_a_28.png"));
 }
 
 void VTTrainTimeTableTimeView::setTimetableTrainData(const base::Value* train) {
@@ -174,12 +160,12 @@ std::string VTTrainTimeTableTimeView::stringForDipartureTime() const {
 
 void VTTrainTimeTableTimeView::stateDidChange() {
   VTTrainTimeTableTrainControl::stateDidChange();
-  layer().setBackgroundColor(pattern(isHighlighted() || isSelected() ? "oth_a_44.png" : "oth_a_28.png"));
+  layer().setBackgroundColor(Card::pattern(isHighlighted() || isSelected() ? "oth_a_44.png" : "oth_a_28.png"));
 }
 
 void VTTrainTimeTableTimeView::drawRect(ui::GraphicsContext& ctx, const ui::Rect&) {
   if (!train_) return;
-  const ui::TextStyle style = centred(ui::Font("HelveticaNeue", 14), textColor());
+  const ui::TextStyle style = Card::centred(ui::Font("HelveticaNeue", 14), textColor());
   const auto infos = VTTrainTimeTableData::stationInfos(*train_);
   for (std::size_t i = 0; i < infos.size(); ++i) {
     if (Doc::attr(*infos[i], "groupId").intValue() == 0) continue;
@@ -202,26 +188,27 @@ void VTTrainTimeTableHeaderView::setTimetableTrainData(const base::Value* train)
 
 void VTTrainTimeTableHeaderView::drawRect(ui::GraphicsContext& ctx, const ui::Rect&) {
   if (!train_) return;
-  drawPattern(ctx, isHighlighted() || isSelected() ? "oth_a_46.png" : "oth_a_45.png", bounds());
+  Card::drawPattern(ctx, isHighlighted() || isSelected() ? "oth_a_46.png" : "oth_a_45.png", bounds());
   const ui::Color color = textColor();
   const double w = VTTrainTimeTableData::kColumnWidth;
   if ((*train_)["kind"].isPresent()) {
-    ctx.drawText(VTTrainTimeTableData::kind(*train_), ui::Rect(0, 4, w, 11), centred(ui::Font::systemFont(11), color));
+    ctx.drawText(VTTrainTimeTableData::kind(*train_), ui::Rect(0, 4, w, 11),
+                 Card::centred(ui::Font::systemFont(11), color));
   }
   if ((*train_)["boundFor"].isPresent()) {
     ctx.drawText(VTTrainTimeTableData::boundFor(*train_), ui::Rect(0, 20, w, 11),
-                 centred(ui::Font::systemFont(11), color));
+                 Card::centred(ui::Font::systemFont(11), color));
   }
   const std::string departure = VTTrainTimeTableData::departureTime(*train_);
   if (!departure.empty()) {
-    ctx.drawText(departure, ui::Rect(0, 41, w, 16), centred(ui::Font("HelveticaNeue-Bold", 16), color));
+    ctx.drawText(departure, ui::Rect(0, 41, w, 16), Card::centred(ui::Font("HelveticaNeue-Bold", 16), color));
   }
 }
 
 VTTrainTimeTableFooterView::VTTrainTimeTableFooterView(const ui::Rect& frame) : VTTrainTimeTableTrainControl(frame) {
   setUserInteractionEnabled(true);
   setBackgroundColor(ui::Color::clear());
-  layer().setBackgroundColor(pattern("oth_a_55.png"));
+  layer().setBackgroundColor(Card::pattern("oth_a_55.png"));
 }
 
 void VTTrainTimeTableFooterView::setTimetableTrainData(const base::Value* train) {
@@ -231,7 +218,7 @@ void VTTrainTimeTableFooterView::setTimetableTrainData(const base::Value* train)
 
 void VTTrainTimeTableFooterView::stateDidChange() {
   VTTrainTimeTableTrainControl::stateDidChange();
-  layer().setBackgroundColor(pattern(isHighlighted() || isSelected() ? "oth_a_56.png" : "oth_a_55.png"));
+  layer().setBackgroundColor(Card::pattern(isHighlighted() || isSelected() ? "oth_a_56.png" : "oth_a_55.png"));
 }
 
 void VTTrainTimeTableFooterView::drawRect(ui::GraphicsContext& ctx, const ui::Rect&) {
@@ -239,7 +226,7 @@ void VTTrainTimeTableFooterView::drawRect(ui::GraphicsContext& ctx, const ui::Re
   const std::string arrival = VTTrainTimeTableData::arrivalTime(*train_, lastGroupId_);
   if (arrival.empty()) return;
   ctx.drawText(arrival, ui::Rect(0, 5, VTTrainTimeTableData::kColumnWidth, 16),
-               centred(ui::Font("HelveticaNeue-Bold", 16), textColor()));
+               Card::centred(ui::Font("HelveticaNeue-Bold", 16), textColor()));
 }
 
 // ---- The back-touch view ------------------------------------------------------------------------------

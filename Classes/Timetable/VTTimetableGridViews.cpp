@@ -12,18 +12,10 @@
 namespace {
 
 using Doc = VTRouteDocument;
+using Card = VTTrainGridCard;
 using D = VTTrainTimetableDocument;
 using Form = D::Form;
 using Grid = VTTimetableGrid;
-
-ui::TextStyle centred(const ui::Font& font, const ui::Color& color) {
-  ui::TextStyle style;
-  style.font = font;
-  style.color = color;
-  style.alignment = ui::TextAlignment::Center;
-  style.lineBreakMode = ui::LineBreakMode::TruncateTail;
-  return style;
-}
 
 // The two-character mark beside a coupled or split cell ("切" over "離",
 // "連" over "結") in its 21-point box. Each character gets its own half of
@@ -31,18 +23,12 @@ ui::TextStyle centred(const ui::Font& font, const ui::Color& color) {
 // box, and a text laid out in it as one block would lose its second line.
 void drawMark(ui::GraphicsContext& ctx, const char* upper, const char* lower, std::int64_t row, double x,
               const ui::Color& color) {
-  ui::TextStyle style = centred(ui::Font("HelveticaNeue-Bold", 8), color);
+  ui::TextStyle style = Card::centred(ui::Font("HelveticaNeue-Bold", 8), color);
   style.lineBreakMode = ui::LineBreakMode::WordWrap;
   style.numberOfLines = 0;
   const double top = Grid::kRowHeight * static_cast<double>(row) - 21;
   ctx.drawText(upper, ui::Rect(x, top, 14, 10.5), style);
   ctx.drawText(lower, ui::Rect(x, top + 10.5, 14, 10.5), style);
-}
-
-ui::Color pattern(const char* name) { return ui::Color::patternImage(ui::Image::imageNamed(name)); }
-
-void drawPattern(ui::GraphicsContext& ctx, const char* name, const ui::Rect& rect) {
-  if (auto image = ui::Image::imageNamed(name)) ctx.drawTiledImage(*image, rect);
 }
 
 void drawImage(ui::GraphicsContext& ctx, const char* name, const ui::Rect& rect) {
@@ -90,7 +76,7 @@ double VTTimetableGrid::stopColumnHeight(std::size_t rows) {
 // ---- The stop column --------------------------------------------------------------------------
 
 VTTimeTableStopColumnView::VTTimeTableStopColumnView(const ui::Rect& frame, Form form) : ui::View(frame), form_(form) {
-  setBackgroundColor(pattern("oth_a_25.png"));
+  setBackgroundColor(Card::pattern("oth_a_25.png"));
 }
 
 void VTTimeTableStopColumnView::setTimetableLineInfoList(const base::Value& lineInfoList) {
@@ -131,7 +117,7 @@ void VTTimeTableStopColumnView::drawRect(ui::GraphicsContext& ctx, const ui::Rec
   if (stationList_.size() < 3) return;
   const double highlightWidth = form_ == Form::Train ? 108 : 188;
   const double nameWidth = form_ == Form::Train ? 100 : 180;
-  ui::TextStyle style = centred(ui::Font::boldSystemFont(11), ui::Color::white());
+  ui::TextStyle style = Card::centred(ui::Font::boldSystemFont(11), ui::Color::white());
   style.alignment = ui::TextAlignment::Left;
   for (std::size_t i = 1; i + 1 < stationList_.size(); ++i) {
     const base::Value& row = *stationList_[i];
@@ -171,7 +157,7 @@ ui::View* VTTimeTableColumnPiece::hitTest(ui::Point p, const ui::Event* event) {
 // ---- Train time column --------------------------------------------------------------------------
 
 VTTrainTimeTableTimeView2::VTTrainTimeTableTimeView2(const ui::Rect& frame) : VTTimeTableColumnPiece(frame) {
-  layer().setBackgroundColor(pattern("oth_a_28.png"));
+  layer().setBackgroundColor(Card::pattern("oth_a_28.png"));
 }
 
 VTTrainTimeTableTimeView2::~VTTrainTimeTableTimeView2() {
@@ -238,7 +224,7 @@ void VTTrainTimeTableTimeView2::drawRect(ui::GraphicsContext& ctx, const ui::Rec
   if (!column_) return;
   annexationColor_.reset();
   const ui::Font font("HelveticaNeue", 14);
-  if (selectedId_ >= 1) drawPattern(ctx, "oth_a_29", ui::Rect(0, Grid::cellY(selectedId_), 192, 22));
+  if (selectedId_ >= 1) Card::drawPattern(ctx, "oth_a_29", ui::Rect(0, Grid::cellY(selectedId_), 192, 22));
   for (const base::Value* stop : D::columnStops(*column_)) {
     const std::int64_t r = D::rowNumber(*stop, Form::Train);
     if (r == 0) continue;
@@ -246,8 +232,8 @@ void VTTrainTimeTableTimeView2::drawRect(ui::GraphicsContext& ctx, const ui::Rec
     const bool selected = r == selectedId_;
     ui::Color color = selected ? ui::Color::white() : annexationColor_.value_or(Grid::grey());
     if (D::isSkip(*stop, Form::Train)) {
-      ctx.drawText("↓", ui::Rect(0, y, 64, 14), centred(font, color));
-      ctx.drawText("↓", ui::Rect(64, y, 64, 14), centred(font, color));
+      ctx.drawText("↓", ui::Rect(0, y, 64, 14), Card::centred(font, color));
+      ctx.drawText("↓", ui::Rect(64, y, 64, 14), Card::centred(font, color));
       continue;
     }
     const D::StopTimes times = D::stopTimes(*stop);
@@ -258,22 +244,22 @@ void VTTrainTimeTableTimeView2::drawRect(ui::GraphicsContext& ctx, const ui::Rec
         color = selected ? ui::Color::white() : ui::Color::red();
         drawMark(ctx, "切", "離", r, 50, color);
       }
-      ctx.drawText(times.arrival->text(), ui::Rect(0, y, 64, 14), centred(font, color));
+      ctx.drawText(times.arrival->text(), ui::Rect(0, y, 64, 14), Card::centred(font, color));
     }
     if (times.departure) {
       if (mark != annexationData_.end() && mark->second.type == D::kCoupling) {
         drawMark(ctx, "連", "結", r, 114, selected ? ui::Color::white() : ui::Color::blue());
       }
-      ctx.drawText(times.departure->text(), ui::Rect(64, y, 64, 14), centred(font, color));
+      ctx.drawText(times.departure->text(), ui::Rect(64, y, 64, 14), Card::centred(font, color));
     }
-    if (times.platform) ctx.drawText(*times.platform, ui::Rect(128, y, 64, 14), centred(font, color));
+    if (times.platform) ctx.drawText(*times.platform, ui::Rect(128, y, 64, 14), Card::centred(font, color));
   }
 }
 
 // ---- Bus time column ------------------------------------------------------------------------------
 
 VTBusTimeTableTimeView2::VTBusTimeTableTimeView2(const ui::Rect& frame) : VTTimeTableColumnPiece(frame) {
-  layer().setBackgroundColor(pattern("oth_a_64.png"));
+  layer().setBackgroundColor(Card::pattern("oth_a_64.png"));
 }
 
 void VTBusTimeTableTimeView2::setSelectedId(std::int64_t id) {
@@ -289,7 +275,7 @@ void VTBusTimeTableTimeView2::drawRect(ui::GraphicsContext& ctx, const ui::Rect&
     const std::int64_t r = D::rowNumber(*stop, Form::Bus);
     if (r == 0) continue;
     const ui::Rect cell(0, Grid::textY(r), 120, 14);
-    const ui::TextStyle style = centred(font, r == selectedId_ ? ui::Color::white() : Grid::grey());
+    const ui::TextStyle style = Card::centred(font, r == selectedId_ ? ui::Color::white() : Grid::grey());
     if (D::isSkip(*stop, Form::Bus)) {
       ctx.drawText("↓", cell, style);
     } else if (const auto time = D::firstBusTime(*stop)) {
@@ -311,11 +297,11 @@ void VTTrainTimeTableHeaderView2::drawRect(ui::GraphicsContext& ctx, const ui::R
   if (!column_) return;
   const ui::Rect back(0, 0, 192, 65);
   if (selected_) {
-    drawPattern(ctx, "oth_a_58.png", back);
+    Card::drawPattern(ctx, "oth_a_58.png", back);
   } else {
     drawImage(ctx, "oth_a_27.png", back);
   }
-  const ui::TextStyle label = centred(ui::Font::systemFont(11), Grid::grey());
+  const ui::TextStyle label = Card::centred(ui::Font::systemFont(11), Grid::grey());
   ctx.drawText("(" + std::to_string(tag()) + ")情報", ui::Rect(0, 3, 192, 11), label);
   ctx.drawText("到着", ui::Rect(0, 21, 64, 11), label);
   ctx.drawText("出発", ui::Rect(64, 21, 64, 11), label);
@@ -325,7 +311,7 @@ void VTTrainTimeTableHeaderView2::drawRect(ui::GraphicsContext& ctx, const ui::R
   if (!first) return;
   const D::StopTimes times = D::stopTimes(*first);
   const ui::TextStyle value =
-      centred(ui::Font("HelveticaNeue-Bold", 16), selected_ ? ui::Color::white() : Grid::grey());
+      Card::centred(ui::Font("HelveticaNeue-Bold", 16), selected_ ? ui::Color::white() : Grid::grey());
   if (times.arrival) ctx.drawText(times.arrival->text(), ui::Rect(0, 39, 64, 11), value);
   if (times.departure) ctx.drawText(times.departure->text(), ui::Rect(64, 39, 64, 11), value);
   if (times.platform) ctx.drawText(*times.platform, ui::Rect(128, 39, 64, 11), value);
@@ -342,23 +328,23 @@ void VTBusTimeTableHeaderView2::drawRect(ui::GraphicsContext& ctx, const ui::Rec
   if (!column_) return;
   const ui::Rect back(0, 0, 120, 65);
   if (selected_) {
-    drawPattern(ctx, "oth_a_63.png", back);
+    Card::drawPattern(ctx, "oth_a_63.png", back);
   } else {
     drawImage(ctx, "oth_a_62.png", back);
   }
-  ctx.drawText("時刻", ui::Rect(0, 11, 120, 22), centred(ui::Font::systemFont(14), Grid::grey()));
+  ctx.drawText("時刻", ui::Rect(0, 11, 120, 22), Card::centred(ui::Font::systemFont(14), Grid::grey()));
   const base::Value* first = departingStop(column_, Form::Bus);
   if (!first) return;
   if (const auto time = D::firstBusTime(*first)) {
     ctx.drawText(time->text(), ui::Rect(0, 39, 120, 11),
-                 centred(ui::Font("HelveticaNeue-Bold", 16), selected_ ? ui::Color::white() : Grid::grey()));
+                 Card::centred(ui::Font("HelveticaNeue-Bold", 16), selected_ ? ui::Color::white() : Grid::grey()));
   }
 }
 
 // ---- Footers ----------------------------------------------------------------------------------------
 
 VTTrainTimeTableFooterView2::VTTrainTimeTableFooterView2(const ui::Rect& frame) : VTTimeTableColumnPiece(frame) {
-  layer().setBackgroundColor(pattern("oth_a_55.png"));
+  layer().setBackgroundColor(Card::pattern("oth_a_55.png"));
 }
 
 void VTTrainTimeTableFooterView2::setLastGroupId(std::int64_t id) {
@@ -375,15 +361,15 @@ void VTTrainTimeTableFooterView2::drawRect(ui::GraphicsContext& ctx, const ui::R
   if (!column_) return;
   // After a split the rest of the train arrives in the split colour.
   const bool split = !annexationData_.empty() && annexationData_.rbegin()->second.type == D::kSplitting;
-  const ui::TextStyle style = split ? centred(ui::Font("HelveticaNeue", 16), ui::Color::red())
-                                    : centred(ui::Font("HelveticaNeue-Bold", 16), Grid::grey());
+  const ui::TextStyle style = split ? Card::centred(ui::Font("HelveticaNeue", 16), ui::Color::red())
+                                    : Card::centred(ui::Font("HelveticaNeue-Bold", 16), Grid::grey());
   const base::Value* last = arrivingStop(column_, lastGroupId_, Form::Train);
   if (!last) return;
   if (const auto arrival = lastArrival(*last, Form::Train)) ctx.drawText(arrival->text(), ui::Rect(0, 4, 64, 16), style);
 }
 
 VTBusTimeTableFooterView2::VTBusTimeTableFooterView2(const ui::Rect& frame) : VTTimeTableColumnPiece(frame) {
-  layer().setBackgroundColor(pattern("oth_a_66.png"));
+  layer().setBackgroundColor(Card::pattern("oth_a_66.png"));
 }
 
 void VTBusTimeTableFooterView2::setLastGroupId(std::int64_t id) {
@@ -395,6 +381,7 @@ void VTBusTimeTableFooterView2::drawRect(ui::GraphicsContext& ctx, const ui::Rec
   const base::Value* last = arrivingStop(column_, lastGroupId_, Form::Bus);
   if (!last) return;
   if (const auto arrival = lastArrival(*last, Form::Bus)) {
-    ctx.drawText(arrival->text(), ui::Rect(0, 4, 120, 16), centred(ui::Font("HelveticaNeue-Bold", 16), Grid::grey()));
+    ctx.drawText(arrival->text(), ui::Rect(0, 4, 120, 16),
+                 Card::centred(ui::Font("HelveticaNeue-Bold", 16), Grid::grey()));
   }
 }

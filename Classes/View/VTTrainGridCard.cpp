@@ -9,6 +9,21 @@ VTTrainGridCard::~VTTrainGridCard() {
   }
 }
 
+ui::TextStyle VTTrainGridCard::centred(const ui::Font& font, const ui::Color& color) {
+  ui::TextStyle style;
+  style.font = font;
+  style.color = color;
+  style.alignment = ui::TextAlignment::Center;
+  style.lineBreakMode = ui::LineBreakMode::TruncateTail;
+  return style;
+}
+
+ui::Color VTTrainGridCard::pattern(const char* name) { return ui::Color::patternImage(ui::Image::imageNamed(name)); }
+
+void VTTrainGridCard::drawPattern(ui::GraphicsContext& ctx, const char* name, const ui::Rect& rect) {
+  if (auto image = ui::Image::imageNamed(name)) ctx.drawTiledImage(*image, rect);
+}
+
 void VTTrainGridCard::layOut(std::shared_ptr<ui::View> content, double areaX, double stopWidth) {
   contentView = std::move(content);
   const ui::Rect card = contentView->frame();
@@ -53,7 +68,7 @@ void VTTrainGridCard::layOut(std::shared_ptr<ui::View> content, double areaX, do
 
 void VTTrainGridCard::dress(ui::View& root, ui::ScrollViewDelegate* delegate) {
   root.setBackgroundColor(ui::Color::fromRGB255(239, 240, 240));
-  contentView->setBackgroundColor(ui::Color::patternImage(ui::Image::imageNamed("bgd_a_02")));
+  contentView->setBackgroundColor(pattern("bgd_a_02"));
   if (auto backing = ui::Image::imageNamed("oth_a_24")) {
     stationBackgroundView->setImage(backing->stretchableImage(0, 20));
   }

@@ -11,6 +11,9 @@
 
 #include <memory>
 
+#include "UI/Color.h"
+#include "UI/Font.h"
+#include "UI/GraphicsContext.h"
 #include "UI/ImageView.h"
 #include "UI/Label.h"
 #include "UI/ScrollView.h"
@@ -52,6 +55,14 @@ class VTTrainGridCard {
   // it, so that their own moves do not come back.
   void willBeginDragging(ui::ScrollView& scrollView) { touchedScrollView_ = &scrollView; }
   void didScroll(ui::ScrollView& scrollView);
+
+  // ---- What the drawn columns share ----
+  // A text centred on one line, its tail cut where it does not fit.
+  static ui::TextStyle centred(const ui::Font& font, const ui::Color& color);
+  // A bundle image as a colour that tiles it.
+  static ui::Color pattern(const char* name);
+  // A bundle image tiled over `rect` (nothing where it is missing).
+  static void drawPattern(ui::GraphicsContext& ctx, const char* name, const ui::Rect& rect);
 
   std::shared_ptr<ui::View> contentView;
   std::shared_ptr<ui::ImageView> stationBackgroundView;
