@@ -6,6 +6,7 @@
 #include "Base/Date.h"
 #include "Model/VTPlaceRecord.h"
 #include "Model/VTStationRecord.h"
+#include "Place/VTPlaceEditorTable.h"
 #include "Place/VTPlaceViewController.h"
 #include "Place/VTSelectStationController.h"
 #include "Services/Geocoder.h"
@@ -74,14 +75,7 @@ std::shared_ptr<ui::NavigationController> VTLandmarkEditViewController::navigati
 VTLandmarkEditViewController::VTLandmarkEditViewController() = default;
 
 VTLandmarkEditViewController::~VTLandmarkEditViewController() {
-  if (tableView_) {
-    tableView_->setDataSource(nullptr);
-    tableView_->setDelegate(nullptr);
-  }
-  if (picker_) {
-    picker_->setDataSource(nullptr);
-    picker_->setDelegate(nullptr);
-  }
+  VTPlaceEditorTable::forgetEditor(tableView_.get(), picker_.get());
   if (nameField_) nameField_->setDelegate(nullptr);
 }
 
@@ -104,11 +98,7 @@ void VTLandmarkEditViewController::viewDidLoad() {
 
   ui::View& root = *view();
   root.setBackgroundColor(VTColor::groupedBackground());
-  tableView_ = std::make_shared<ui::TableView>(root.bounds(), ui::TableViewStyle::Grouped);
-  tableView_->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
-  tableView_->setDataSource(this);
-  tableView_->setDelegate(this);
-  root.addSubview(tableView_);
+  tableView_ = VTPlaceEditorTable::make(root, this, this);
 
   nameField_ = std::make_shared<ui::TextField>(ui::Rect(100, 7, 200, 30));
   nameField_->setFont(VTFont::system(16));

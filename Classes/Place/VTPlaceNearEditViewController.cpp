@@ -6,6 +6,7 @@
 #include "Base/Text.h"
 #include "Common/Money.h"
 #include "Model/VTNearStationRecord.h"
+#include "Place/VTPlaceEditorTable.h"
 #include "Place/VTPlaceViewController.h"
 #include "Place/VTSelectStationController.h"
 #include "UI/NavigationBar.h"
@@ -73,14 +74,7 @@ VTPlaceNearEditViewController::VTPlaceNearEditViewController(const base::Value* 
       identifier_(identifier) {}
 
 VTPlaceNearEditViewController::~VTPlaceNearEditViewController() {
-  if (tableView_) {
-    tableView_->setDataSource(nullptr);
-    tableView_->setDelegate(nullptr);
-  }
-  if (picker_) {
-    picker_->setDataSource(nullptr);
-    picker_->setDelegate(nullptr);
-  }
+  VTPlaceEditorTable::forgetEditor(tableView_.get(), picker_.get());
   if (timeField_) timeField_->setDelegate(nullptr);
   if (fareField_) fareField_->setDelegate(nullptr);
 }
@@ -96,13 +90,9 @@ void VTPlaceNearEditViewController::viewDidLoad() {
   ui::View& root = *view();
   root.setBackgroundColor(kBackground);
   const ui::Rect bounds = root.bounds();
-  tableView_ = std::make_shared<ui::TableView>(bounds, ui::TableViewStyle::Grouped);
-  tableView_->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
+  tableView_ = VTPlaceEditorTable::make(root, this, this);
   tableView_->setBackgroundColor(ui::Color::clear());
   tableView_->setBackgroundView(nullptr);
-  tableView_->setDataSource(this);
-  tableView_->setDelegate(this);
-  root.addSubview(tableView_);
 
   meansLabel_ = VTStyle::label(ui::Rect(120, 0, 170, kRowHeight), VTFont::bold(16), VTColor::linkBlue(),
                                ui::TextAlignment::Right);
