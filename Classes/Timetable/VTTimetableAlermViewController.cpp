@@ -3,6 +3,7 @@
 #include "Common/VTSystemVersion.h"
 #include "Model/VTRouteDocument.h"
 #include "Timetable/VTDepartureMessageBody.h"
+#include "Timetable/VTDeparturePanel.h"
 #include "UI/Image.h"
 #include "View/VTNavigationBar.h"
 #include "View/VTStyle.h"
@@ -11,26 +12,7 @@ namespace {
 
 using Doc = VTRouteDocument;
 
-const ui::Color kPanelText = ui::Color::fromRGB255(51, 51, 51);
 const ui::Color kPanelLine = ui::Color::fromRGB255(209, 210, 212);
-
-std::shared_ptr<ui::Label> centredLabel(const ui::Rect& frame, const ui::Font& font, const std::string& text) {
-  auto label = VTStyle::label(frame, font, kPanelText, ui::TextAlignment::Center);
-  label->setBackgroundColor(ui::Color::clear());
-  label->setClipsToBounds(false);
-  label->setText(text);
-  return label;
-}
-
-std::shared_ptr<ui::View> separator(double y) {
-  const bool retina = ui::Screen::mainScreen().scale() == 2;
-  auto line = VTStyle::view(ui::Rect(0, y, 320, retina ? 0.5 : 1), kPanelLine);
-  line->layer().setShadowColor(ui::Color::white());
-  line->layer().setShadowOffset(ui::Size(0, 1));
-  line->layer().setShadowRadius(0);
-  line->layer().setShadowOpacity(retina ? 0.5 : 1);
-  return line;
-}
 
 }  // namespace
 
@@ -50,9 +32,9 @@ void VTTimetableAlermViewController::loadView() {
   root->addSubview(bar_);
 
   const double y = barBottom_ + 88;
-  timeLabel_ = centredLabel(ui::Rect(0, y + 10, 320, 40), ui::Font("HelveticaNeue-Bold", 36), "");
-  kindLabel_ = centredLabel(ui::Rect(0, y + 54, 320, 18), ui::Font::boldSystemFont(14), "");
-  boundForLabel_ = centredLabel(ui::Rect(0, y + 74, 320, 22), ui::Font::boldSystemFont(18), "");
+  timeLabel_ = VTDeparturePanel::label(ui::Rect(0, y + 10, 320, 40), ui::Font("HelveticaNeue-Bold", 36), "");
+  kindLabel_ = VTDeparturePanel::label(ui::Rect(0, y + 54, 320, 18), ui::Font::boldSystemFont(14), "");
+  boundForLabel_ = VTDeparturePanel::label(ui::Rect(0, y + 74, 320, 22), ui::Font::boldSystemFont(18), "");
   datePicker_ = std::make_shared<ui::DatePicker>(ui::Rect(0, y + 104, 320, ui::PickerView::kDefaultHeight));
   datePicker_->setDatePickerMode(ui::DatePickerMode::Time);
   for (const auto& v : std::vector<std::shared_ptr<ui::View>>{timeLabel_, kindLabel_, boundForLabel_, datePicker_}) {
@@ -76,16 +58,10 @@ void VTTimetableAlermViewController::viewDidLoad() {
 
   const base::Value& info = timetable_["timetableInfo"];
   const std::string direction = Doc::text(info["direction"]["directionName"]);
-  auto panel = VTStyle::view(ui::Rect(0, barBottom_, 320, 88), ui::Color::fromRGB255(247, 247, 247));
-  lineLabel_ = centredLabel(ui::Rect(0, 10, 320, 16), ui::Font::boldSystemFont(12), "路線 方面");
-  stationLabel_ = centredLabel(ui::Rect(0, 32, 320, 24), ui::Font::boldSystemFont(24), "駅名");
-  weekLabel_ = centredLabel(ui::Rect(0, 72, 320, 13), ui::Font::boldSystemFont(13), "平日");
-  lineLabel_->setText(Doc::text(info["line"]["lineName"]) + " " + direction);
-  stationLabel_->setText(Doc::text(info["station"]["stationName"]));
-  weekLabel_->setText(Doc::text(info["weekPattern"]));
-  for (const auto& label : {lineLabel_, stationLabel_, weekLabel_}) panel->addSubview(label);
-  panel->addSubview(separator(66));
-  panel->addSubview(separator(88));
+  auto panel = panel_.build(ui::Rect(0, barBottom_, 320, 88), kPanelLine,
+                            Doc::text(info["line"]["lineName"]) + " " + direction,
+                            Doc::text(info["station"]["stationName"]), Doc::text(info["weekPattern"]));
+  panel->addSubview(VTDeparturePanel::separator(88, kPanelLine));
   view()->addSubview(panel);
 
   const auto trains = Doc::nodes(timetable_["timetableDataList"]["timetableData"]);

@@ -9,6 +9,7 @@
 
 #include "Base/Value.h"
 #include "Base/WeakPtr.h"
+#include "Timetable/VTDeparturePanel.h"
 #include "UI/DatePicker.h"
 #include "UI/Label.h"
 #include "UI/NavigationBar.h"
@@ -33,9 +34,9 @@ class VTTimetableAlermViewController : public ui::ViewController {
   ui::Label* timeLabel() const { return timeLabel_.get(); }
   ui::Label* kindLabel() const { return kindLabel_.get(); }
   ui::Label* boundForLabel() const { return boundForLabel_.get(); }
-  ui::Label* stationLabel() const { return stationLabel_.get(); }
-  ui::Label* lineLabel() const { return lineLabel_.get(); }
-  ui::Label* weekLabel() const { return weekLabel_.get(); }
+  ui::Label* stationLabel() const { return panel_.stationLabel(); }
+  ui::Label* lineLabel() const { return panel_.lineLabel(); }
+  ui::Label* weekLabel() const { return panel_.weekLabel(); }
   ui::BarButtonItem* saveButton() const { return saveButton_.get(); }
 
  private:
@@ -47,9 +48,7 @@ class VTTimetableAlermViewController : public ui::ViewController {
   std::shared_ptr<ui::Label> timeLabel_;
   std::shared_ptr<ui::Label> kindLabel_;
   std::shared_ptr<ui::Label> boundForLabel_;
-  std::shared_ptr<ui::Label> stationLabel_;
-  std::shared_ptr<ui::Label> lineLabel_;
-  std::shared_ptr<ui::Label> weekLabel_;
+  VTDeparturePanel panel_;
   std::shared_ptr<ui::DatePicker> datePicker_;
   base::WeakPtrFactory<VTTimetableAlermViewController> weakFactory_{this};
 };

@@ -12,6 +12,7 @@
 #include "Reminder/VTMailToManager.h"
 #include "Timetable/VTDepartureClock.h"
 #include "Timetable/VTDepartureMessageBody.h"
+#include "Timetable/VTDeparturePanel.h"
 #include "Timetable/VTTimetableAlermViewController.h"
 #include "Timetable/VTTimetableTrainViewController.h"
 #include "UI/Image.h"
@@ -26,29 +27,9 @@ namespace {
 using Doc = VTRouteDocument;
 using Departure = VTTimetableDeparture;
 
-const ui::Color kPanelText = ui::Color::fromRGB255(51, 51, 51);
 const ui::Color kPanelLine = ui::Color::fromRGB255(193, 193, 193);
 constexpr double kToolbarHeight = 44;
 constexpr int kShareTag = 1;
-
-std::shared_ptr<ui::Label> panelLabel(const ui::Rect& frame, double size, const std::string& placeholder) {
-  auto label = VTStyle::label(frame, ui::Font::boldSystemFont(size), kPanelText, ui::TextAlignment::Center);
-  label->setBackgroundColor(ui::Color::clear());
-  label->setText(placeholder);
-  return label;
-}
-
-// A line across the panel with a white line 1 point below it, thinner on a
-// screen of scale 2.
-std::shared_ptr<ui::View> separator(double y, const ui::Color& color) {
-  const bool retina = ui::Screen::mainScreen().scale() == 2;
-  auto line = VTStyle::view(ui::Rect(0, y, 320, retina ? 0.5 : 1), color);
-  line->layer().setShadowColor(ui::Color::white());
-  line->layer().setShadowOffset(ui::Size(0, 1));
-  line->layer().setShadowRadius(0);
-  line->layer().setShadowOpacity(retina ? 0.5 : 1);
-  return line;
-}
 
 }  // namespace
 
@@ -56,14 +37,14 @@ std::shared_ptr<ui::View> separator(double y, const ui::Color& color) {
 
 VTTimetableInfoPickerCell::VTTimetableInfoPickerCell(const ui::Rect& frame) : ui::View(frame) {
   setBackgroundColor(ui::Color::clear());
-  timeLabel_ = VTStyle::label(ui::Rect(0, 22, 320, 52), ui::Font("HelveticaNeue-Bold", 46), kPanelText,
-                              ui::TextAlignment::Center);
+  timeLabel_ = VTStyle::label(ui::Rect(0, 22, 320, 52), ui::Font("HelveticaNeue-Bold", 46),
+                              VTDeparturePanel::textColor(), ui::TextAlignment::Center);
   kindLabel_ = std::make_shared<VTLabel>(ui::Rect(40, 80, 240, 20));
   sttoLabel_ = std::make_shared<VTLabel>(ui::Rect(40, 104, 240, 24));
   kindLabel_->setFont(ui::Font::boldSystemFont(15));
   sttoLabel_->setFont(ui::Font::boldSystemFont(19));
   for (const auto& label : {kindLabel_, sttoLabel_}) {
-    label->setTextColor(kPanelText);
+    label->setTextColor(VTDeparturePanel::textColor());
     label->setTextAlignment(ui::TextAlignment::Center);
     label->setBackgroundColor(ui::Color::clear());
   }
@@ -158,16 +139,10 @@ void VTTimetableResultInfoViewController::viewDidLoad() {
   root.addSubview(revisionDateLabel_);
 
   // The header panel.
-  auto panel = VTStyle::view(ui::Rect(0, 22, 320, 93), ui::Color::fromRGB255(247, 247, 247));
+  auto panel = panel_.build(ui::Rect(0, 22, 320, 93), kPanelLine,
+                            Doc::text(info()["line"]["lineName"]) + " " + directionName(),
+                            Doc::text(info()["station"]["stationName"]), dayLabel());
   border::setBottomBorderColor(*panel, kPanelLine, 0.5);
-  lineLabel_ = panelLabel(ui::Rect(0, 10, 320, 16), 12, "路線 方面");
-  stationLabel_ = panelLabel(ui::Rect(0, 32, 320, 24), 24, "駅名");
-  weekLabel_ = panelLabel(ui::Rect(0, 72, 320, 13), 13, "平日");
-  lineLabel_->setText(Doc::text(info()["line"]["lineName"]) + " " + directionName());
-  stationLabel_->setText(Doc::text(info()["station"]["stationName"]));
-  weekLabel_->setText(dayLabel());
-  for (const auto& label : {lineLabel_, stationLabel_, weekLabel_}) panel->addSubview(label);
-  panel->addSubview(separator(66, kPanelLine));
   root.addSubview(panel);
 
   // The wheel of the day type's trains.
@@ -182,7 +157,8 @@ void VTTimetableResultInfoViewController::viewDidLoad() {
   // The count-down panel over the wheel's foot.
   auto countPanel = VTStyle::imageView(ui::Rect(0, pickerView_->frame().y() + 138, 320, 125), "oth_a_22");
   countPanel->setUserInteractionEnabled(true);
-  auto caption = VTStyle::label(ui::Rect(53, 32, 80, 15), ui::Font::boldSystemFont(13), kPanelText);
+  auto caption =
+      VTStyle::label(ui::Rect(53, 32, 80, 15), ui::Font::boldSystemFont(13), VTDeparturePanel::textColor());
   caption->setBackgroundColor(ui::Color::clear());
   caption->setText("出発時刻まで");
   countPanel->addSubview(caption);
@@ -345,15 +321,16 @@ void VTTimetableResultInfoViewController::sendMail() {
   const base::Value& train = selectedTrain();
   VTMailToManager::sharedManager().sendMailTo(
       *this, VTDepartureMessageBody::subject(train),
-      VTDepartureMessageBody::body(train, stationLabel_->text(), Doc::text(info()["line"]["lineName"]),
-                                   directionName(), weekLabel_->text(), revisionDateLabel_->text()));
+      VTDepartureMessageBody::body(train, panel_.stationLabel()->text(), Doc::text(info()["line"]["lineName"]),
+                                   directionName(), panel_.weekLabel()->text(), revisionDateLabel_->text()));
 }
 
 void VTTimetableResultInfoViewController::sendLine() {
   const base::Value& train = selectedTrain();
   VTMailToManager::sharedManager().sendLineTo(
-      this, VTDepartureMessageBody::body(train, stationLabel_->text(), Doc::text(info()["line"]["lineName"]),
-                                         directionName(), weekLabel_->text(), revisionDateLabel_->text()));
+      this,
+      VTDepartureMessageBody::body(train, panel_.stationLabel()->text(), Doc::text(info()["line"]["lineName"]),
+                                   directionName(), panel_.weekLabel()->text(), revisionDateLabel_->text()));
 }
 
 void VTTimetableResultInfoViewController::pushAlertButton() {

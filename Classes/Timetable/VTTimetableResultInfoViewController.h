@@ -14,6 +14,7 @@
 #include "Base/RunLoop.h"
 #include "Base/Value.h"
 #include "Base/WeakPtr.h"
+#include "Timetable/VTDeparturePanel.h"
 #include "UI/AlertView.h"
 #include "UI/Button.h"
 #include "UI/ImageView.h"
@@ -94,9 +95,9 @@ class VTTimetableResultInfoViewController : public ui::ViewController,
   ui::PickerView* pickerView() const { return pickerView_.get(); }
   ui::Label* countDownLabel() const { return countDownLabel_.get(); }
   ui::Label* revisionDateLabel() const { return revisionDateLabel_.get(); }
-  ui::Label* lineLabel() const { return lineLabel_.get(); }
-  ui::Label* stationLabel() const { return stationLabel_.get(); }
-  ui::Label* weekLabel() const { return weekLabel_.get(); }
+  ui::Label* lineLabel() const { return panel_.lineLabel(); }
+  ui::Label* stationLabel() const { return panel_.stationLabel(); }
+  ui::Label* weekLabel() const { return panel_.weekLabel(); }
   ui::View* toolBarView() const { return toolBarView_.get(); }
   bool isCounting() const { return timer_ != 0; }
 
@@ -118,9 +119,7 @@ class VTTimetableResultInfoViewController : public ui::ViewController,
   std::weak_ptr<ui::ActionSheet> shareSheet_;
 
   std::shared_ptr<ui::Label> revisionDateLabel_;
-  std::shared_ptr<ui::Label> lineLabel_;
-  std::shared_ptr<ui::Label> stationLabel_;
-  std::shared_ptr<ui::Label> weekLabel_;
+  VTDeparturePanel panel_;
   std::shared_ptr<ui::PickerView> pickerView_;
   std::shared_ptr<ui::Label> countDownLabel_;
   std::shared_ptr<ui::View> toolBarView_;
