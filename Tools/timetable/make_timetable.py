@@ -193,6 +193,28 @@ class Line:
         return abs(self.km[b] - self.km[a])
 
 
+def line_file_paths(data_dir):
+    """The line files of data/lines in name order."""
+    return sorted(glob.glob(os.path.join(data_dir, "lines", "*.toml")))
+
+
+def read_line_files(data_dir, stations, line_ids):
+    """Reads the line files in name order and checks their lines against the
+    station database. Returns the lines by id (a line defined twice is an
+    error) and each file's name and table, for what else a file holds."""
+    lines, files = {}, []
+    for path in line_file_paths(data_dir):
+        name = os.path.basename(path)
+        with open(path, "rb") as f:
+            table = tomllib.load(f)
+        for l in table.get("line", []):
+            if l["id"] in lines:
+                fail(name, f"line {l['id']} defined twice")
+            lines[l["id"]] = Line(l, stations, line_ids, name)
+        files.append((name, table))
+    return lines, files
+
+
 def build_points(pattern, lines, service, where):
     """The points of one service's run: (code, line, stops, arr, dep, platforms)."""
     direction = service["dir"]
@@ -304,16 +326,11 @@ def compile_data(data_dir, localdata, calendar):
     network = tomllib.load(open(os.path.join(data_dir, "network.toml"), "rb"))
     dates.append(f"network.toml {network['timetable']}")
 
-    lines, patterns = {}, {}
+    lines, line_files = read_line_files(data_dir, stations, line_ids)
+    patterns = {}
     services = []
-    for path in sorted(glob.glob(os.path.join(data_dir, "lines", "*.toml"))):
-        name = os.path.basename(path)
-        spec = tomllib.load(open(path, "rb"))
+    for name, spec in line_files:
         dates.append(f"{name} {spec['timetable']}")
-        for l in spec.get("line", []):
-            if l["id"] in lines:
-                fail(name, f"line {l['id']} defined twice")
-            lines[l["id"]] = Line(l, stations, line_ids, name)
         for p in spec.get("pattern", []):
             patterns[p["id"]] = (p, name)
         for s in spec.get("service", []):
