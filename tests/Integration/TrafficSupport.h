@@ -11,7 +11,10 @@
 #include "Personal/VTGuideFunction.h"
 #include "Services/Social.h"
 #include "ShellSupport.h"
+#include "Traffic/VTReportDirectionViewController.h"
+#include "Traffic/VTReportFormViewController.h"
 #include "Traffic/VTReportManager.h"
+#include "Traffic/VTReportSelectStationViewController.h"
 #include "Traffic/VTTrafficDetailViewController.h"
 #include "Traffic/VTTrafficTopViewController.h"
 #include "Traffic/VTTrafficViewController.h"
@@ -62,6 +65,38 @@ class StatusTabTest : public ShellTest {
     return *top;
   }
   ui::NavigationController& nav() { return *app->trafficViewController()->navigation(); }
+  // The row of a line among the top screen's near lines (-1 when it is not one).
+  static int nearRow(const VTTrafficTopViewController& top, const std::string& id) {
+    const auto& lines = top.nearLines();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].first == id) return static_cast<int>(i);
+    }
+    return -1;
+  }
+  // A near line's detail, opened from the top screen (nullptr when none opened).
+  VTTrafficDetailViewController* openNearLine(VTTrafficTopViewController& top, const std::string& id) {
+    top.tableViewDidSelectRowAtIndexPath(*top.tableView(),
+                                         {VTTrafficTopViewController::kNearSection, nearRow(top, id)});
+    settle();
+    return front<VTTrafficDetailViewController>();
+  }
+  // The report form, reached from a line's detail through the first station
+  // and the direction in row `direction` (nullptr when a step did not open).
+  VTReportFormViewController* openReportForm(VTTrafficDetailViewController& detail, int direction) {
+    detail.pushReportButton();
+    settle();
+    auto* stations = front<VTReportSelectStationViewController>();
+    EXPECT_NE(stations, nullptr);
+    if (!stations) return nullptr;
+    stations->tableViewDidSelectRowAtIndexPath(*stations->stationView(), {0, 0});
+    settle();
+    auto* directions = front<VTReportDirectionViewController>();
+    EXPECT_NE(directions, nullptr);
+    if (!directions) return nullptr;
+    directions->tableViewDidSelectRowAtIndexPath(*directions->directionView(), {0, direction});
+    settle();
+    return front<VTReportFormViewController>();
+  }
   // What is presented over the app (presenting goes to the root controller).
   ui::ViewController* presented() { return app->tabViewController()->presentedViewController(); }
   template <typename T>

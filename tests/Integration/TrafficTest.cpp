@@ -37,14 +37,6 @@ bool hasLine(const std::vector<std::pair<std::string, std::string>>& lines, cons
   return std::find(lines.begin(), lines.end(), std::make_pair(id, name)) != lines.end();
 }
 
-int nearRow(const VTTrafficTopViewController& top, const std::string& id) {
-  const auto& lines = top.nearLines();
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].first == id) return static_cast<int>(i);
-  }
-  return -1;
-}
-
 std::string toastText() {
   auto* label = VTToast::sharedManager().defaultLabel();
   return label ? label->text() : "";
@@ -144,9 +136,7 @@ TEST_F(StatusTabTest, ARegisteredLineListsFirstAndAnEleventhIsRefused) {
   EXPECT_EQ(nav().viewControllers().size(), 1u);
 
   // The line detail refuses the eleventh as well, with its toast.
-  top.tableViewDidSelectRowAtIndexPath(table, {VTTrafficTopViewController::kNearSection, nearRow(top, "00001001")});
-  settle();
-  auto* detail = front<VTTrafficDetailViewController>();
+  auto* detail = openNearLine(top, "00001001");
   ASSERT_NE(detail, nullptr);
   detail->pushBookMarkButton();
   EXPECT_EQ(toastText(), VTTrafficDetailViewController::kRegisterLimit);
@@ -158,10 +148,7 @@ TEST_F(StatusTabTest, ALineWithItsAnnouncementsAndReportsAndALike) {
   svc::LocationProvider::setFixed(kTokyoLat, kTokyoLon);
   VTTrafficTopViewController& top = openTab();
   ASSERT_TRUE(runUntil([&] { return !top.nearLines().empty(); }));
-  ui::TableView& table = *top.tableView();
-  top.tableViewDidSelectRowAtIndexPath(table, {VTTrafficTopViewController::kNearSection, nearRow(top, "00001002")});
-  settle();
-  auto* detail = front<VTTrafficDetailViewController>();
+  auto* detail = openNearLine(top, "00001002");
   ASSERT_NE(detail, nullptr);
   EXPECT_EQ(detail->lineName(), "中央線快速");
   ASSERT_TRUE(runUntil([&] { return detail->commentArray().size() == 2; }));
@@ -277,10 +264,7 @@ TEST_F(StatusTabTest, ReportIconsComeOverHttpOnceAndOnlyToTheRowThatShowsThem) {
   svc::LocationProvider::setFixed(kTokyoLat, kTokyoLon);
   VTTrafficTopViewController& top = openTab();
   ASSERT_TRUE(runUntil([&] { return !top.nearLines().empty(); }));
-  top.tableViewDidSelectRowAtIndexPath(*top.tableView(),
-                                       {VTTrafficTopViewController::kNearSection, nearRow(top, "00001001")});
-  settle();
-  auto* detail = front<VTTrafficDetailViewController>();
+  auto* detail = openNearLine(top, "00001001");
   ASSERT_NE(detail, nullptr);
   ASSERT_TRUE(runUntil([&] { return detail->commentArray().size() == 3; }));
   ui::TableView& lines = *detail->detailTableView();
@@ -319,10 +303,7 @@ TEST_F(StatusTabTest, APostedReportGoesWholeToTheGatewayThenToTheSocialServiceAn
   svc::LocationProvider::setFixed(kTokyoLat, kTokyoLon);
   VTTrafficTopViewController& top = openTab();
   ASSERT_TRUE(runUntil([&] { return !top.nearLines().empty(); }));
-  top.tableViewDidSelectRowAtIndexPath(*top.tableView(),
-                                       {VTTrafficTopViewController::kNearSection, nearRow(top, "00001001")});
-  settle();
-  auto* detail = front<VTTrafficDetailViewController>();
+  auto* detail = openNearLine(top, "00001001");
   ASSERT_NE(detail, nullptr);
   ASSERT_TRUE(runUntil([&] { return detail->commentArray().size() == 3; }));
 
@@ -384,10 +365,7 @@ TEST_F(StatusTabTest, APostedReportGoesWholeToTheGatewayThenToTheSocialServiceAn
 
   // The line detail opened again lists it first.
   nav().popToRootViewController(false);
-  top.tableViewDidSelectRowAtIndexPath(*top.tableView(),
-                                       {VTTrafficTopViewController::kNearSection, nearRow(top, "00001001")});
-  settle();
-  auto* again = front<VTTrafficDetailViewController>();
+  auto* again = openNearLine(top, "00001001");
   ASSERT_NE(again, nullptr);
   ASSERT_TRUE(runUntil([&] { return again->commentArray().size() == 4; }));
   EXPECT_EQ(again->commentArray()[0]->getComment(), " 渋谷で混雑&userName=x");
@@ -400,22 +378,9 @@ TEST_F(StatusTabTest, ARefusedReportShowsItsToastForFiveSecondsAndIsNotPostedToT
   svc::LocationProvider::setFixed(kTokyoLat, kTokyoLon);
   VTTrafficTopViewController& top = openTab();
   ASSERT_TRUE(runUntil([&] { return !top.nearLines().empty(); }));
-  top.tableViewDidSelectRowAtIndexPath(*top.tableView(),
-                                       {VTTrafficTopViewController::kNearSection, nearRow(top, "00001001")});
-  settle();
-  auto* detail = front<VTTrafficDetailViewController>();
+  auto* detail = openNearLine(top, "00001001");
   ASSERT_NE(detail, nullptr);
-  detail->pushReportButton();
-  settle();
-  auto* stations = front<VTReportSelectStationViewController>();
-  ASSERT_NE(stations, nullptr);
-  stations->tableViewDidSelectRowAtIndexPath(*stations->stationView(), {0, 0});
-  settle();
-  auto* directions = front<VTReportDirectionViewController>();
-  ASSERT_NE(directions, nullptr);
-  directions->tableViewDidSelectRowAtIndexPath(*directions->directionView(), {0, 0});
-  settle();
-  auto* form = front<VTReportFormViewController>();
+  auto* form = openReportForm(*detail, 0);
   ASSERT_NE(form, nullptr);
   ASSERT_TRUE(runUntil([&] { return form->twitterState() == VTReportFormViewController::kSharing; }));
   form->vtReportCommentResponse("電話は090-1234-5678まで");
@@ -447,18 +412,9 @@ TEST_F(StatusTabTest, AGuestReportWithBothStatusesClearedCannotBeSent) {
   svc::AccountStore::setAccessGranted(false);
   VTTrafficTopViewController& top = openTab();
   ASSERT_TRUE(runUntil([&] { return !top.nearLines().empty(); }));
-  top.tableViewDidSelectRowAtIndexPath(*top.tableView(),
-                                       {VTTrafficTopViewController::kNearSection, nearRow(top, "00001001")});
-  settle();
-  front<VTTrafficDetailViewController>()->pushReportButton();
-  settle();
-  auto* stations = front<VTReportSelectStationViewController>();
-  stations->tableViewDidSelectRowAtIndexPath(*stations->stationView(), {0, 0});
-  settle();
-  auto* directions = front<VTReportDirectionViewController>();
-  directions->tableViewDidSelectRowAtIndexPath(*directions->directionView(), {0, 1});
-  settle();
-  auto* form = front<VTReportFormViewController>();
+  auto* detail = openNearLine(top, "00001001");
+  ASSERT_NE(detail, nullptr);
+  auto* form = openReportForm(*detail, 1);
   ASSERT_NE(form, nullptr);
   settle();
   EXPECT_EQ(form->twitterState(), VTReportFormViewController::kNotSharing);
@@ -496,18 +452,9 @@ TEST_F(StatusTabTest, TheFormAndTheCommentEditorOpenTheSettingsAccountChoice) {
   svc::LocationProvider::setFixed(kTokyoLat, kTokyoLon);
   VTTrafficTopViewController& top = openTab();
   ASSERT_TRUE(runUntil([&] { return !top.nearLines().empty(); }));
-  top.tableViewDidSelectRowAtIndexPath(*top.tableView(),
-                                       {VTTrafficTopViewController::kNearSection, nearRow(top, "00001001")});
-  settle();
-  front<VTTrafficDetailViewController>()->pushReportButton();
-  settle();
-  auto* stations = front<VTReportSelectStationViewController>();
-  stations->tableViewDidSelectRowAtIndexPath(*stations->stationView(), {0, 0});
-  settle();
-  auto* directions = front<VTReportDirectionViewController>();
-  directions->tableViewDidSelectRowAtIndexPath(*directions->directionView(), {0, 1});
-  settle();
-  auto* form = front<VTReportFormViewController>();
+  auto* detail = openNearLine(top, "00001001");
+  ASSERT_NE(detail, nullptr);
+  auto* form = openReportForm(*detail, 1);
   ASSERT_NE(form, nullptr);
 
   // The comment editor finds no chosen account and asks for one.
@@ -614,10 +561,7 @@ TEST_F(StatusTabTest, ShortAndUnevenRepliesNeverCrashAndUnusableReportsShowNone)
   VTTrafficTopViewController& top = openTab();
   ASSERT_TRUE(runUntil([&] { return !top.nearLines().empty(); }));
   EXPECT_EQ(VTTrafficData::sharedManager().statusText("00001001"), "遅延(10:10)");
-  top.tableViewDidSelectRowAtIndexPath(*top.tableView(),
-                                       {VTTrafficTopViewController::kNearSection, nearRow(top, "00001001")});
-  settle();
-  auto* detail = front<VTTrafficDetailViewController>();
+  auto* detail = openNearLine(top, "00001001");
   ASSERT_NE(detail, nullptr);
   ASSERT_TRUE(runUntil([&] { return !detail->isReport(); }));
   EXPECT_TRUE(detail->commentArray().empty());
@@ -636,10 +580,7 @@ TEST_F(StatusTabTest, ShortAndUnevenRepliesNeverCrashAndUnusableReportsShowNone)
   gateway.onFunction("1100", [](const gateway::Request&, gateway::LocalGateway&) { return gateway::Response::ng(500); });
   nav().popToRootViewController(false);
   gateway.stop();
-  top.tableViewDidSelectRowAtIndexPath(*top.tableView(),
-                                       {VTTrafficTopViewController::kNearSection, nearRow(top, "00001002")});
-  settle();
-  auto* failed = front<VTTrafficDetailViewController>();
+  auto* failed = openNearLine(top, "00001002");
   ASSERT_NE(failed, nullptr);
   ASSERT_TRUE(runUntil([&] { return ui::AlertView::topAlert() != nullptr; }));
   EXPECT_EQ(ui::AlertView::topAlert()->title(), VTTrafficDetailViewController::kFetchFailedTitle);
