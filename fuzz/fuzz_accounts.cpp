@@ -5,24 +5,18 @@
 // account that was read, and reads back so.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "FuzzCheck.h"
 #include "Base/Files.h"
 #include "Base/Log.h"
 #include "Services/Social.h"
 #include "SocialRoutes.h"
 
 namespace {
-
-void check(bool ok, const char* what) {
-  if (ok) return;
-  std::fprintf(stderr, "property broken: %s\n", what);
-  std::abort();
-}
 
 std::string dir() {
   static const std::string d = [] {

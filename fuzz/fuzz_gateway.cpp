@@ -24,17 +24,12 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzCheck.h"
 #include "Base/Log.h"
 #include "Base/Text.h"
 #include "LocalGateway.h"
 
 namespace {
-
-void check(bool ok, const char* what) {
-  if (ok) return;
-  std::fprintf(stderr, "property broken: %s\n", what);
-  std::abort();
-}
 
 gateway::LocalGateway& theGateway() {
   static gateway::LocalGateway* g = [] {

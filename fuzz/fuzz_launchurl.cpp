@@ -4,22 +4,15 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "Application/VTDirectionsRequest.h"
 #include "Application/VTLaunchQuery.h"
 #include "Base/Url.h"
 
 namespace {
-
-void check(bool ok, const char* what) {
-  if (ok) return;
-  std::fprintf(stderr, "property broken: %s\n", what);
-  std::abort();
-}
 
 void checkEnd(const std::optional<svc::LocationCoordinate2D>& end) {
   if (!end) return;  // the current location

@@ -2,11 +2,10 @@
 // the writer makes of the bytes reads back as the same text.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "FuzzCheck.h"
 #include "Base/Date.h"
 #include "Services/Mail.h"
 
@@ -15,12 +14,6 @@ namespace mime = svc::mime;
 namespace {
 
 // Aborts with the broken property named, so a finding says what it is.
-void check(bool ok, const char* what) {
-  if (ok) return;
-  std::fprintf(stderr, "property broken: %s\n", what);
-  std::abort();
-}
-
 // Every line of `text` (split at CRLF) is at most `limit` characters.
 void checkLines(const char* what, std::string_view text, std::size_t limit, std::size_t firstLineUsed = 0) {
   std::size_t start = 0, used = firstLineUsed;

@@ -5,11 +5,11 @@
 // in its list, when the store is opened again.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "Base/Archive.h"
 #include "Base/Files.h"
 #include "Base/Log.h"
@@ -24,12 +24,6 @@
 #include "Model/VTTransitResultObject.h"
 
 namespace {
-
-void check(bool ok, const char* what) {
-  if (ok) return;
-  std::fprintf(stderr, "property broken: %s\n", what);
-  std::abort();
-}
 
 void makeHome() {
   static const bool made = [] {

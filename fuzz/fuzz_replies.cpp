@@ -7,22 +7,16 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "Base/Json.h"
 #include "RouteDetail/VTExitInfoRequest.h"
 #include "RouteDetail/VTWalkingRouteRequest.h"
 #include "Timetable/VTTrainTimetableDocument.h"
 
 namespace {
-
-void check(bool ok, const char* what) {
-  if (ok) return;
-  std::fprintf(stderr, "property broken: %s\n", what);
-  std::abort();
-}
 
 void checkPlace(const ui::LocationCoordinate2D& c) {
   check(std::isfinite(c.latitude) && std::fabs(c.latitude) <= 90, "latitude on the earth");

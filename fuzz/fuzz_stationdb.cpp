@@ -7,12 +7,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "Base/Date.h"
 #include "Base/Files.h"
 #include "Base/Log.h"
@@ -21,12 +21,6 @@
 #include "Model/VTSQLiteManager.h"
 
 namespace {
-
-void check(bool ok, const char* what) {
-  if (ok) return;
-  std::fprintf(stderr, "property broken: %s\n", what);
-  std::abort();
-}
 
 struct Folder {
   std::string installed, shipped;

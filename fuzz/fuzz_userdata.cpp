@@ -9,11 +9,11 @@
 // the scheduler loads has an identifier, and its due ones are delivered.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "Application/VTResumeKey.h"
 #include "Base/Files.h"
 #include "Base/Log.h"
@@ -28,12 +28,6 @@
 #include "Traffic/VTReportManager.h"
 
 namespace {
-
-void check(bool ok, const char* what) {
-  if (ok) return;
-  std::fprintf(stderr, "property broken: %s\n", what);
-  std::abort();
-}
 
 base::VirtualClock& setUp() {
   static base::VirtualClock& clock = [&]() -> base::VirtualClock& {
