@@ -1,12 +1,13 @@
 // Shared main of every test program: the main run loop belongs to the test
 // thread, and every test starts as a fresh installation would: its own empty
 // app container (so no test sees files or user defaults another left), the
-// device as built (its facts, upright), the real clock (a test that wants the
-// virtual one installs it), no request or queued work of an earlier test
-// (what a test left under way ends first, its answers run: FinishRequests.h),
-// and none of the app's shared managers (dropped after each test). Tests
-// therefore pass in any order and in one process, which scripts/test checks
-// by running each program shuffled (GTEST_SHUFFLE=1 with the seed it prints).
+// device as built (its facts, upright, in Tokyo's zone), the real clock (a
+// test that wants the virtual one installs it), no request or queued work of
+// an earlier test (what a test left under way ends first, its answers run:
+// FinishRequests.h), and none of the app's shared managers (dropped after
+// each test). Tests therefore pass in any order and in one process, which
+// scripts/test checks by running each program shuffled (GTEST_SHUFFLE=1 with
+// the seed it prints).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -62,7 +63,10 @@ int main(int argc, char** argv) {
     if (char* dir = mkdtemp(tmpl.data())) root = dir;
   }
   ::testing::UnitTest::GetInstance()->listeners().Append(new FreshInstallPerTest(root));
-  if (!std::getenv("TZ")) setenv("TZ", "Asia/Tokyo", 1);
+  // The device is a phone in Japan: its zone is Tokyo whatever the zone of
+  // the machine that runs the tests (a CI machine often says TZ=UTC). Tests
+  // of other zones name them or change TZ themselves.
+  setenv("TZ", "Asia/Tokyo", 1);
   int rc = RUN_ALL_TESTS();
   if (!root.empty()) {
     std::error_code ec;
