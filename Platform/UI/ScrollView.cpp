@@ -27,7 +27,10 @@ double rubberBand(double excess, double dimension) {
 }  // namespace
 
 // The scroll view's drag: a pan that also tells the scroll view when a finger
-// lands and lifts (a touch stops a decelerating scroll at once).
+// lands and lifts (a touch stops a decelerating scroll at once). Its movement
+// is read in the scroll view's own axes, so a view drawn turned (the landscape
+// station strip, or one inside a turned parent) scrolls along the way it
+// lies on the screen.
 class ScrollView::Pan final : public PanGestureRecognizer {
  public:
   explicit Pan(ScrollView* owner) : owner_(owner) {}
@@ -49,7 +52,10 @@ class ScrollView::Pan final : public PanGestureRecognizer {
     current_.reset();
     owner_->touchUp();
   }
-  Point movedSinceDown() const { return current_ ? current_->windowLocation() - down_ : Point(); }
+  Point movedSinceDown() const {
+    if (!current_) return Point();
+    return owner_->convertPointFrom(current_->windowLocation(), nullptr) - owner_->convertPointFrom(down_, nullptr);
+  }
   const Touch* touch() const { return current_.get(); }
   bool velocityIsStale() const { return nowSeconds() - lastMove_ > kVelocityStaleSeconds; }
 
@@ -335,7 +341,7 @@ void ScrollView::handlePan(GestureRecognizer& g) {
       base::RunLoop::main().setMode(base::RunLoopMode::Default);
       Point v;  // content velocity, points per millisecond
       if (g.state() == GestureRecognizerState::Ended && !pan.velocityIsStale()) {
-        Point finger = pan.velocityInView(nullptr);
+        Point finger = pan.velocityInView(this);
         if (canScrollHorizontally()) v.x = -finger.x / 1000;
         if (canScrollVertically()) v.y = -finger.y / 1000;
       }

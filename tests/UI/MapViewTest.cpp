@@ -250,6 +250,21 @@ TEST_F(MapViewTest, PanMovesTheMapBesideAnotherRecogniser) {
   EXPECT_EQ(log.calls.back(), "didChange");
 }
 
+TEST_F(MapViewTest, ATurnedMapFollowsTheFingerAlongItsOwnAxes) {
+  for (double degrees : {90.0, -90.0, 180.0}) {
+    SCOPED_TRACE(degrees);
+    map->setTransform(ui::AffineTransform::makeRotation(degrees * ui::kPi / 180));
+    map->setRegion(ui::coordinateRegionMakeWithDistance(kTokyo, 1000, 1000));
+    // 100 points towards the map's own left, given on the screen.
+    const Point from = window->convertPointFrom(Point(200, 160), map.get());
+    const Point to = window->convertPointFrom(Point(100, 160), map.get());
+    drag(from, to, 0.5);
+    const Point tokyoNow = map->convertCoordinate(kTokyo, map.get());
+    EXPECT_NEAR(tokyoNow.x, 160 - 90, 1.0);  // the first 10 points only start the pan
+    EXPECT_NEAR(tokyoNow.y, 160, 1.0);
+  }
+}
+
 TEST_F(MapViewTest, OverlaysDrawThroughTheirRenderers) {
   map->setRegion(ui::coordinateRegionMakeWithDistance(kTokyo, 1000, 1000));
   LocationCoordinate2D pts[] = {kTokyo, LocationCoordinate2D(kTokyo.latitude + 0.002, kTokyo.longitude + 0.002)};

@@ -318,4 +318,119 @@ TEST_F(ScrollViewTest, ScrollsToTopOnlyWhenAllowed) {
   EXPECT_EQ(sv->contentOffset(), Point(0, 0));
 }
 
+// --- Turned scroll views ---
+// A scroll view drawn turned (its own transform, as the landscape station strip
+// is, or an ancestor's) reads a drag along its own axes: a finger moving along
+// its x scrolls x, whatever way that points on the screen, and the velocity,
+// paging, deceleration and bounce follow the same axis.
+
+struct Turn {
+  const char* name;
+  double degrees;
+  bool itself;  // the scroll view carries the turn, else its parent does
+};
+
+class TurnedScrollViewTest : public widgets_test::WidgetTest, public ::testing::WithParamInterface<Turn> {
+ protected:
+  // A 400 x 200 scroll view turned about the middle of the window.
+  std::shared_ptr<ScrollView> addTurnedScrollView(Size content) {
+    const Rect frame(0, 0, 400, 200);
+    const auto turn = ui::AffineTransform::makeRotation(GetParam().degrees * ui::kPi / 180);
+    auto sv = std::make_shared<ScrollView>(frame);
+    sv->setContentSize(content);
+    sv->setDelegate(&rec);
+    ui::View* turned = sv.get();
+    if (GetParam().itself) {
+      window->addSubview(sv);
+    } else {
+      holder_ = std::make_shared<ui::View>(frame);
+      holder_->addSubview(sv);
+      window->addSubview(holder_);
+      turned = holder_.get();
+    }
+    turned->setCenter(window->bounds().center());
+    turned->setTransform(turn);
+    return sv;
+  }
+  // A finger dragged between two points of the scroll view's visible area
+  // (from its top left corner, in its own axes), given on the screen.
+  void dragAlong(ScrollView& sv, Point from, Point to, double seconds, bool lift = true) {
+    const Point o = sv.contentOffset();
+    drag(sv.convertPoint(Point(o.x + from.x, o.y + from.y), nullptr),
+         sv.convertPoint(Point(o.x + to.x, o.y + to.y), nullptr), seconds, 10, lift);
+  }
+  void lift(ScrollView& sv, Point at) {
+    const Point o = sv.contentOffset();
+    window->sendTouch(ui::TouchPhase::Ended, sv.convertPoint(Point(o.x + at.x, o.y + at.y), nullptr));
+  }
+
+  Recorder rec;
+  std::shared_ptr<ui::View> holder_;
+};
+
+TEST_P(TurnedScrollViewTest, DragsAndFlingsFollowTheViewsOwnAxes) {
+  auto sv = addTurnedScrollView(Size(1200, 600));
+  Point velocity;
+  rec.onWillEnd = [&](Point v, Point*) { velocity = v; };
+
+  // A slow drag along its y, resting before the lift: the content follows the finger, no further.
+  dragAlong(*sv, Point(200, 150), Point(200, 50), 1.0, false);
+  advance(0.5);
+  lift(*sv, Point(200, 50));
+  EXPECT_NEAR(sv->contentOffset().x, 0, 1e-6);
+  EXPECT_NEAR(sv->contentOffset().y, 100, 1e-6);
+  EXPECT_FALSE(sv->isDecelerating());
+
+  // A fling along its x: the velocity and the deceleration go that way only.
+  dragAlong(*sv, Point(300, 100), Point(200, 100), 0.1);
+  EXPECT_NEAR(velocity.x, 1.0, 0.01);  // points per millisecond
+  EXPECT_NEAR(velocity.y, 0, 1e-6);
+  EXPECT_TRUE(sv->isDecelerating());
+  advance(5);
+  EXPECT_GT(sv->contentOffset().x, 300);  // carried on well past the finger
+  EXPECT_NEAR(sv->contentOffset().y, 100, 1e-6);
+  EXPECT_EQ(rec.calls.back(), "didEndDecelerating");
+}
+
+TEST_P(TurnedScrollViewTest, ASidewaysStripPagesAlongItselfAndLeavesCrossDragsAlone) {
+  auto sv = addTurnedScrollView(Size(1200, 0));
+  sv->setPagingEnabled(true);
+
+  dragAlong(*sv, Point(300, 100), Point(200, 100), 0.1);  // a quick flick towards its left
+  advance(3);
+  EXPECT_EQ(rec.calls, kFling);
+  EXPECT_NEAR(sv->contentOffset().x, 400, 1e-6);
+  EXPECT_NEAR(sv->contentOffset().y, 0, 1e-6);
+
+  rec.calls.clear();
+  dragAlong(*sv, Point(200, 180), Point(200, 20), 0.3);  // across it
+  advance(3);
+  EXPECT_TRUE(rec.calls.empty());
+  EXPECT_NEAR(sv->contentOffset().x, 400, 1e-6);
+}
+
+TEST_P(TurnedScrollViewTest, PullingPastTheStartBouncesBackAlongItsX) {
+  auto sv = addTurnedScrollView(Size(1200, 0));
+  dragAlong(*sv, Point(100, 100), Point(300, 100), 1.0, false);
+  const double pulled = -sv->contentOffset().x;
+  EXPECT_GT(pulled, 20);
+  EXPECT_LT(pulled, 200);  // resists: less than the finger travelled
+  EXPECT_EQ(sv->contentOffset().y, 0);
+  advance(0.5);
+  lift(*sv, Point(300, 100));
+  EXPECT_TRUE(sv->isDecelerating());
+  advance(2);
+  EXPECT_NEAR(sv->contentOffset().x, 0, 1e-6);
+  EXPECT_EQ(rec.calls.back(), "didEndDecelerating");
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, TurnedScrollViewTest,
+                         ::testing::Values(Turn{"ParentQuarterTurn", 90, false},
+                                           Turn{"ParentQuarterTurnBack", -90, false},
+                                           Turn{"ParentHalfTurn", 180, false},
+                                           Turn{"ItselfQuarterTurn", 90, true},
+                                           Turn{"ItselfQuarterTurnBack", -90, true},
+                                           Turn{"ItselfHalfTurn", 180, true}),
+                         [](const ::testing::TestParamInfo<Turn>& info) { return std::string(info.param.name); });
+
 }  // namespace

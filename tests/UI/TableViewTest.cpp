@@ -259,6 +259,30 @@ TEST_F(TableViewTest, SwipingARowOffersItsDeleteButton) {
   tv->setDataSource(nullptr);
 }
 
+TEST_F(TableViewTest, SwipingARowOfATurnedTableFollowsTheRow) {
+  // A list long enough to scroll: a swipe read the wrong way would scroll it instead.
+  model.sections = {names("Row ", 30)};
+  for (double degrees : {90.0, -90.0, 180.0}) {
+    SCOPED_TRACE(degrees);
+    auto holder = std::make_shared<ui::View>(Rect(0, 0, 440, 320));
+    holder->setCenter(window->bounds().center());
+    holder->setTransform(ui::AffineTransform::makeRotation(degrees * ui::kPi / 180));
+    auto tv = std::make_shared<TableView>(holder->bounds());
+    tv->setDataSource(&model);
+    tv->setDelegate(&model);
+    holder->addSubview(tv);
+    window->addSubview(holder);
+    tv->layoutIfNeeded();
+
+    drag(onRow(*tv, IndexPath(0, 1), 350), onRow(*tv, IndexPath(0, 1), 250), 0.3);
+    EXPECT_EQ(tv->contentOffset(), Point(0, 0));
+    auto cell = tv->cellForRowAtIndexPath(IndexPath(0, 1));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(cell->showingDeleteConfirmation());
+    holder->removeFromSuperview();
+  }
+}
+
 TEST_F(TableViewTest, TouchElsewhereDismissesTheDeleteButton) {
   model.sections = {names("Row ", 6)};
   auto tv = makeTable();
