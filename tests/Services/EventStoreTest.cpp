@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <optional>
 #include <thread>
 
 #include "Base/Calendar.h"
@@ -202,26 +205,30 @@ TEST_F(EventStoreTest, CalendarsPersistAndDefaultSkipsReadOnly) {
 }
 
 TEST_F(EventStoreTest, RefusedAccessIsAnsweredOnAWorkerThread) {
+  struct Answer {
+    std::thread::id thread;
+    bool granted = false;
+    std::optional<svc::Error> error;
+  };
   for (bool granted : {false, true}) {
     EventStore::setAccessGranted(granted);
     EventStore store;
-    std::atomic<bool> done{false};
-    std::thread::id answeredOn;
-    bool answer = !granted;
-    std::optional<svc::Error> error;
-    store.requestAccessToEntityType(svc::EntityType::Event, [&](bool g, const std::optional<svc::Error>& e) {
-      answeredOn = std::this_thread::get_id();
-      answer = g;
-      error = e;
-      done = true;
-    });
-    for (int i = 0; i < 500 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    ASSERT_TRUE(done);
-    EXPECT_NE(answeredOn, std::this_thread::get_id());
-    EXPECT_EQ(answer, granted);
-    EXPECT_EQ(error.has_value(), !granted);
-    if (error) {
-      EXPECT_EQ(error->code, svc::kEventStoreErrorAccessDenied);
+    // The answer comes from a thread of its own, whenever a loaded machine
+    // runs it: wait for it, and let a late one land in what it owns rather
+    // than in this test's frame.
+    auto answered = std::make_shared<std::promise<Answer>>();
+    std::future<Answer> future = answered->get_future();
+    store.requestAccessToEntityType(svc::EntityType::Event,
+                                    [answered](bool g, const std::optional<svc::Error>& e) {
+                                      answered->set_value(Answer{std::this_thread::get_id(), g, e});
+                                    });
+    ASSERT_EQ(future.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    const Answer answer = future.get();
+    EXPECT_NE(answer.thread, std::this_thread::get_id());
+    EXPECT_EQ(answer.granted, granted);
+    EXPECT_EQ(answer.error.has_value(), !granted);
+    if (answer.error) {
+      EXPECT_EQ(answer.error->code, svc::kEventStoreErrorAccessDenied);
     }
   }
 }
