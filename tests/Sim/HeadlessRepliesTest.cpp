@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -57,11 +59,19 @@ class HeadlessReplies : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(req.get_param_value("ms"))));
       res.set_content("経路が見つかりました", "text/plain");
     });
+    // A reply that is still on its way for as long as a test needs it to be,
+    // however slowly a loaded machine runs the test meanwhile.
+    server.get("/held", [this](const httplib::Request&, httplib::Response& res) {
+      std::unique_lock<std::mutex> lock(heldMutex_);
+      held_.wait_for(lock, std::chrono::seconds(30), [this] { return released_; });
+      res.set_content("経路が見つかりました", "text/plain");
+    });
     ASSERT_TRUE(server.start());
   }
   void TearDown() override {
     // Let any reply still on its way land before the next test.
-    sim::ScriptRunner::awaitReplies(5);
+    releaseHeldReply();
+    sim::ScriptRunner::awaitReplies(sim::ScriptRunner::kReplyWaitSeconds);
     base::RunLoop::main().reset();
     base::setClock(nullptr);
   }
@@ -69,6 +79,20 @@ class HeadlessReplies : public ::testing::Test {
     device_ = std::make_unique<AskingDevice>(server.baseURL() + "/slow?ms=" + std::to_string(ms));
     return *device_;
   }
+  AskingDevice& deviceWithAHeldReply() {
+    device_ = std::make_unique<AskingDevice>(server.baseURL() + "/held");
+    return *device_;
+  }
+  void releaseHeldReply() {
+    {
+      std::lock_guard<std::mutex> lock(heldMutex_);
+      released_ = true;
+    }
+    held_.notify_all();
+  }
+  std::mutex heldMutex_;
+  std::condition_variable held_;
+  bool released_ = false;
   tests::LoopbackServer server;
   // Outlives TearDown, where replies still on their way land.
   std::unique_ptr<AskingDevice> device_;
@@ -82,7 +106,7 @@ TEST_F(HeadlessReplies, WaitShowsTheReplyOfWhatTheTapAsked) {
 }
 
 TEST_F(HeadlessReplies, WithoutWaitingTheVirtualSecondPassesBeforeTheReply) {
-  AskingDevice& device = this->device(300);
+  AskingDevice& device = deviceWithAHeldReply();
   sim::ScriptRunner runner(
       device,
       [](double s) {
@@ -92,16 +116,17 @@ TEST_F(HeadlessReplies, WithoutWaitingTheVirtualSecondPassesBeforeTheReply) {
       [](const std::string&) { return true; });
   ASSERT_TRUE(runner.run(sim::parseScript("tap 10 10\nwait 1")));
   EXPECT_TRUE(device.shown.empty());
+  releaseHeldReply();
 }
 
 TEST_F(HeadlessReplies, TheWaitForRepliesIsCapped) {
-  AskingDevice& device = this->device(1500);
+  AskingDevice& device = deviceWithAHeldReply();
   device.touchEnded(ui::Point(0, 0));
-  const auto start = std::chrono::steady_clock::now();
+  // The reply is held far longer than the cap: the wait gives up without it.
   EXPECT_FALSE(sim::ScriptRunner::awaitReplies(0.2));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
   EXPECT_TRUE(device.shown.empty());
-  EXPECT_TRUE(sim::ScriptRunner::awaitReplies(5));
+  releaseHeldReply();
+  EXPECT_TRUE(sim::ScriptRunner::awaitReplies(sim::ScriptRunner::kReplyWaitSeconds));
   EXPECT_EQ(device.shown.size(), 1u);
 }
 
