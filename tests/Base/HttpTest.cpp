@@ -20,6 +20,8 @@ using base::RunLoop;
 
 namespace {
 
+constexpr std::size_t kTrickleChunks = 16;
+
 // Records every callback of one request, and whether each arrived on the
 // main (test) thread.
 struct Recorder {
@@ -104,11 +106,13 @@ class HttpTest : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(700));
       res.set_content("late", "text/plain");
     });
-    // Six chunks 100 ms apart, or one chunk and then silence.
+    // Sixteen chunks 50 ms apart, or one chunk and then two seconds of
+    // silence: far from the test's half-second time-out either way, so a
+    // loaded machine that runs a thread late does not turn one into the other.
     server_.get("/trickle", [](const httplib::Request&, httplib::Response& res) {
       res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
-        if (offset > 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (offset >= 6) {
+        if (offset > 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (offset >= kTrickleChunks) {
           sink.done();
         } else {
           sink.write("t", 1);
@@ -119,7 +123,7 @@ class HttpTest : public ::testing::Test {
     server_.get("/stall", [](const httplib::Request&, httplib::Response& res) {
       res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
         if (offset > 0) {
-          std::this_thread::sleep_for(std::chrono::milliseconds(800));
+          std::this_thread::sleep_for(std::chrono::seconds(2));
           sink.done();
         } else {
           sink.write("s", 1);
@@ -276,15 +280,15 @@ TEST_F(HttpTest, TimesOutWhenTheServerIsSilent) {
 TEST_F(HttpTest, TimeOutCountsIdleTimeNotTheWholeTransfer) {
   Recorder steady;
   http::Request r = request("/trickle");
-  r.timeoutSeconds = 0.3;  // shorter than the whole transfer, longer than each gap
+  r.timeoutSeconds = 0.5;  // shorter than the whole transfer, longer than each gap
   http::send(r, steady.callbacks());
   ASSERT_TRUE(steady.waitForEnd());
   ASSERT_TRUE(steady.response) << steady.error->message;
-  EXPECT_EQ(steady.response->body, "tttttt");
+  EXPECT_EQ(steady.response->body, std::string(kTrickleChunks, 't'));
 
   Recorder stalled;
   r = request("/stall");
-  r.timeoutSeconds = 0.3;
+  r.timeoutSeconds = 0.5;
   http::send(r, stalled.callbacks());
   ASSERT_TRUE(stalled.waitForEnd());
   ASSERT_TRUE(stalled.error);
