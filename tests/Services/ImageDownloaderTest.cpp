@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "Base/RunLoop.h"
@@ -37,12 +39,22 @@ class ImageDownloaderTest : public ::testing::Test {
       res.set_content(std::string(5000, 'x'), "image/png");
     });
     server_.get("/missing.png", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
-    server_.get("/slow.png", [](const httplib::Request&, httplib::Response& res) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    // Silent until the test ends, however late a loaded machine runs the
+    // downloader's time-out.
+    server_.get("/slow.png", [this](const httplib::Request&, httplib::Response& res) {
+      std::unique_lock<std::mutex> lock(slowMutex_);
+      slowHeld_.wait_for(lock, std::chrono::seconds(30), [this] { return slowReleased_; });
       res.set_content("late", "image/png");
     });
     ASSERT_TRUE(server_.start());
     downloader_.setMaxBytes(1000);
+  }
+  void TearDown() override {
+    {
+      std::lock_guard<std::mutex> lock(slowMutex_);
+      slowReleased_ = true;
+    }
+    slowHeld_.notify_all();
   }
   void wait(const std::vector<Outcome*>& outcomes) {
     base::RunLoop::main().runUntil(
@@ -53,6 +65,9 @@ class ImageDownloaderTest : public ::testing::Test {
         },
         10);
   }
+  std::mutex slowMutex_;
+  std::condition_variable slowHeld_;
+  bool slowReleased_ = false;
   tests::LoopbackServer server_;
   std::atomic<int> hits_{0};
   svc::ImageDownloader downloader_;
