@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 #include <thread>
@@ -102,6 +104,13 @@ class HttpTest : public ::testing::Test {
       res.set_redirect("/hello?name=redirected");
     });
     server_.get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+    // Silent until the test ends: a time-out shorter than any answer,
+    // however late a loaded machine runs the transfer's worker.
+    server_.get("/silent", [this](const httplib::Request&, httplib::Response& res) {
+      std::unique_lock<std::mutex> lock(silentMutex_);
+      silentHeld_.wait_for(lock, std::chrono::seconds(30), [this] { return silentReleased_; });
+      res.set_content("late", "text/plain");
+    });
     server_.get("/slow", [](const httplib::Request&, httplib::Response& res) {
       std::this_thread::sleep_for(std::chrono::milliseconds(700));
       res.set_content("late", "text/plain");
@@ -139,7 +148,17 @@ class HttpTest : public ::testing::Test {
     r.url = server_.baseURL() + path;
     return r;
   }
+  void TearDown() override {
+    {
+      std::lock_guard<std::mutex> lock(silentMutex_);
+      silentReleased_ = true;
+    }
+    silentHeld_.notify_all();
+  }
 
+  std::mutex silentMutex_;
+  std::condition_variable silentHeld_;
+  bool silentReleased_ = false;
   tests::LoopbackServer server_;
 };
 
@@ -268,9 +287,9 @@ TEST_F(HttpTest, RedirectHopsAreFollowedOnlyWhenTheCallerAllows) {
 
 TEST_F(HttpTest, TimesOutWhenTheServerIsSilent) {
   Recorder rec;
-  http::Request r = request("/slow");
+  http::Request r = request("/silent");
   r.timeoutSeconds = 0.2;
-  http::send(r, rec.callbacks());  // the server answers only after 0.7 s
+  http::send(r, rec.callbacks());
   ASSERT_TRUE(rec.waitForEnd());
   ASSERT_TRUE(rec.error);
   EXPECT_EQ(rec.error->code, http::kTimedOut);
@@ -382,7 +401,7 @@ TEST_F(HttpTest, FetchBlockingWorksWithoutTheRunLoop) {
   ASSERT_TRUE(response) << error.message;
   EXPECT_EQ(response->body, "こんにちは x");
 
-  http::Request slow = request("/slow");
+  http::Request slow = request("/silent");
   slow.timeoutSeconds = 0.2;
   auto [none, timeout] = http::fetchBlocking(slow);
   EXPECT_FALSE(none);
