@@ -5,7 +5,6 @@
 
 #include "Model/VTRouteDocument.h"
 #include "UI/GraphicsContext.h"
-#include "UI/Image.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "Network/VTNetworkManager.h"
 #include "RouteDetail/VTTrainTimeTableViews.h"
 #include "RouteDetail/VTTransitRouteViewController.h"
-#include "UI/Image.h"
 #include "View/VTNavigationBar.h"
 #include "View/VTStyle.h"
 #include "View/VTToast.h"

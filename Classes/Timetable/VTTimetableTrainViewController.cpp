@@ -8,7 +8,6 @@
 #include "UI/Image.h"
 #include "UI/NavigationController.h"
 #include "UI/Nib.h"
-#include "View/VTStyle.h"
 #include "View/VTToast.h"
 
 namespace {
