@@ -40,11 +40,22 @@ function(vt_library name)
 endfunction()
 
 # One GoogleTest executable per test folder: every .cpp in it (the calling
-# folder, or DIR).
+# folder, or DIR). ctest runs each case in a process of its own, unless
+# VT_TEST_SHARDS is set (scripts/test's sanitizer tree): then each program
+# runs as that many shards (WEIGHT times as many for a long program), each
+# shard one process running its cases in a shuffled order. A process under
+# the sanitizers costs about a second to start and end, so case by case the
+# suite would spend most of its time starting; and a case that leans on what
+# another left in the process, or on running first, fails there.
+set(VT_TEST_SHARDS 0 CACHE STRING "0: one ctest case per test; N: each program as N shuffled shards")
+set(VT_SHUFFLE_SEED 1 CACHE STRING "The shards' shuffle seed (0: a new one each run)")
 function(vt_test_dir name)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;WEIGHT" "DEPS" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  if(NOT ARG_WEIGHT)
+    set(ARG_WEIGHT 1)
   endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
   if(NOT srcs)
@@ -59,7 +70,20 @@ function(vt_test_dir name)
   if(count GREATER_EQUAL 4)
     vt_precompile(${name} <gtest/gtest.h> <Base/Value.h>)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    # A hung test fails on its own instead of holding up the whole run.
-    PROPERTIES TIMEOUT 120 ENVIRONMENT "VT_SOURCE_DIR=${CMAKE_SOURCE_DIR};VT_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  set(env "VT_SOURCE_DIR=${CMAKE_SOURCE_DIR};VT_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  if(VT_TEST_SHARDS GREATER 0)
+    math(EXPR shards "${VT_TEST_SHARDS} * ${ARG_WEIGHT}")
+    math(EXPR last "${shards} - 1")
+    foreach(index RANGE ${last})
+      add_test(NAME ${name}.shard${index} COMMAND ${name})
+      # GoogleTest deals the cases to the shards in their written order and
+      # shuffles each shard's own, so the deal is the same with every seed.
+      set_tests_properties(${name}.shard${index} PROPERTIES TIMEOUT 600
+        ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index};GTEST_SHUFFLE=1;GTEST_RANDOM_SEED=${VT_SHUFFLE_SEED}")
+    endforeach()
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+      # A hung test fails on its own instead of holding up the whole run.
+      PROPERTIES TIMEOUT 120 ENVIRONMENT "${env}")
+  endif()
 endfunction()
