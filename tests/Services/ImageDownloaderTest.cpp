@@ -96,10 +96,13 @@ TEST_F(ImageDownloaderTest, ConcurrentAsksShareOneTransfer) {
 }
 
 TEST_F(ImageDownloaderTest, RefusalsAndFailures) {
-  downloader_.setTimeoutSeconds(0.3);
   struct Case {
     std::string url;
     int code;
+    // Short only where the time-out is the point: on a slow machine (or under
+    // a sanitizer) a short one would end the other transfers before their
+    // answer is read.
+    double timeout = 30;
   } cases[] = {
       {"file:///etc/passwd", svc::kImageDownloadUnsupportedURL},
       {"ftp://127.0.0.1/icon.png", svc::kImageDownloadUnsupportedURL},
@@ -107,9 +110,10 @@ TEST_F(ImageDownloaderTest, RefusalsAndFailures) {
       {"", svc::kImageDownloadBadURL},
       {server_.baseURL() + "/big.png", svc::kImageDownloadTooLarge},
       {server_.baseURL() + "/missing.png", svc::kImageDownloadBadServerResponse},
-      {server_.baseURL() + "/slow.png", -1001},
+      {server_.baseURL() + "/slow.png", -1001, 0.3},
   };
   for (const auto& c : cases) {
+    downloader_.setTimeoutSeconds(c.timeout);
     Outcome o;
     downloader_.download(c.url, o.completion());
     EXPECT_FALSE(o.done) << "never answered inside the call";
