@@ -102,6 +102,15 @@ std::string createSql(const EntitySpec& s) {
   return sql + ")";
 }
 
+// The columns a row of the entity is read and copied with, id first.
+std::string columnList(const EntitySpec& s) {
+  std::string list = "id";
+  for (const auto& c : columnsOf(s.kind)) list += ", " + quoted(c.name);
+  if (hasResult(s.kind)) list += ", result";
+  if (s.kind == Kind::Data) list += ", data, parent";
+  return list;
+}
+
 std::string gModelName = "VeloraTransit";
 std::function<void()> gFailureHandler;
 
@@ -189,11 +198,17 @@ bool VTCoreDataManager::ensureStore() {
     std::int64_t v = ok ? version->int64(0) : -1;
     // A store written by a later model cannot be read by this one.
     if (ok && v > kModelVersion) ok = false;
+    if (ok && !db_->quickCheck()) {
+      db_.reset();
+      db_ = rebuildDamagedStore(&error);
+      ok = db_ != nullptr;
+      v = kModelVersion;
+    }
     if (ok) {
       for (const auto& s : specs()) ok = ok && db_->exec(createSql(s));
       if (ok && v == 0) ok = db_->exec("PRAGMA user_version = " + std::to_string(kModelVersion));
     }
-    if (!ok) error = db_->lastError();
+    if (!ok && db_) error = db_->lastError();
   }
   if (!ok) {
     base::Log::debug() << "object store cannot be opened: " << error;
@@ -203,6 +218,62 @@ bool VTCoreDataManager::ensureStore() {
     return false;
   }
   return true;
+}
+
+// SQLite may take an insert into a damaged page and report success while
+// the row can never be read again. So a store that fails the quick check is
+// not written to: the rows that still read are copied into a new file that
+// takes its place, and the damaged one is kept beside it (<store>.damaged)
+// for a later look.
+std::unique_ptr<base::sql::Database> VTCoreDataManager::rebuildDamagedStore(std::string* error) {
+  using base::sql::Database;
+  const std::string path = storePath();
+  const std::string rebuilt = path + ".rebuilt";
+  const std::string aside = path + ".damaged";
+  base::files::remove(rebuilt);
+  base::files::remove(rebuilt + "-journal");
+  {
+    auto db = Database::open(rebuilt, Database::Mode::ReadWriteCreate, error);
+    if (!db) return nullptr;
+    bool ok = db->exec("PRAGMA user_version = " + std::to_string(kModelVersion));
+    for (const auto& s : specs()) ok = ok && db->exec(createSql(s));
+    auto attach = db->prepare("ATTACH DATABASE ? AS damaged");
+    if (!ok || !attach) {
+      if (error) *error = db->lastError();
+      return nullptr;
+    }
+    attach->bind(1, path);
+    attach->step();
+    std::size_t kept = 0;
+    base::sql::Transaction tx(*db);
+    for (const auto& s : specs()) {
+      // Row by row: a row in a broken page fails alone, and reading stops
+      // where the table's pages cannot be followed any further.
+      std::vector<std::int64_t> ids;
+      auto read = db->prepare("SELECT id FROM damaged." + quoted(s.name));
+      while (read && read->step()) ids.push_back(read->int64(0));
+      const std::string columns = columnList(s);
+      auto copy = db->prepare("INSERT OR IGNORE INTO main." + quoted(s.name) + " (" + columns + ") SELECT " + columns +
+                              " FROM damaged." + quoted(s.name) + " WHERE id = ?");
+      for (std::size_t i = 0; copy && i < ids.size(); ++i) {
+        copy->reset();
+        copy->bind(1, ids[i]);
+        copy->step();
+        if (!copy->failed()) kept += static_cast<std::size_t>(db->changes());
+      }
+    }
+    if (!tx.commit()) {
+      if (error) *error = db->lastError();
+      return nullptr;
+    }
+    base::Log::debug() << "object store damaged: " << kept << " rows kept, the damaged file is " << aside;
+  }
+  for (const char* suffix : {"", "-journal"}) base::files::remove(aside + suffix);
+  if (!base::files::rename(path, aside) || !base::files::rename(rebuilt, path)) {
+    if (error) *error = "the rebuilt store cannot take the damaged one's place";
+    return nullptr;
+  }
+  return Database::open(path, Database::Mode::ReadWrite, error);
 }
 
 std::shared_ptr<VTStoredObject> VTCoreDataManager::makeObject(const std::string& entity) {

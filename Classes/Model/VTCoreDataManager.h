@@ -3,7 +3,9 @@
 // (Documents/<model name>.sqlite). A context in memory holds the objects;
 // inserts, deletes and changes stay pending until saveContext(), which writes
 // them in one transaction. A failed save rolls the context back to the last
-// saved state and the app keeps running.
+// saved state and the app keeps running. A file that fails SQLite's quick
+// check when it is opened is replaced by a new one holding the rows that
+// still read; the damaged file stays beside it (<store>.damaged).
 #pragma once
 
 #include <cstdint>
@@ -116,6 +118,7 @@ class VTCoreDataManager {
   static constexpr std::int64_t kLastId = std::numeric_limits<std::int64_t>::max();
 
   bool ensureStore();
+  std::unique_ptr<base::sql::Database> rebuildDamagedStore(std::string* error);
   void tellStoreFailure();
   void renumberPositions(const ObjectArray& objects);
   std::int64_t newId(const std::string& entity);

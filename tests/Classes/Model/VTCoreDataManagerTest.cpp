@@ -256,3 +256,55 @@ TEST_F(ObjectStore, OddIdsAndPositionsOfAStoredListAreNumberedAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// Moves the first cell of a table's leaf page a few bytes below the page's
+// content area: SQLite still reads the page, and an insert into it reports
+// success while the new row lands where it can never be read again.
+void damageFirstCellOf(const std::string& storePath, const std::string& table) {
+  std::int64_t pageSize = 0, root = 0;
+  {
+    auto db = base::sql::Database::open(storePath, base::sql::Database::Mode::ReadOnly);
+    ASSERT_NE(db, nullptr);
+    auto size = db->prepare("PRAGMA page_size");
+    ASSERT_TRUE(size && size->step());
+    pageSize = size->int64(0);
+    auto page = db->prepare("SELECT rootpage FROM sqlite_master WHERE name = ?");
+    ASSERT_TRUE(page);
+    page->bind(1, table);
+    ASSERT_TRUE(page->step());
+    root = page->int64(0);
+  }
+  auto bytes = base::files::read(storePath);
+  ASSERT_TRUE(bytes);
+  const auto at = static_cast<std::size_t>((root - 1) * pageSize);
+  ASSERT_EQ(static_cast<unsigned char>((*bytes)[at]), 0x0D) << "a leaf page of a table";
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>((*bytes)[at + i]); };
+  const unsigned contentStart = (byte(5) << 8) | byte(6);
+  const unsigned cell = contentStart - 4;
+  (*bytes)[at + 8] = static_cast<char>(cell >> 8);
+  (*bytes)[at + 9] = static_cast<char>(cell & 0xFF);
+  ASSERT_TRUE(base::files::writeAtomically(storePath, *bytes));
+}
+
+}  // namespace
+
+// A store whose history page is damaged: the lists that still read are
+// kept, the damaged file is kept aside, and a history entry saved now reads
+// back first after a restart (written into the damaged page it was lost,
+// although its save reported success).
+TEST_F(ObjectStore, DamagedPageKeepsWhatReadsAndANewEntryIsNotLost) {
+  fill(2);
+  ASSERT_TRUE(store().recordTransitConditionHistory(condition("東京", "新宿")));
+  reopen();
+  damageFirstCellOf(store().storePath(), "TransitConditionHistory");
+
+  ASSERT_TRUE(store().recordTransitConditionHistory(condition("品川", "渋谷")));
+  reopen();
+  const auto history = store().transitConditionHistoryArray();
+  ASSERT_FALSE(history.empty());
+  EXPECT_EQ(history.front()->valueForKey("title").string(), "品川 - 渋谷");
+  EXPECT_EQ(titles(ascending()), (std::vector<std::string>{"A", "B"}));
+  EXPECT_TRUE(base::files::exists(store().storePath() + ".damaged"));
+}
