@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(!path.failed || path.points.empty(), "a failed walk has no points");
   for (const bool isStart : {true, false}) {
     const VTWalkingRouteRequest::End end = VTWalkingRouteRequest::end(reply, isStart);
-    (void)end;
+    if (end.position) checkPlace(*end.position);
   }
   (void)VTNavigationHandover::make(reply);
 

@@ -13,6 +13,13 @@ namespace {
 // A position text read in single precision, as the walk's positions are.
 double singlePrecision(const std::string& text) { return static_cast<double>(std::strtof(text.c_str(), nullptr)); }
 
+std::optional<ui::LocationCoordinate2D> position(const std::string& latitude, const std::string& longitude) {
+  const auto place = VTMapReply::coordinate(base::Value::dictionary(
+      {{VTMapReply::kLatitude, latitude}, {VTMapReply::kLongitude, longitude}}));
+  if (!place) return std::nullopt;
+  return ui::LocationCoordinate2D(singlePrecision(latitude), singlePrecision(longitude));
+}
+
 std::string sixDecimals(double value) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%f", value);
@@ -36,7 +43,7 @@ VTWalkingRouteRequest::End VTWalkingRouteRequest::end(const base::Value& line, b
     out.latitudeText = point.latitude();
     out.longitudeText = point.longitude();
   }
-  out.position = ui::LocationCoordinate2D(singlePrecision(out.latitudeText), singlePrecision(out.longitudeText));
+  out.position = position(out.latitudeText, out.longitudeText);
   return out;
 }
 

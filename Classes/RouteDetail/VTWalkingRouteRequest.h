@@ -22,8 +22,10 @@ struct VTWalkingRouteRequest {
     std::string subtitle;  // "<exit> から" / "から" at the start, "<exit> へ" / "へ" at the end
     // The position's texts as the document gives them (the exit's when there is one) ...
     std::string latitudeText, longitudeText;
-    // ... and the position read from them in single precision.
-    ui::LocationCoordinate2D position;
+    // ... and the position read from them in single precision; none when
+    // either text is not a number of degrees on the earth ("nan", "inf",
+    // 91 ...): such an end is no place to pin or to ask a path to.
+    std::optional<ui::LocationCoordinate2D> position;
   };
   // The start (stationFrom) or the end (stationTo) of a walking line entry.
   static End end(const base::Value& line, bool isStart);

@@ -74,8 +74,14 @@ void VTWorkingMapViewController::viewDidLoad() {
 
   const VTWalkingRouteRequest::End from = VTWalkingRouteRequest::end(line_, true);
   const VTWalkingRouteRequest::End to = VTWalkingRouteRequest::end(line_, false);
-  depLocation_ = from.position;
-  arrLocation_ = to.position;
+  endsRead_ = from.position && to.position;
+  if (!endsRead_) {
+    // Nothing to pin, to ask a path between or to hand over.
+    VTToast::sharedManager().showToast(VTMapFailureFlag::kMessage, 1);
+    return;
+  }
+  depLocation_ = *from.position;
+  arrLocation_ = *to.position;
   start_ = std::make_shared<VTStationAnnotation>(depLocation_, from.name, from.subtitle, true);
   mapView_->addAnnotations({start_, std::make_shared<VTStationAnnotation>(arrLocation_, to.name, to.subtitle, false)});
   fitMapRegionFromCoordinate(depLocation_, arrLocation_, true);
@@ -138,6 +144,7 @@ void VTWorkingMapViewController::fitMapRegionFromCoordinate(ui::LocationCoordina
 // ---- Bar and feedback ---------------------------------------------------------------------------
 
 void VTWorkingMapViewController::pushSendMapFanApp() {
+  if (!endsRead_) return;
   VTAppLaunchManager::sharedManager().launchMapFanApp(VTNavigationHandover::make(line_));
 }
 

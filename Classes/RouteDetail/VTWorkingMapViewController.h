@@ -5,7 +5,8 @@
 // toast. The bar hands the walk over to the car-navigation application
 // ("MapFan+"), and the feedback button opens the feedback form about the
 // walking route. The route page presents it modally with the leg; it closes
-// itself.
+// itself. A leg with an end whose position does not read gets no pins, no
+// path request and no hand-over, only the map's failure toast.
 #pragma once
 
 #include <memory>
@@ -101,6 +102,7 @@ class VTWorkingMapViewController : public ui::ViewController,
   base::Value line_ = base::Value::dictionary();
   base::Value params_ = base::Value::dictionary();
   ui::LocationCoordinate2D depLocation_, arrLocation_;
+  bool endsRead_ = false;  // both ends are places on the earth
   std::shared_ptr<VTStationAnnotation> start_;
   std::shared_ptr<VTNavigationBar> navigationBar_;
   std::shared_ptr<ui::MapView> mapView_;

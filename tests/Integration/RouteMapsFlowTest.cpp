@@ -94,7 +94,7 @@ class RouteMapsFlowTest : public RouteResult {
   }
 
   // 東京 to 渋谷 by way of a walk from 有楽町's 銀座口 to 銀座.
-  static std::string tripWithAWalk() {
+  static std::string tripWithAWalk(const char* exitLatitude = "35.674380") {
     auto at = [](base::Value p, const char* lat, const char* lng) {
       p.set("coordinate", base::Value::dictionary({{"latitude", T(lat)}, {"longitude", T(lng)}}));
       return p;
@@ -103,7 +103,7 @@ class RouteMapsFlowTest : public RouteResult {
                          at(point("有楽町", "20002", "09:02"), "35.675069", "139.763328"));
     base::Value from = at(point("有楽町", "20002", "09:02"), "35.675069", "139.763328");
     base::Value exit = base::Value::dictionary({{"stationExitName", T("銀座口")}});
-    exit.set("coordinate", base::Value::dictionary({{"latitude", T("35.674380")}, {"longitude", T("139.763920")}}));
+    exit.set("coordinate", base::Value::dictionary({{"latitude", T(exitLatitude)}, {"longitude", T("139.763920")}}));
     from.set("stationExitInfo", std::move(exit));
     base::Value walk = leg("2", "徒歩", std::move(from), at(point("銀座", "20084", "09:10"), "35.671989", "139.763965"),
                            "徒歩");
@@ -375,6 +375,31 @@ TEST_F(RouteMapsFlowTest, WithoutAPathTheWalkingMapDrawsTheStraightLineAndSaysSo
     ASSERT_TRUE(runScript("wait 3; tap \"閉じる\"; wait 0.6"));
     VTGatewayRequest::setBaseURL(gateway.baseURL());
   }
+}
+
+// A walk whose start is at "nan": no pin at a made-up place, no path asked
+// for, nothing handed to the navigation app, and the map says it failed.
+TEST_F(RouteMapsFlowTest, AWalkWhoseEndDoesNotReadAsksForNoPath) {
+  svc::URLOpener& opener = svc::URLOpener::sharedManager();
+  opener.clearOpenedURLs();
+  opener.installScheme(VTAppLaunchManager::kScheme);
+  pin(gateway::Response::json(tripWithAWalk("nan")));
+  screen = search("SF=20001&ST=20012&DT=20250602&TM=0900");
+  ASSERT_NE(screen, nullptr);
+  const int asked = gateway.requestCount("410");
+  VTWorkingMapViewController* map = openWalkingMap();
+  ASSERT_NE(map, nullptr);
+  settle(0.2);
+  EXPECT_EQ(toast(), VTMapFailureFlag::kMessage);
+  settle();
+  EXPECT_EQ(gateway.requestCount("410"), asked);
+  for (const auto& a : map->mapView()->annotations()) {
+    EXPECT_EQ(dynamic_cast<VTStationAnnotation*>(a.get()), nullptr) << "no pin";
+  }
+  EXPECT_EQ(pathLine(*map->mapView()), nullptr);
+  ASSERT_TRUE(runScript("tap \"MapFan+\"; wait 0.3"));
+  EXPECT_TRUE(opener.openedURLs().empty());
+  EXPECT_EQ(ui::AlertView::topAlert(), nullptr);
 }
 
 TEST_F(RouteMapsFlowTest, TheWalkGoesToTheNavigationAppOrItsStorePage) {

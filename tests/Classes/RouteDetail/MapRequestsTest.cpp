@@ -61,7 +61,8 @@ TEST(ExitInfoRequestTest, RepliesAreDrawnOnlyWhenTheyHoldReadableExits) {
 }
 
 // A walking leg from 有楽町 to 銀座; either end may name a station exit.
-base::Value walk(bool startExit, bool endExit) {
+base::Value walk(bool startExit, bool endExit, const std::string& startExitLatitude = "35.674380",
+                 const std::string& endLongitude = "139.763965") {
   auto T = [](const std::string& t) { return base::Value::dictionary({{"~T", t}}); };
   auto end = [&](const std::string& name, const std::string& code, const std::string& lat, const std::string& lng,
                  const char* exit, const std::string& exitLat, const std::string& exitLng) {
@@ -77,8 +78,8 @@ base::Value walk(bool startExit, bool endExit) {
   };
   base::Value line = base::Value::dictionary({{"lineName", T("徒歩")}, {"railKind", T("徒歩")}});
   line.set("stationFrom", end("有楽町", "20002", "35.6750694", "139.763328", startExit ? "銀座口" : nullptr,
-                              "35.674380", "139.763920"));
-  line.set("stationTo", end("銀座", "20084", "35.671989", "139.763965", endExit ? "A0" : nullptr, "35.672720",
+                              startExitLatitude, "139.763920"));
+  line.set("stationTo", end("銀座", "20084", "35.671989", endLongitude, endExit ? "A0" : nullptr, "35.672720",
                             "139.764100"));
   return line;
 }
@@ -114,7 +115,8 @@ TEST(WalkingRouteRequestTest, TheEndsOfTheWalkAndThePairsSent) {
     EXPECT_EQ(to.name, "銀座");
     EXPECT_EQ(from.subtitle, c.startSubtitle);
     EXPECT_EQ(to.subtitle, c.endSubtitle);
-    EXPECT_EQ(base::json::write(VTWalkingRouteRequest::make(from.position, to.position)), c.request);
+    ASSERT_TRUE(from.position && to.position);
+    EXPECT_EQ(base::json::write(VTWalkingRouteRequest::make(*from.position, *to.position)), c.request);
     const base::Value handOver = VTNavigationHandover::make(line);
     EXPECT_EQ(handOver["TYPE"].string(), "RS");
     EXPECT_EQ(handOver["RC"].string(), "3");
@@ -123,6 +125,31 @@ TEST(WalkingRouteRequestTest, TheEndsOfTheWalkAndThePairsSent) {
     EXPECT_EQ(handOver["BG"].string(), c.bg);
     EXPECT_EQ(handOver["ED"].string(), c.ed);
     EXPECT_EQ(handOver.size(), 6u);
+  }
+}
+
+// An end whose position text is not a place on the earth has no position,
+// so no pin and no path request are made of it.
+TEST(WalkingRouteRequestTest, AnEndWhosePositionDoesNotReadHasNone) {
+  struct Case {
+    const char* startExitLatitude;
+    const char* endLongitude;
+    bool startReads, endReads;
+  } cases[] = {
+      {"35.674380", "139.763965", true, true},  {"nan", "139.763965", false, true},
+      {"-nan", "139.763965", false, true},      {"inf", "139.763965", false, true},
+      {"90.5", "139.763965", false, true},      {"", "139.763965", false, true},
+      {"北緯35度", "139.763965", false, true},  {"35.674380", "180.000001", true, false},
+      {"35.674380", "NaN", true, false},        {"-90", "-180", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.startExitLatitude) + " / " + c.endLongitude);
+    const base::Value line = walk(true, false, c.startExitLatitude, c.endLongitude);
+    const auto from = VTWalkingRouteRequest::end(line, true);
+    const auto to = VTWalkingRouteRequest::end(line, false);
+    EXPECT_EQ(from.position.has_value(), c.startReads);
+    EXPECT_EQ(to.position.has_value(), c.endReads);
+    EXPECT_EQ(from.latitudeText, c.startExitLatitude) << "the text stays as the document gives it";
   }
 }
 
