@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Base/Http.h"
+#include "Base/Value.h"
 #include "Services/Error.h"
 #include "Services/OAuth.h"
 
@@ -74,7 +75,9 @@ class AccountStore {
   AccountRef accountWithIdentifier(const std::string& identifier) const;
 
   // Adds an account to the file (the device's settings, the simulator,
-  // tests); answers it, with a fresh identifier.
+  // tests); answers it, with a fresh identifier. Every entry already in the
+  // file stays as it was, those it could not read too; a file whose account
+  // list cannot be read is not written over (nullptr).
   AccountRef addAccount(const std::string& typeIdentifier, const std::string& username,
                         const oauth::Credentials& credentials);
   // Re-reads the file.
@@ -82,9 +85,11 @@ class AccountStore {
   const std::string& path() const { return path_; }
 
  private:
-  bool save() const;
   std::string path_;
   std::vector<AccountRef> accounts_;
+  // The file as read (an empty dictionary without one), written back with
+  // each added entry; absent when it exists but its list does not read.
+  base::Value file_;
 };
 
 class SignedRequest {
