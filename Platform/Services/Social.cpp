@@ -35,21 +35,6 @@ std::string randomIdentifier() {
   return n.substr(0, 8) + "-" + n.substr(8, 4) + "-" + n.substr(12, 4) + "-" + n.substr(16, 4) + "-" + n.substr(20);
 }
 
-// Written private from the start: the folder and the file are the user's only.
-bool writePrivately(const std::string& path, const base::Value& root) {
-  auto slash = path.rfind('/');
-  if (slash != std::string::npos) {
-    base::files::createDirectories(path.substr(0, slash));
-    ::chmod(path.substr(0, slash).c_str(), 0700);
-  }
-  // The temporary file inherits the umask.
-  mode_t old = ::umask(077);
-  bool ok = base::files::writeAtomically(path, base::json::write(root, true));
-  ::umask(old);
-  ::chmod(path.c_str(), 0600);
-  return ok;
-}
-
 }  // namespace
 
 bool AccountType::accessGranted() const { return gAccessAnswered && gAccessGranted; }
@@ -67,18 +52,12 @@ void AccountStore::setAccessGranted(bool granted) {
 
 void AccountStore::reload() {
   accounts_.clear();
-  file_ = base::Value::dictionary();
   if (!base::files::exists(path_)) return;
   restrictToOwner(path_);
   auto text = base::files::read(path_);
-  base::Value root = text ? base::json::parse(*text) : base::Value();
-  const base::Value& list = root["accounts"];
-  if (!root.isDictionary() || !(list.isAbsent() || list.isArray())) {
-    base::Log::debug() << "accounts file cannot be read; it is left as it is";
-    file_ = base::Value();
-    return;
-  }
-  for (const auto& item : list.items()) {
+  if (!text) return;
+  auto root = base::json::parse(*text);
+  for (const auto& item : root["accounts"].items()) {
     auto a = std::make_shared<Account>();
     a->identifier_ = item["identifier"].string();
     a->username_ = item["username"].string();
@@ -90,7 +69,31 @@ void AccountStore::reload() {
     if (a->identifier_.empty() || a->type_.empty()) continue;
     accounts_.push_back(a);
   }
-  file_ = std::move(root);
+}
+
+bool AccountStore::save() const {
+  auto list = base::Value::array();
+  for (const auto& a : accounts_) {
+    list.append(base::Value::dictionary({{"identifier", a->identifier_},
+                                         {"username", a->username_},
+                                         {"type", a->type_},
+                                         {"consumerKey", a->credentials_.consumerKey},
+                                         {"consumerSecret", a->credentials_.consumerSecret},
+                                         {"token", a->credentials_.token},
+                                         {"tokenSecret", a->credentials_.tokenSecret}}));
+  }
+  auto root = base::Value::dictionary({{"accounts", std::move(list)}});
+  auto slash = path_.rfind('/');
+  if (slash != std::string::npos) {
+    base::files::createDirectories(path_.substr(0, slash));
+    ::chmod(path_.substr(0, slash).c_str(), 0700);
+  }
+  // Created private from the start: the temporary file inherits the umask.
+  mode_t old = ::umask(077);
+  bool ok = base::files::writeAtomically(path_, base::json::write(root, true));
+  ::umask(old);
+  ::chmod(path_.c_str(), 0600);
+  return ok;
 }
 
 AccountTypeRef AccountStore::accountTypeWithAccountTypeIdentifier(const std::string& identifier) const {
@@ -131,20 +134,11 @@ AccountRef AccountStore::addAccount(const std::string& typeIdentifier, const std
   a->username_ = username;
   a->type_ = typeIdentifier;
   a->credentials_ = credentials;
-  if (file_.isAbsent()) return nullptr;
-  base::Value root = file_.clone();
-  base::Value list = root["accounts"].isArray() ? root["accounts"].clone() : base::Value::array();
-  list.append(base::Value::dictionary({{"identifier", a->identifier_},
-                                       {"username", a->username_},
-                                       {"type", a->type_},
-                                       {"consumerKey", a->credentials_.consumerKey},
-                                       {"consumerSecret", a->credentials_.consumerSecret},
-                                       {"token", a->credentials_.token},
-                                       {"tokenSecret", a->credentials_.tokenSecret}}));
-  root.set("accounts", std::move(list));
-  if (!writePrivately(path_, root)) return nullptr;
-  file_ = std::move(root);
   accounts_.push_back(a);
+  if (!save()) {
+    accounts_.pop_back();
+    return nullptr;
+  }
   return a;
 }
 

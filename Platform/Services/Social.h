@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "Base/Http.h"
-#include "Base/Value.h"
 #include "Services/Error.h"
 #include "Services/OAuth.h"
 
@@ -75,9 +74,7 @@ class AccountStore {
   AccountRef accountWithIdentifier(const std::string& identifier) const;
 
   // Adds an account to the file (the device's settings, the simulator,
-  // tests); answers it, with a fresh identifier. Every entry already in the
-  // file stays as it was, those it could not read too; a file whose account
-  // list cannot be read is not written over (nullptr).
+  // tests); answers it, with a fresh identifier.
   AccountRef addAccount(const std::string& typeIdentifier, const std::string& username,
                         const oauth::Credentials& credentials);
   // Re-reads the file.
@@ -85,11 +82,9 @@ class AccountStore {
   const std::string& path() const { return path_; }
 
  private:
+  bool save() const;
   std::string path_;
   std::vector<AccountRef> accounts_;
-  // The file as read (an empty dictionary without one), written back with
-  // each added entry; absent when it exists but its list does not read.
-  base::Value file_;
 };
 
 class SignedRequest {

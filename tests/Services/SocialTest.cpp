@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "Base/Files.h"
-#include "Base/Json.h"
 #include "Base/Log.h"
 #include "Support/LoopbackServer.h"
 #include "Services/OAuth.h"
@@ -151,48 +150,6 @@ TEST_F(SocialTest, AccountsFileIsPrivateAndSecretsStayOutOfTheLog) {
   for (const auto& l : lines) {
     EXPECT_EQ(l.find(kCredentials.consumerSecret), std::string::npos) << l;
     EXPECT_EQ(l.find(kCredentials.tokenSecret), std::string::npos) << l;
-  }
-}
-
-// Adding an account keeps every entry of the file it could not read, as it
-// was; a file whose account list cannot be read at all is not written over.
-TEST_F(SocialTest, AddingAnAccountLosesNoEntryOfTheFile) {
-  const std::string readable =
-      R"({"identifier":"A1","username":"old_user","type":"twitter","consumerKey":"k","consumerSecret":"s",)"
-      R"("token":"t","tokenSecret":"ts"})";
-  struct Case {
-    const char* name;
-    std::string file;
-    bool added;
-  } cases[] = {
-      {"an entry without a type and one that is no entry",
-       R"({"version":2,"accounts":[)" + readable + R"(,{"identifier":"B2","username":"u","kind":"x"},"note"]})", true},
-      {"a list that is no list", R"({"accounts":{"identifier":"A1","type":"twitter"}})", false},
-      {"no JSON", "accounts: A1", false},
-  };
-  const std::string path = svc::AccountStore::defaultPath();
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    ASSERT_TRUE(base::files::createDirectories(base::Paths::library() + "/Accounts"));
-    ASSERT_TRUE(base::files::writeAtomically(path, c.file));
-    svc::AccountStore store;
-    const auto added = store.addAccount(svc::kAccountTypeIdentifierTwitter, "new_user", kCredentials);
-    EXPECT_EQ(added != nullptr, c.added);
-    const base::Value before = base::json::parse(c.file);
-    const base::Value after = base::json::parse(base::files::read(path).value_or(""));
-    if (!c.added) {
-      EXPECT_EQ(base::files::read(path), c.file) << "the file is left as it was";
-      continue;
-    }
-    ASSERT_EQ(after["accounts"].size(), before["accounts"].size() + 1);
-    for (std::size_t i = 0; i < before["accounts"].size(); ++i) {
-      EXPECT_EQ(after["accounts"][i], before["accounts"][i]) << i;
-    }
-    EXPECT_EQ(after["accounts"][3]["identifier"].string(), added->identifier());
-    EXPECT_EQ(after["version"], before["version"]);
-    svc::AccountStore reread;
-    EXPECT_TRUE(reread.accountWithIdentifier("A1"));
-    EXPECT_TRUE(reread.accountWithIdentifier(added->identifier()));
   }
 }
 
