@@ -329,11 +329,11 @@ def compile_data(data_dir, localdata, calendar):
     lines, line_files = read_line_files(data_dir, stations, line_ids)
     patterns = {}
     services = []
-    for name, spec in line_files:
-        dates.append(f"{name} {spec['timetable']}")
-        for p in spec.get("pattern", []):
+    for name, table in line_files:
+        dates.append(f"{name} {table['timetable']}")
+        for p in table.get("pattern", []):
             patterns[p["id"]] = (p, name)
-        for s in spec.get("service", []):
+        for s in table.get("service", []):
             services.append((s, name))
     for code, st in stations.items():
         for lid in st["lines"]:
