@@ -3,6 +3,8 @@
 // one when the archive is bad.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,8 @@
 #include "Model/VTAccountVeloraManager.h"
 #include "Model/VTSQLiteManager.h"
 #include "Network/VTGatewayRequest.h"
+#include "Network/VTNetworkManager.h"
+#include "Support/LoopbackServer.h"
 
 namespace {
 
@@ -203,6 +207,68 @@ TEST_F(DailyCheck, DownloadAddressOutsideTheAllowListIsNotFetched) {
   base::RunLoop::main().runUntil([] { return false; }, 0.3);
   EXPECT_EQ(gateway.requestCount("2010"), 0);
   EXPECT_NE(VTSQLiteManager::sharedManager().getLocalDataRevision(), kNewRevision);
+}
+
+// The download starts on an allowed host whose answer sends it on: a hop to
+// a host the list holds is taken, one to a host it does not hold is not
+// (what came back is the reply, and the database stays).
+TEST_F(DailyCheck, ArchiveRedirectIsFollowedOnlyToAnAllowedHost) {
+  const std::string newDb = makeNewDatabase();
+  struct Case {
+    const char* what;
+    std::string target;  // where the first hop sends the download
+    bool replaced;
+  } cases[] = {
+      {"to the gateway under a name off the list", "http://localhost:" + std::to_string(gateway.port()), false},
+      {"to the gateway itself", gateway.baseURL(), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    installFresh();
+    std::atomic<int> hops{0};
+    tests::LoopbackServer first;
+    first.get("/data", [&](const httplib::Request& req, httplib::Response& res) {
+      ++hops;
+      const std::string query = req.target.substr(std::min(req.target.find('?'), req.target.size()));
+      res.set_redirect(c.target + gateway::LocalGateway::kFramePath + query);
+    });
+    ASSERT_TRUE(first.start());
+    gateway.updateSettings([&](gateway::Settings& s) {
+      s.revision = kNewRevision;
+      s.databasePath = newDb;
+      s.giveDownloadURL = true;
+      s.downloadURL = first.baseURL() + "/data";
+    });
+    const int before = gateway.requestCount("2010");
+    auto& manager = VTSQLiteManager::sharedManager();
+    ASSERT_TRUE(checkUntil([&] { return hops > 0; }));
+    ASSERT_TRUE(base::RunLoop::main().runUntil([] { return !VTNetworkManager::isNetworkActivityVisible(); }, 10));
+    EXPECT_EQ(hops, 1);
+    if (c.replaced) {
+      EXPECT_EQ(gateway.requestCount("2010"), before + 1);
+      EXPECT_EQ(manager.getLocalDataRevision(), kNewRevision);
+      EXPECT_EQ(manager.stationDataForName("大船")["code"].string(), "20999");
+    } else {
+      EXPECT_EQ(gateway.requestCount("2010"), before) << "the hop off the list was not taken";
+      EXPECT_NE(manager.getLocalDataRevision(), kNewRevision);
+      EXPECT_TRUE(manager.stationDataForName("大船").empty());
+      EXPECT_EQ(*base::files::modificationDate(installedPath()), oldDate);
+    }
+  }
+}
+
+// Left to itself the gateway announces the revision of the database it
+// serves: serving a newer one is enough for the app to fetch it.
+TEST_F(DailyCheck, AnnouncedRevisionIsTheServedDatabases) {
+  const std::string newDb = makeNewDatabase();
+  gateway.updateSettings([&](gateway::Settings& s) {
+    s.revision = "";
+    s.databasePath = newDb;
+  });
+  auto& manager = VTSQLiteManager::sharedManager();
+  ASSERT_TRUE(checkUntil([&] { return manager.getLocalDataRevision() == kNewRevision; }));
+  EXPECT_EQ(manager.stationDataForName("大船")["code"].string(), "20999");
+  EXPECT_EQ(gateway.requestCount("2010"), 1);
 }
 
 TEST_F(DailyCheck, NewerNoticeDateSetsTheNewBadge) {

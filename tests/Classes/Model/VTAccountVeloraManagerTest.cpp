@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "Base/Calendar.h"
 #include "Base/RunLoop.h"
 #include "Base/SharedManager.h"
@@ -31,6 +34,22 @@ TEST(VTAccountVeloraManager, TerminalIdIsMadeOnceAndKept) {
   EXPECT_EQ(account.getTermId(true), id);
   EXPECT_EQ(account.getTermId(false), id + "-iPhone");
   EXPECT_EQ(relaunch().getTermId(true), id);
+}
+
+// Installations set up in the same second (a shop's devices, a restored
+// batch) still get ids of their own: the four digits come from a strong
+// source, not a generator seeded with the clock, which would give each of
+// them the same id.
+TEST(VTAccountVeloraManager, InstallationsOfTheSameSecondGetDifferentIds) {
+  base::useVirtualClock(base::calendar::dateFrom(2016, 2, 10, 13, 45, 7));
+  std::set<std::string> ids;
+  for (int install = 0; install < 20; ++install) {
+    base::UserDefaults::standard().remove(VTAccountVeloraManager::kRandomTermIdKey);
+    const std::string id = relaunch().getTermId(true);
+    ASSERT_EQ(id.substr(0, 14), "20160210134507");
+    ids.insert(id);
+  }
+  EXPECT_GT(ids.size(), 1u) << "every installation of that second got " << *ids.begin();
 }
 
 TEST(VTAccountVeloraManager, FreshInstallHasNoNoticeAndUnread) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -133,6 +134,28 @@ TEST_F(GatewayFrame, PostBodySortedFrameWinsValuesEncoded) {
   EXPECT_EQ(pairs[3].second, "A%26B%3DC%20100%25");
   EXPECT_EQ(pairs[6].second, VTAccountVeloraManager::sharedManager().getTermId(true));
   EXPECT_EQ(pairs[4].second, "iPhone+5");
+}
+
+// The version, the system and the model are read from the device when a
+// request is made (a test or the simulator may have changed them), not
+// fixed when the app was built; GET and POST frames alike.
+TEST_F(GatewayFrame, FrameCarriesTheDeviceFactsAsTheyAreWhenMade) {
+  base::system::setBundleVersion("3.3.1");
+  base::system::setVersion("8.4");
+  base::system::setModelIdentifier("iPad2,1");
+  const base::Value params = base::Value::dictionary({{"FC", "5000"}});
+  auto get = VTAuthApiRequestQueue::getRequestQueueWithDictionary(params, nullptr, "x");
+  const Pairs getPairs = rawPairs(get->url.substr(get->url.find('?') + 1));
+  ASSERT_GE(getPairs.size(), 4u);
+  EXPECT_EQ(Pairs(getPairs.begin() + 1, getPairs.begin() + 4),
+            (Pairs{{"APPVER", "3.3.1"}, {"MODEL", "iPad+2G"}, {"OSVERSION", "8.4"}}));
+
+  auto post = VTAuthApiRequestQueue::getPostRequestQueueWithDictionary(params, nullptr, "FEEDBACK");
+  std::map<std::string, std::string> body;
+  for (const auto& [key, value] : rawPairs(post->params)) body[key] = value;
+  EXPECT_EQ(body["APPVER"], "3.3.1");
+  EXPECT_EQ(body["MODEL"], "iPad+2G");
+  EXPECT_EQ(body["OSVERSION"], "8.4");
 }
 
 TEST(GatewayHelpers, DigestsAndDescription) {
