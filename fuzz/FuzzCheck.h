@@ -1,13 +1,49 @@
-// A property a fuzz target holds for every input. A broken one says which
-// and aborts, so that libFuzzer keeps the input as a finding.
+// What every fuzz target shares: a property it holds for every input, and a
+// folder of its own for the files its runs write.
 #pragma once
+
+#include <errno.h>  // program_invocation_short_name
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
-// Each target is a program of its own file: the name stays short.
+// A broken property says which and aborts, so that libFuzzer keeps the input
+// as a finding. Each target is a program of its own file: the name stays short.
 inline void check(bool ok, const char* what) {
   if (ok) return;
   std::fprintf(stderr, "property broken: %s\n", what);
   std::abort();
+}
+
+// This process's private folder, made on first use and removed with all it
+// holds when the process exits normally (the end of a run; after a finding
+// it stays for a look). In memory when the system offers it: runs write and
+// sync files, which on a disk would bound them to a few dozen a second.
+// Objects made after the first call go before the folder does.
+inline const std::string& fuzzFolder() {
+  struct Folder {
+    std::string path;
+    pid_t owner = ::getpid();
+    Folder() {
+      std::error_code ec;
+      const auto root = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                                      : std::filesystem::temp_directory_path();
+      path = (root / (std::string("vt-") + program_invocation_short_name + "-XXXXXX")).string();
+      if (!::mkdtemp(path.data())) {
+        std::perror("fuzz folder");
+        std::abort();
+      }
+    }
+    ~Folder() {
+      // A child that exits leaves its parent's folder alone.
+      if (::getpid() != owner) return;
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  };
+  static const Folder folder;
+  return folder.path;
 }

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,18 +16,6 @@
 #include "SocialRoutes.h"
 
 namespace {
-
-std::string dir() {
-  static const std::string d = [] {
-    std::error_code ec;
-    const auto root = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
-                                                                    : std::filesystem::temp_directory_path();
-    std::string t = (root / "vt-fuzz-accounts-XXXXXX").string();
-    if (!mkdtemp(t.data())) std::abort();
-    return t;
-  }();
-  return d;
-}
 
 struct Seen {
   std::string identifier, username, type;
@@ -51,7 +38,7 @@ std::vector<Seen> seen(const svc::AccountStore& store) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   base::Log::setEnabled(false);
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  const std::string path = dir() + "/accounts.json";
+  const std::string path = fuzzFolder() + "/accounts.json";
   base::files::remove(path);
   check(base::files::writeAtomically(path, bytes), "the file is written");
 
@@ -67,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The device's file.
   static const bool granted = [] {
     svc::AccountStore::setAccessGranted(true);
-    svc::AccountStore none(dir() + "/none.json");
+    svc::AccountStore none(fuzzFolder() + "/none.json");
     none.requestAccessToAccountsWithType(none.accountTypeWithAccountTypeIdentifier(svc::kAccountTypeIdentifierTwitter),
                                          nullptr);
     return true;

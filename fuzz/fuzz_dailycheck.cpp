@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "Base/Files.h"
 #include "BuildPaths.h"
 #include "Model/VTDailyCheck.h"
@@ -22,8 +22,7 @@ struct Harness {
 
   Harness() {
     // A throwaway app container for the user state the reply writes.
-    std::string home = (std::filesystem::temp_directory_path() / "vt-fuzz-dailycheck-XXXXXX").string();
-    if (char* dir = mkdtemp(home.data())) setenv("VELORA_HOME", dir, 1);
+    setenv("VELORA_HOME", fuzzFolder().c_str(), 1);
     base::Paths::ensureContainer();
     const std::string db = base::Paths::join(base::Paths::tmp(), "localdata.db");
     base::files::copy(std::string(build::kBuildResourceDir) + "/localdata.db", db);

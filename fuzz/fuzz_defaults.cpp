@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "FuzzCheck.h"
 #include "Base/Archive.h"
 #include "Base/Files.h"
 #include "Base/Log.h"
@@ -18,20 +18,6 @@ namespace {
 // Keys the app keeps there: a list, switches, the resume value, settings.
 const char* const kKeys[] = {"TERMINAL_ID", "STATION_HISTORY", "VTResumeKey", "IS_MESSAGE_READ",
                              "VTSettingTransitParameter", "fuzz"};
-
-// In memory when the system offers it: every run writes the file atomically
-// (synced), which on a disk would bound the runs to a few dozen a second.
-std::string dir() {
-  static const std::string d = [] {
-    std::error_code ec;
-    const auto root = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
-                                                                    : std::filesystem::temp_directory_path();
-    std::string t = (root / "vt-fuzz-defaults-XXXXXX").string();
-    if (!mkdtemp(t.data())) std::abort();
-    return t;
-  }();
-  return d;
-}
 
 void put(const std::string& path, std::string_view bytes, bool present) {
   base::files::remove(path);
@@ -56,7 +42,7 @@ std::string seen(const base::UserDefaults& d, const char* key) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   base::Log::setEnabled(false);
-  const std::string path = dir() + "/defaults.archive";
+  const std::string path = fuzzFolder() + "/defaults.archive";
   std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
   // The first byte says which files there are (bit 0: a last good copy too,
   // bit 1: no file in place); with a last good copy, two bytes (little end

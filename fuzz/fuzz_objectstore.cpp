@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "FuzzCheck.h"
@@ -27,12 +26,7 @@ namespace {
 
 void makeHome() {
   static const bool made = [] {
-    std::error_code ec;
-    const auto root = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
-                                                                    : std::filesystem::temp_directory_path();
-    std::string home = (root / "vt-fuzz-objectstore-XXXXXX").string();
-    if (!mkdtemp(home.data())) std::abort();
-    setenv("VELORA_HOME", home.c_str(), 1);
+    setenv("VELORA_HOME", fuzzFolder().c_str(), 1);
     base::Paths::ensureContainer();
     base::Log::setEnabled(false);
     // Station names for the records come from here, not from a database.

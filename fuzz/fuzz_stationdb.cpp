@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -25,11 +24,7 @@ namespace {
 struct Folder {
   std::string installed, shipped;
   Folder() {
-    std::error_code ec;
-    const auto root = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
-                                                                    : std::filesystem::temp_directory_path();
-    std::string dir = (root / "vt-fuzz-stationdb-XXXXXX").string();
-    if (!mkdtemp(dir.data())) std::abort();
+    const std::string& dir = fuzzFolder();
     setenv("VELORA_HOME", dir.c_str(), 1);
     base::Paths::ensureContainer();
     base::Log::setEnabled(false);

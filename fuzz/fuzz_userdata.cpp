@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "FuzzCheck.h"
@@ -31,12 +30,7 @@ namespace {
 
 base::VirtualClock& setUp() {
   static base::VirtualClock& clock = [&]() -> base::VirtualClock& {
-    std::error_code ec;
-    const auto root = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
-                                                                    : std::filesystem::temp_directory_path();
-    std::string home = (root / "vt-fuzz-userdata-XXXXXX").string();
-    if (!mkdtemp(home.data())) std::abort();
-    setenv("VELORA_HOME", home.c_str(), 1);
+    setenv("VELORA_HOME", fuzzFolder().c_str(), 1);
     base::Paths::ensureContainer();
     base::Log::setEnabled(false);
     VTMyDataManager::setStationLookup([](std::int64_t) { return base::Value(); });
