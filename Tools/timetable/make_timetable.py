@@ -496,9 +496,14 @@ def compile_data(data_dir, localdata, calendar):
             mark = s.get("mark", "")
             if mark and mark not in marks:
                 fail(where, f"unknown destination mark {mark}")
-            last = s.get("to", r["stops"][-1][0] if s["dir"] == 0 else r["stops"][0][0])
+            terminal = r["stops"][-1][0] if s["dir"] == 0 else r["stops"][0][0]
+            last = s.get("to", terminal)
             if last not in [c for c, _ in r["stops"]]:
                 fail(where, f"service ends at {last}, not on the route")
+            # A bus without a mark runs to the terminal: the timetable names
+            # the destination of unmarked buses once, as the terminal.
+            if last != terminal and not mark:
+                fail(where, f"service ends at {last} before the terminal {terminal} without a destination mark")
             for start in expand_times(s["times"], where):
                 bus_trips.append((r["code"], s["dir"], DAYS[s["days"]], start, last, mark))
     bus_trips.sort()

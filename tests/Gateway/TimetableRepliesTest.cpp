@@ -302,7 +302,13 @@ TEST(BusRepliesTest, SearchDirectionsTimetableAndOneBus) {
   EXPECT_EQ(clock(deps.front()["stationTo"]), "6:10");
   // The last two turn at 勝どき駅前, marked 勝.
   EXPECT_EQ(text(deps.back()["stationTo"]["name"]), "勝");
-  EXPECT_EQ(text(weekday["boundForList"]["boundFor"][0]["longName"]), "勝どき駅前行");
+  // Their mark's destination, and the terminal for the buses without a mark.
+  const auto& bound = weekday["boundForList"]["boundFor"];
+  ASSERT_EQ(bound.size(), 2u);
+  EXPECT_EQ(text(bound[0]["shortName"]), "無印");
+  EXPECT_EQ(text(bound[0]["longName"]), "晴海埠頭行");
+  EXPECT_EQ(text(bound[1]["shortName"]), "勝");
+  EXPECT_EQ(text(bound[1]["longName"]), "勝どき駅前行");
   EXPECT_EQ(clock(table["trainDoc"]["timetableList"]["timetable"][2]["timetableDataList"]["timetableData"][0]["stationTo"]),
             "6:30");
 
@@ -326,3 +332,46 @@ TEST(BusRepliesTest, SearchDirectionsTimetableAndOneBus) {
 }
 
 }  // namespace
+
+// Every bus listed at a stop, read as the bus timetable reads it (its mark,
+// or "無印" for none, looked up in its day's destination list), names the
+// stop where its run ends: the last stop of its one-bus reply.
+TEST(BusRepliesTest, EveryListedBusHasTheDestinationWhereItsRunEnds) {
+  int unmarked = 0, marked = 0;
+  std::map<std::string, std::string> ends;  // one-bus key -> the last stop of its run
+  for (const auto& stop : engine().network().busStops) {
+    const auto dirs = reply("501", {{"SF", stop.code}});
+    for (const auto& line : dirs["trainDoc"]["lineList"]["line"].items()) {
+      for (const auto& direction : line["directionList"]["direction"].items()) {
+        const std::string where = stop.name + " " + text(line["name"]) + " " + text(direction["name"]);
+        const auto table =
+            reply("500", {{"SF", stop.code}, {"LF", text(line["code"])}, {"D", text(direction["code"])}, {"DT", "20250602"}});
+        ASSERT_EQ(status(table), 0) << where;
+        for (const auto& day : table["trainDoc"]["timetableList"]["timetable"].items()) {
+          std::map<std::string, std::string> bound;
+          for (const auto& b : day["boundForList"]["boundFor"].items()) bound.emplace(text(b["shortName"]), text(b["longName"]));
+          for (const auto& bus : day["timetableDataList"]["timetableData"].items()) {
+            const std::string mark = text(bus["stationTo"]["name"]);
+            (mark.empty() ? unmarked : marked)++;
+            const auto found = bound.find(mark.empty() ? "無印" : mark);
+            ASSERT_NE(found, bound.end()) << where << " " << clock(bus["stationTo"]) << " mark \"" << mark << "\"";
+            // A bus is listed at every stop it leaves: its run is read once.
+            const std::string key = text(bus["trainTimetableKey"]);
+            auto end = ends.find(key);
+            if (end == ends.end()) {
+              const auto run = reply("515", {{"TX", key}});
+              const auto& stops = run["trainDoc"]["lineTimetable"]["timetableLineInfoList"]["timetableLineInfo"][0]
+                                     ["timetableStationInfoList"]["timetableStationInfo"];
+              ASSERT_GT(stops.size(), 1u) << where << " " << key;
+              end = ends.emplace(key, text(stops[stops.size() - 1]["station"]["name"])).first;
+            }
+            EXPECT_EQ(found->second, end->second + "行")
+                << where << " " << text(day["timetableInfo"]["weekPattern"]) << " " << clock(bus["stationTo"]);
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(unmarked, 0);
+  EXPECT_GT(marked, 0) << "the data has buses that turn short";
+}

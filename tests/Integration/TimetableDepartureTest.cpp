@@ -126,6 +126,11 @@ class TimetableDepartureTest : public ShellTest {
     return launch();
   }
   std::string shot(const std::string& name) { return base::Paths::join(folder, name); }
+  // A picture of the screen once the replies in flight have landed, without
+  // moving the clock: the launch's daily check, whose reply puts "NEW" on the
+  // settings tab, races the screen's own request, so a picture taken before
+  // it lands differs from run to run.
+  bool screenshot(const std::string& name) { return runScript("wait 0\nscreenshot " + shot(name)); }
   std::vector<gateway::engine::Params> trainRequests() {
     std::lock_guard<std::mutex> lock(mutex_);
     return trainRequests_;
@@ -264,7 +269,7 @@ TEST_F(TimetableDepartureTest, DetailCountsDownHandsOverAndOpensTheTrain) {
   EXPECT_EQ(detail->countDownLabel()->textColor(), ui::Color::darkGray());
   base::RunLoop::main().advance(3.0);
   EXPECT_EQ(detail->countDownLabel()->text(), "00:00:00") << "a departed train never counts negative";
-  ASSERT_TRUE(runScript("screenshot " + shot("departure-detail.png")));
+  ASSERT_TRUE(screenshot("departure-detail.png"));
 
   // The alarm sheet shows the train the screen was opened on and only closes.
   ASSERT_TRUE(runScript("tap 112 " + std::to_string(static_cast<int>(
@@ -279,7 +284,8 @@ TEST_F(TimetableDepartureTest, DetailCountsDownHandsOverAndOpensTheTrain) {
   // The Save title shows on its blue button.
   ui::View& save = *sheet->saveButton()->itemView();
   EXPECT_GT(pixelsIn(save, save.bounds(), whitish), 0);
-  ASSERT_TRUE(runScript("screenshot " + shot("departure-alarm-sheet.png") + "\ntap \"保存\"\nwait 0.6"));
+  ASSERT_TRUE(screenshot("departure-alarm-sheet.png"));
+  ASSERT_TRUE(runScript("tap \"保存\"\nwait 0.6"));
   EXPECT_FALSE(d.tabViewController()->presentedViewController());
 
   // Share: the departure's text by mail.
@@ -367,7 +373,7 @@ TEST_F(TimetableDepartureTest, CoupledTrainOpensAndLeadsBack) {
   // box beside the arrival, "離" in the lower half (inside the red border).
   EXPECT_GT(pixelsIn(column, ui::Rect(52, 24, 10, 9), reddish), 0) << "切";
   EXPECT_GT(pixelsIn(column, ui::Rect(52, 34, 10, 9), reddish), 0) << "離";
-  ASSERT_TRUE(runScript("screenshot " + shot("one-train-coupling.png")));
+  ASSERT_TRUE(screenshot("one-train-coupling.png"));
 
   // The mark tells about the coupled train and opens it.
   ASSERT_TRUE(tapView(*column.annexationButtons()[0]));
@@ -468,7 +474,7 @@ TEST_F(TimetableDepartureTest, OneBusFromItsStop) {
   ASSERT_EQ(screen->timeViews().size(), 1u);
   EXPECT_EQ(screen->timeViews()[0]->frame().x(), 76);
   EXPECT_EQ(screen->timeViews()[0]->frame().width(), 120);
-  ASSERT_TRUE(runScript("screenshot " + shot("one-bus.png")));
+  ASSERT_TRUE(screenshot("one-bus.png"));
   screen->pushInformation();
   ASSERT_TRUE(ui::AlertView::topAlert());
   EXPECT_EQ(ui::AlertView::topAlert()->message().rfind("バス詳細\n\n情報\n・", 0), 0u);

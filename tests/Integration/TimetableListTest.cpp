@@ -406,6 +406,15 @@ TEST_F(TimetableListTest, BusListShowsFullDestinationsAndSignsAndOpensTheOneBusV
   ASSERT_NE(screen->currentTimetable(), nullptr);
   ASSERT_FALSE(screen->currentTimetable()->groups.empty());
   EXPECT_FALSE(VTMyDataManager::sharedManager().busTimetableResultHistoryArray().empty());
+  // The engine's own reply: an unmarked bus shows the terminal of its direction,
+  // the last weekday buses the stop where they turn.
+  EXPECT_EQ(rows(*screen).front(), "6:00 新橋駅前行 ");
+  screen->segmentedControl()->tapSegment(0);
+  const std::vector<std::string> weekday = rows(*screen);
+  ASSERT_GE(weekday.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(weekday.end() - 3, weekday.end()),
+            (std::vector<std::string>{"22:45 新橋駅前行 ", "23:00 六本木駅前行 ", "23:20 六本木駅前行 "}));
+  screen->segmentedControl()->tapSegment(1);
 
   screen->tableViewDidSelectRowAtIndexPath(*screen->tableView(), ui::IndexPath(0, 0));
   ASSERT_TRUE(runScript("wait 0.6"));

@@ -70,6 +70,9 @@ std::vector<std::pair<int, int>> busDepartures(const Network& n, int stop, int r
   return out;
 }
 
+// The mark that names the destination of the buses that carry none.
+constexpr const char* kUnmarked = "無印";
+
 constexpr std::pair<std::uint8_t, const char*> kWeek[] = {{kWeekday, "平日"}, {kSaturday, "土曜"}, {kHoliday, "休日"}};
 
 }  // namespace
@@ -180,8 +183,17 @@ std::string busTimetable(const Network& n, const Params& p) {
       if (!n.busTrips[trip].mark.empty()) to.leaf("name", n.busTrips[trip].mark);
       entry.leaf("trainTimetableKey", busKey(trip, day));
     }
+    // The destination of each mark; a bus without one runs to the end of the
+    // route in its direction (the timetable compiler holds every bus that
+    // turns short to a mark), named by the entry "無印".
     Node& bound = timetable.child("boundForList");
     bound.emptyList("boundFor");
+    const bool unmarked = std::any_of(deps.begin(), deps.end(), [&](const auto& dep) { return n.busTrips[dep.second].mark.empty(); });
+    if (unmarked) {
+      Node& b = bound.add("boundFor");
+      b.leaf("shortName", kUnmarked);
+      b.leaf("longName", n.busStops[runningOrder(r, direction).back().first].name + "行");
+    }
     for (const auto& [mark, longName] : r.marks) {
       Node& b = bound.add("boundFor");
       b.leaf("shortName", mark);
