@@ -73,8 +73,15 @@ class AccountStore {
   std::vector<AccountRef> accountsWithAccountType(const AccountTypeRef& type) const;
   AccountRef accountWithIdentifier(const std::string& identifier) const;
 
+  // Where a file that does not read is kept when an account is added.
+  static std::string damagedPath(const std::string& path);
+
   // Adds an account to the file (the device's settings, the simulator,
-  // tests); answers it, with a fresh identifier.
+  // tests) and re-reads it; answers the account, with a fresh identifier,
+  // or nullptr when it could not be written. Everything already in the file
+  // stays as it was, entries this store cannot read too. A file that does
+  // not read at all (not a JSON object with a list of accounts) is kept
+  // aside at damagedPath() and a new one begun.
   AccountRef addAccount(const std::string& typeIdentifier, const std::string& username,
                         const oauth::Credentials& credentials);
   // Re-reads the file.
@@ -82,7 +89,6 @@ class AccountStore {
   const std::string& path() const { return path_; }
 
  private:
-  bool save() const;
   std::string path_;
   std::vector<AccountRef> accounts_;
 };

@@ -3,7 +3,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "Base/Files.h"
 #include "Base/Log.h"
@@ -151,6 +154,92 @@ TEST_F(SocialTest, AccountsFileIsPrivateAndSecretsStayOutOfTheLog) {
     EXPECT_EQ(l.find(kCredentials.consumerSecret), std::string::npos) << l;
     EXPECT_EQ(l.find(kCredentials.tokenSecret), std::string::npos) << l;
   }
+}
+
+// Adding an account loses nothing the file held: a file that reads is
+// written back as it was, its unreadable entries and its own spelling
+// included, with the new entry at the end of its list; one that does not
+// read is kept aside and a new file begun.
+TEST_F(SocialTest, AddingAnAccountKeepsWhatTheFileHeld) {
+  const std::string good =
+      R"({"identifier":"A1","username":"old_user","type":"twitter","consumerKey":"k","consumerSecret":"s",)"
+      R"("token":"t","tokenSecret":"ts"})";
+  const std::string noType = R"({"identifier":"B2","username":"u","kind":"x", "n": 12345678901234567890})";
+  struct Case {
+    const char* name;
+    std::optional<std::string> file;  // none: no file
+    std::vector<std::string> readable;  // identifiers read back beside the new one
+    std::vector<std::string> verbatim;  // texts the new file still holds as they were
+    bool keptAside;
+  } cases[] = {
+      {"no file", std::nullopt, {}, {}, false},
+      {"an empty file", "", {}, {}, false},
+      {"garbage", "accounts: A1", {}, {}, true},
+      {"a list that is no list", R"({"accounts":{"identifier":"A1","type":"twitter"}})", {}, {}, true},
+      {"a list as the whole file", "[" + good + "]", {}, {}, true},
+      {"a good file", R"({"accounts": [ )" + good + " ] }", {"A1"}, {R"({"accounts": [ )" + good}, false},
+      {"an empty list", R"({"accounts":[]})", {}, {}, false},
+      {"no list yet", R"({"version": 2.50})", {}, {R"({"version": 2.50)"}, false},
+      {"one bad entry among good ones",
+       R"({"version":2,"accounts":[)" + good + "," + noType + R"(,"note",)" +
+           R"({"identifier":"C3","username":"c","type":"twitter"}]})",
+       {"A1", "C3"},
+       {R"({"version":2,"accounts":[)" + good + "," + noType + R"(,"note",)"},
+       false},
+      {"a list named with an escape", R"({"acc\u006funts":[)" + good + "]}", {"A1"}, {}, false},
+  };
+  const std::string path = svc::AccountStore::defaultPath();
+  const std::string aside = svc::AccountStore::damagedPath(path);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    base::files::removeAll(base::Paths::library() + "/Accounts");
+    if (c.file) {
+      ASSERT_TRUE(base::files::createDirectories(base::Paths::library() + "/Accounts"));
+      ASSERT_TRUE(base::files::writeAtomically(path, *c.file));
+    }
+    svc::AccountStore store;
+    const auto added = store.addAccount(svc::kAccountTypeIdentifierTwitter, "new_user", kCredentials);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(store.accountWithIdentifier(added->identifier()), added);
+
+    const std::string after = base::files::read(path).value_or("");
+    for (const auto& text : c.verbatim) EXPECT_NE(after.find(text), std::string::npos) << text << "\n" << after;
+    svc::AccountStore reread;
+    const auto type = reread.accountTypeWithAccountTypeIdentifier(svc::kAccountTypeIdentifierTwitter);
+    std::atomic<bool> asked{false};
+    reread.requestAccessToAccountsWithType(type, [&asked](bool, const std::optional<svc::Error>&) { asked = true; });
+    ASSERT_TRUE(waitFor([&] { return asked.load(); }));
+    std::vector<std::string> ids;
+    for (const auto& a : reread.accountsWithAccountType(type)) ids.push_back(a->identifier());
+    std::vector<std::string> expected = c.readable;
+    expected.push_back(added->identifier());
+    EXPECT_EQ(ids, expected);
+    EXPECT_EQ(reread.accountWithIdentifier(added->identifier())->username(), "new_user");
+
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(base::files::exists(aside), c.keptAside);
+    if (c.keptAside) {
+      EXPECT_EQ(base::files::read(aside), c.file) << "kept as it was";
+      ASSERT_EQ(::stat(aside.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, 0600u);
+    }
+  }
+}
+
+// A store read before another one added an account adds to the file as it
+// is now.
+TEST_F(SocialTest, AnAccountAddedElsewhereIsNotWrittenOver) {
+  svc::AccountStore early;
+  svc::AccountStore other;
+  const auto first = other.addAccount(svc::kAccountTypeIdentifierTwitter, "hanako", kCredentials);
+  const auto second = early.addAccount(svc::kAccountTypeIdentifierTwitter, "taro", kCredentials);
+  ASSERT_TRUE(first && second);
+  svc::AccountStore reread;
+  EXPECT_TRUE(reread.accountWithIdentifier(first->identifier()));
+  EXPECT_TRUE(reread.accountWithIdentifier(second->identifier()));
+  EXPECT_TRUE(early.accountWithIdentifier(first->identifier())) << "the adding store reads the file it wrote";
 }
 
 TEST_F(SocialTest, RefusedAccessIsAnsweredOnAWorkerThread) {
