@@ -13,6 +13,8 @@
 #include "Base/UserDefaults.h"
 #include "Base/Sqlite.h"
 #include "BuildPaths.h"
+#include "Render/Renderer.h"
+#include "UI/TabBar.h"
 
 TEST_F(ShellTest, ColdLaunchShowsTheRouteSearchTabAboveTheTabBar) {
   closesFirstRunGuide = false;
@@ -240,6 +242,66 @@ TEST_F(ShellTest, TabItemsCarryTheirImageInsets) {
     EXPECT_EQ(d.tabViewController()->tabItem(i)->imageInsets(), ui::EdgeInsets(5, 0, -5, 0));
   }
   EXPECT_EQ(d.tabViewController()->tabBar()->items().size(), 5u);
+}
+
+// Moved down by those insets, each tab's art, selected or not, still ends
+// above its name: at least one clear row of pixels between them.
+TEST_F(ShellTest, TabArtStaysClearOfItsName) {
+  // Images decoded and text measured as on the screen; the shell's headless
+  // image headers and fixed metrics come back afterwards.
+  sim::installRenderer();
+  struct HeadlessAgain {
+    ~HeadlessAgain() {
+      ui::setImageProvider(nullptr);
+      ui::setTextMetrics(std::make_shared<ui::FixedTextMetrics>());
+    }
+  } headlessAgain;
+  VTAppDelegate& d = launch();
+  ui::TabBar& bar = *d.tabViewController()->tabBar();
+  // The first and last rows of pixels (at scale 2) that hold ink, anything
+  // drawn darker than near-white.
+  struct Rows {
+    int first = -1, last = -1;
+  };
+  const auto inkOf = [](ui::View& button) {
+    const auto picture = render::Renderer::snapshot(button, 2);
+    Rows rows;
+    for (int y = 0; y < picture->pixelHeight(); ++y) {
+      for (int x = 0; x < picture->pixelWidth(); ++x) {
+        const ui::Color c = picture->pixelAt(x, y);
+        if (c.a == 0 || c.r + c.g + c.b >= 3 * 235 / 255.0) continue;
+        if (rows.first < 0) rows.first = y;
+        rows.last = y;
+        break;
+      }
+    }
+    return rows;
+  };
+  for (int i = 0; i < 5; ++i) {
+    ui::TabBarItem& item = *d.tabViewController()->tabItem(i);
+    ui::TabBarButton& button = *bar.buttonForItem(&item);
+    const auto selected = item.selectedImage(), unselected = item.image();
+    // The badge (the daily check's "NEW" on the settings tab) is neither.
+    const auto badge = item.badgeValue();
+    item.setBadgeValue(std::nullopt);
+    for (bool isSelected : {false, true}) {
+      SCOPED_TRACE(item.title() + (isSelected ? " selected" : ""));
+      d.tabViewController()->setSelectedIndex(isSelected ? i : (i + 1) % 5);
+      ASSERT_EQ(button.isSelected(), isSelected);
+      // The art alone (the name in a clear colour), then the name alone.
+      const auto colour = item.titleColor(isSelected);
+      item.setTitleColor(ui::Color::clear(), isSelected);
+      const Rows art = inkOf(button);
+      item.setTitleColor(colour, isSelected);
+      item.setFinishedSelectedImage(nullptr, nullptr);
+      const Rows name = inkOf(button);
+      item.setFinishedSelectedImage(selected, unselected);
+      ASSERT_GE(art.first, 0);
+      ASSERT_GE(name.first, 0);
+      EXPECT_LT(art.last + 1, name.first) << "art down to row " << art.last << ", name from row " << name.first;
+    }
+    item.setBadgeValue(badge);
+  }
 }
 
 // The last results a cold launch reopens are files of the device, which a
