@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "Model/VTMyDataManager.h"
 #include "Place/VTSelectBusstopController.h"
@@ -75,11 +78,15 @@ TEST_F(BusstopSearchTest, TheGatewayFindsBusStopsByNameAndTheChoiceComesBack) {
 }
 
 TEST_F(BusstopSearchTest, TheTypedTextReachesTheGatewayWholeAndEachTextOnce) {
-  std::mutex mutex;
-  std::vector<std::string> asked;
-  gateway.addRoute("GET", "/inc/api/Search", [&](const gateway::Request& r) {
-    std::lock_guard<std::mutex> lock(mutex);
-    asked.push_back(r.param("q"));
+  // Held by the route: a search the screen sends as the test ends lands there.
+  struct Asked {
+    std::mutex mutex;
+    std::vector<std::string> texts;
+  };
+  auto asked = std::make_shared<Asked>();
+  gateway.addRoute("GET", "/inc/api/Search", [asked](const gateway::Request& r) {
+    std::lock_guard<std::mutex> lock(asked->mutex);
+    asked->texts.push_back(r.param("q"));
     EXPECT_EQ(r.param("FC"), "502");
     EXPECT_EQ(r.param("func"), "t_bus");
     EXPECT_FALSE(r.param("LKEY").empty()) << "the request frame comes first";
@@ -93,10 +100,10 @@ TEST_F(BusstopSearchTest, TheTypedTextReachesTheGatewayWholeAndEachTextOnce) {
   ui::Keyboard::sharedKeyboard().deleteBackward();
   ASSERT_TRUE(runScript("wait 0.5\ntype \"1\"\nwait 0.5"));
   {
-    std::lock_guard<std::mutex> lock(mutex);
-    ASSERT_EQ(asked.size(), 2u);
-    EXPECT_EQ(asked[0], text);
-    EXPECT_EQ(asked[1], "A&B=C+D%20#");
+    std::lock_guard<std::mutex> lock(asked->mutex);
+    ASSERT_EQ(asked->texts.size(), 2u);
+    EXPECT_EQ(asked->texts[0], text);
+    EXPECT_EQ(asked->texts[1], "A&B=C+D%20#");
   }
   ASSERT_TRUE(runScript("type \"\\n\"\nwait 1"));
   ASSERT_EQ(asker->answers.size(), 1u);

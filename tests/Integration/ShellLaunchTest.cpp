@@ -3,6 +3,8 @@
 // the local gateway.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "Model/VTAccountVeloraManager.h"
 #include "Personal/VTGuideFunction.h"
 #include "Personal/VTGuideViewController.h"
@@ -216,8 +218,10 @@ TEST_F(ShellTest, DamagedStoreShowsTheAlertAndItsOKEndsTheApp) {
   base::Paths::ensureContainer();
   ASSERT_TRUE(base::files::writeAtomically(VTMyDataManager::sharedManager().storePath(), std::string(4096, 'x')));
   base::SharedManagers::resetAll();
-  int exitStatus = -1;
-  ui::Application::shared().setExitHandler([&](int status) { exitStatus = status; });
+  // Held by the handler, which stays with the application should the test
+  // stop early.
+  auto exitStatus = std::make_shared<int>(-1);
+  ui::Application::shared().setExitHandler([exitStatus](int status) { *exitStatus = status; });
   launch();
   EXPECT_TRUE(VTMyDataManager::sharedManager().transitConditionHistoryArray().empty());
   base::RunLoop::main().drain();
@@ -226,10 +230,10 @@ TEST_F(ShellTest, DamagedStoreShowsTheAlertAndItsOKEndsTheApp) {
   EXPECT_EQ(alert->title(), "警告");
   EXPECT_EQ(alert->message(), "ローカルデータの構造が変更になりました。削除して再インストールしてください。");
   EXPECT_EQ(alert->numberOfButtons(), 1);
-  EXPECT_EQ(exitStatus, -1);
+  EXPECT_EQ(*exitStatus, -1);
   ASSERT_TRUE(alert->tapButtonWithTitle("OK"));
   base::RunLoop::main().advance(1);
-  EXPECT_EQ(exitStatus, 1);
+  EXPECT_EQ(*exitStatus, 1);
   ui::Application::shared().setExitHandler(nullptr);
 }
 

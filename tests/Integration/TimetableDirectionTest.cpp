@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
+#include <string>
 
 #include "Base/UserDefaults.h"
 #include "Model/VTSQLiteManager.h"
@@ -109,9 +111,10 @@ TEST_F(TimetableDirectionTest, StationLinesAndDirectionsOpenTheTimetableOfTheTap
 
 TEST_F(TimetableDirectionTest, AStationNameWithAmpersandAndEqualsReachesTheGatewayWhole) {
   const std::string name = "A&B=C駅";
-  std::string received;
-  gateway.onFunction("301", [&](const gateway::Request& request, gateway::LocalGateway&) {
-    received = request.param("SF");
+  // Held by the route: a request the screen sends as the test ends lands there.
+  auto received = std::make_shared<std::string>();
+  gateway.onFunction("301", [received](const gateway::Request& request, gateway::LocalGateway&) {
+    *received = request.param("SF");
     return gateway::Response::json(
         R"({"trainDoc":{"~A":{"status":"0"},"timetableStationInfoList":{"timetableStationInfo":[)"
         R"({"station":{"~A":{"code":"4321"},"stationName":{"~T":"同名駅"}},"lineStationInfoList":{"lineStationInfo":[]}},)"
@@ -123,7 +126,7 @@ TEST_F(TimetableDirectionTest, AStationNameWithAmpersandAndEqualsReachesTheGatew
   choose(1, VTStationRecord::make(name, "", "1234", "35.0", "139.0"));
   VTTimetableDirectionViewController* screen = search(1);
   ASSERT_NE(screen, nullptr);
-  EXPECT_EQ(received, name);
+  EXPECT_EQ(*received, name);
   // Of two entries only the one with the chosen code is listed; the title is its name.
   EXPECT_EQ(screen->navigationItem().title(), name);
   ASSERT_EQ(screen->numberOfSectionsInTableView(*screen->tableView()), 1);
@@ -151,16 +154,16 @@ TEST_F(TimetableDirectionTest, FailuresShowTheirMessageAndCloseTheScreen) {
       {"bus: not JSON", 2, "nonsense", "系統・方面情報が取得できませんでした。"},
       {"bus: busy", 2, R"({"trainDoc":{"~A":{"status":"200"}}})", "システムが混雑しています。しばらくしてもう一度お試しください。"},
   };
-  std::string body;
+  auto body = std::make_shared<std::string>();
   for (const char* fc : {"301", "501"}) {
-    gateway.onFunction(fc, [&body](const gateway::Request&, gateway::LocalGateway&) { return gateway::Response::json(body); });
+    gateway.onFunction(fc, [body](const gateway::Request&, gateway::LocalGateway&) { return gateway::Response::json(*body); });
   }
   launchWithoutGuides();
   choose(1, shibuya());
   choose(2, busstop());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    body = c.body;
+    *body = c.body;
     ASSERT_TRUE(tapTab(c.tab));
     ASSERT_TRUE(runScript("tap \"検索\"\nwait 0.7"));
     EXPECT_EQ(toastText(), c.message);

@@ -101,8 +101,9 @@ TEST_F(AdBannerViewTest, GoneViewOrNewerLoadGetsNoStaleAnswer) {
 }
 
 TEST_F(AdBannerViewTest, LoadsTheCreativeWithItsTargetingFromTheAdHost) {
-  tests::LoopbackServer server;
   std::string seenUnit, seenSize, seenStation, seenHostileKey;
+  // Made after what its handler fills in, so that it stops before that goes.
+  tests::LoopbackServer server;
   server.get("/ads/banner", [&](const httplib::Request& req, httplib::Response& res) {
     seenUnit = req.get_param_value("unit");
     seenSize = req.get_param_value("size");

@@ -65,9 +65,10 @@ TEST(GatewayAdRoutesTest, ServesBannerPngsOfTheSlotSizes) {
 }
 
 TEST(GatewayRequestTest, RoutesSeeHeadersRawQueryAndBody) {
-  gateway::LocalGateway gw;
   std::mutex mutex;
   gateway::Request seen;
+  // Made after what its route fills in, so that it stops before that goes.
+  gateway::LocalGateway gw;
   gw.addRoute("POST", "/echo", [&](const gateway::Request& r) {
     std::lock_guard<std::mutex> lock(mutex);
     seen = r;

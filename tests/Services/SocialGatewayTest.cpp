@@ -3,10 +3,9 @@
 // are refused with 401.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <ctime>
-#include <thread>
+#include <string>
+#include <utility>
 
 #include "Base/Files.h"
 #include "Base/Http.h"
@@ -15,6 +14,7 @@
 #include "LocalGateway.h"
 #include "Services/Social.h"
 #include "SocialRoutes.h"
+#include "Support/PendingAnswer.h"
 
 namespace {
 
@@ -130,18 +130,17 @@ TEST_F(SocialGatewayTest, AReplayedNonceIsRefused) {
 TEST_F(SocialGatewayTest, TheAppsSignedRequestIsAnsweredOnAWorkerThread) {
   svc::SignedRequest request(svc::kServiceTypeTwitter, Method::POST, gw.baseURL() + kPostPath, {{"status", kJapanese}});
   request.setAccount(account);
-  std::atomic<bool> done{false};
-  int status = 0;
-  std::string body;
-  request.performRequestWithHandler([&](int s, const std::string& b, const std::optional<svc::Error>&) {
-    status = s;
-    body = b;
-    done = true;
-  });
-  for (int i = 0; i < 1000 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  ASSERT_TRUE(done);
-  EXPECT_EQ(status, 200) << body;
-  EXPECT_EQ(base::json::parse(body)["text"].string(), kJapanese);
+  // The callback holds what it fills in: an answer that comes after the
+  // test gave up waiting lands there, not in the ended test's frame.
+  tests::PendingAnswer<std::pair<int, std::string>> answer;
+  request.performRequestWithHandler(
+      [to = answer.sender()](int status, const std::string& body, const std::optional<svc::Error>&) {
+        to({status, body});
+      });
+  const auto reply = answer.wait();
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->first, 200) << reply->second;
+  EXPECT_EQ(base::json::parse(reply->second)["text"].string(), kJapanese);
 }
 
 TEST_F(SocialGatewayTest, AccountsComeFromTheGatewaysSettings) {

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <atomic>
-#include <chrono>
 #include <optional>
 #include <string>
 #include <thread>
@@ -11,6 +9,7 @@
 #include "Base/Files.h"
 #include "Base/Log.h"
 #include "Support/LoopbackServer.h"
+#include "Support/PendingAnswer.h"
 #include "Services/OAuth.h"
 #include "Services/Social.h"
 
@@ -20,10 +19,37 @@ namespace oauth = svc::oauth;
 
 const oauth::Credentials kCredentials{"velora-consumer", "c-secret&with/odd=chars", "1234-token", "t-secret"};
 
-template <typename Pred>
-bool waitFor(Pred pred) {
-  for (int i = 0; i < 1000 && !pred(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  return pred();
+// Answers arrive on worker threads. Their callbacks hold what they fill in
+// (tests::PendingAnswer), so one that comes after a test gave up waiting
+// lands there and not in the ended test's frame.
+struct Access {
+  bool granted = false;
+  int code = 0;
+  std::thread::id thread;
+};
+
+std::optional<Access> askAccess(svc::AccountStore& store, const svc::AccountTypeRef& type) {
+  tests::PendingAnswer<Access> answer;
+  store.requestAccessToAccountsWithType(type, [to = answer.sender()](bool g, const std::optional<svc::Error>& e) {
+    to({g, e ? e->code : 0, std::this_thread::get_id()});
+  });
+  return answer.wait();
+}
+
+struct Reply {
+  int status = 0;
+  std::string body;
+  int code = 0;
+  std::thread::id thread;
+};
+
+std::optional<Reply> perform(const svc::SignedRequest& request) {
+  tests::PendingAnswer<Reply> answer;
+  request.performRequestWithHandler(
+      [to = answer.sender()](int status, const std::string& body, const std::optional<svc::Error>& e) {
+        to({status, body, e ? e->code : 0, std::this_thread::get_id()});
+      });
+  return answer.wait();
 }
 
 TEST(OAuthTest, KnownSignatures) {
@@ -138,9 +164,7 @@ TEST_F(SocialTest, AccountsFileIsPrivateAndSecretsStayOutOfTheLog) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   auto type = store.accountTypeWithAccountTypeIdentifier(svc::kAccountTypeIdentifierTwitter);
   EXPECT_TRUE(store.accountsWithAccountType(type).empty()) << "no access asked yet";
-  std::atomic<bool> done{false};
-  store.requestAccessToAccountsWithType(type, [&](bool, const std::optional<svc::Error>&) { done = true; });
-  ASSERT_TRUE(waitFor([&] { return done.load(); }));
+  ASSERT_TRUE(askAccess(store, type));
   auto accounts = store.accountsWithAccountType(type);
   ASSERT_EQ(accounts.size(), 1u);
   EXPECT_EQ(accounts[0]->identifier(), id);
@@ -206,9 +230,7 @@ TEST_F(SocialTest, AddingAnAccountKeepsWhatTheFileHeld) {
     for (const auto& text : c.verbatim) EXPECT_NE(after.find(text), std::string::npos) << text << "\n" << after;
     svc::AccountStore reread;
     const auto type = reread.accountTypeWithAccountTypeIdentifier(svc::kAccountTypeIdentifierTwitter);
-    std::atomic<bool> asked{false};
-    reread.requestAccessToAccountsWithType(type, [&asked](bool, const std::optional<svc::Error>&) { asked = true; });
-    ASSERT_TRUE(waitFor([&] { return asked.load(); }));
+    ASSERT_TRUE(askAccess(reread, type));
     std::vector<std::string> ids;
     for (const auto& a : reread.accountsWithAccountType(type)) ids.push_back(a->identifier());
     std::vector<std::string> expected = c.readable;
@@ -247,25 +269,15 @@ TEST_F(SocialTest, RefusedAccessIsAnsweredOnAWorkerThread) {
   svc::AccountStore store;
   store.addAccount(svc::kAccountTypeIdentifierTwitter, "velora_user", kCredentials);
   auto type = store.accountTypeWithAccountTypeIdentifier(svc::kAccountTypeIdentifierTwitter);
-  std::atomic<bool> done{false};
-  bool granted = true;
-  int code = 0;
-  std::thread::id on;
-  store.requestAccessToAccountsWithType(type, [&](bool g, const std::optional<svc::Error>& e) {
-    granted = g;
-    code = e ? e->code : 0;
-    on = std::this_thread::get_id();
-    done = true;
-  });
-  ASSERT_TRUE(waitFor([&] { return done.load(); }));
-  EXPECT_FALSE(granted);
-  EXPECT_EQ(code, svc::kAccountsErrorAccessDenied);
-  EXPECT_NE(on, std::this_thread::get_id());
+  const auto access = askAccess(store, type);
+  ASSERT_TRUE(access);
+  EXPECT_FALSE(access->granted);
+  EXPECT_EQ(access->code, svc::kAccountsErrorAccessDenied);
+  EXPECT_NE(access->thread, std::this_thread::get_id());
   EXPECT_TRUE(store.accountsWithAccountType(type).empty());
 }
 
 TEST_F(SocialTest, SignedRequestsAreVerifiedByThePeer) {
-  tests::LoopbackServer server;
   oauth::NonceCache nonces;
   auto lookup = [](const std::string& key, const std::string& token) -> std::optional<std::pair<std::string, std::string>> {
     if (key == kCredentials.consumerKey && token == kCredentials.token)
@@ -287,6 +299,8 @@ TEST_F(SocialTest, SignedRequestsAreVerifiedByThePeer) {
     }
     return true;
   };
+  // Made after what its handlers use, so that it stops before that goes.
+  tests::LoopbackServer server;
   server.get("/1.1/account/verify_credentials.json", [&](const httplib::Request& req, httplib::Response& res) {
     if (check(req, res)) res.set_content(R"({"screen_name":"velora_user","profile_image_url_https":"https://example.jp/i.png"})", "application/json");
   });
@@ -316,33 +330,19 @@ TEST_F(SocialTest, SignedRequestsAreVerifiedByThePeer) {
   for (const auto& c : cases) {
     svc::SignedRequest request(svc::kServiceTypeTwitter, c.method, server.baseURL() + c.path, c.params);
     request.setAccount(c.account);
-    std::atomic<bool> done{false};
-    int status = 0;
-    std::string body;
-    std::thread::id on;
-    request.performRequestWithHandler([&](int s, const std::string& b, const std::optional<svc::Error>&) {
-      status = s;
-      body = b;
-      on = std::this_thread::get_id();
-      done = true;
-    });
-    ASSERT_TRUE(waitFor([&] { return done.load(); })) << c.name;
-    EXPECT_EQ(status, c.status) << c.name << ": " << body;
-    EXPECT_NE(on, std::this_thread::get_id()) << c.name;
+    const auto reply = perform(request);
+    ASSERT_TRUE(reply) << c.name;
+    EXPECT_EQ(reply->status, c.status) << c.name << ": " << reply->body;
+    EXPECT_NE(reply->thread, std::this_thread::get_id()) << c.name;
   }
   EXPECT_EQ(postedStatus, "京浜東北線 大宮方面 混雑 50% + 遅れ & 運転見合わせ #ベロラリポート");
 
   // Without an account nothing is sent.
   svc::SignedRequest bare(svc::kServiceTypeTwitter, svc::SignedRequest::Method::GET,
                           server.baseURL() + "/1.1/account/verify_credentials.json", {});
-  std::atomic<bool> done{false};
-  int code = 0;
-  bare.performRequestWithHandler([&](int, const std::string&, const std::optional<svc::Error>& e) {
-    code = e ? e->code : 0;
-    done = true;
-  });
-  ASSERT_TRUE(waitFor([&] { return done.load(); }));
-  EXPECT_EQ(code, svc::kAccountsErrorAccountNotFound);
+  const auto reply = perform(bare);
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->code, svc::kAccountsErrorAccountNotFound);
 }
 
 }  // namespace

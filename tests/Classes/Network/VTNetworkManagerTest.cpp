@@ -13,6 +13,7 @@
 #include "Base/RunLoop.h"
 #include "Network/VTNetworkManager.h"
 #include "UI/Application.h"
+#include "Support/FinishRequests.h"
 #include "Support/LoopbackServer.h"
 
 namespace {
@@ -103,6 +104,9 @@ class NetworkManager : public ::testing::Test {
       release_ = true;
     }
     released_.notify_all();
+    // What a test left under way ends here, while the server and what its
+    // callbacks use are still there.
+    tests::finishRequests();
   }
 
   std::vector<std::string> received() {
@@ -112,19 +116,21 @@ class NetworkManager : public ::testing::Test {
   bool waitFor(const std::function<bool()>& pred) { return base::RunLoop::main().runUntil(pred, 10); }
   std::string url(const std::string& path) { return server_.baseURL() + path; }
 
-  tests::LoopbackServer server_;
   std::mutex mu_;
   std::condition_variable released_;
   bool release_ = false;
   std::vector<std::string> received_;
+  // Made after what its handlers use, so that it stops before that goes.
+  tests::LoopbackServer server_;
 };
 
 TEST_F(NetworkManager, RunsOneAtATimeInQueueOrder) {
   auto recorder = std::make_shared<Recorder>();
   auto manager = VTNetworkManager::create();
-  std::vector<std::size_t> receivedAtCallback;
-  recorder->onResponse = [&](const std::shared_ptr<VTNetworkRequestQueue>&) {
-    receivedAtCallback.push_back(received().size());
+  // Held by the callback: an answer that comes after the test ended lands there.
+  auto receivedAtCallback = std::make_shared<std::vector<std::size_t>>();
+  recorder->onResponse = [this, receivedAtCallback](const std::shared_ptr<VTNetworkRequestQueue>&) {
+    receivedAtCallback->push_back(received().size());
   };
   auto first = VTNetworkRequestQueue::getRequestQueueWithURLString(url("/echo/one"), recorder, "first");
   auto second = VTNetworkRequestQueue::getRequestQueueWithURLString(url("/echo/two"), recorder, "second");
@@ -144,7 +150,7 @@ TEST_F(NetworkManager, RunsOneAtATimeInQueueOrder) {
   EXPECT_EQ(finals[1].identifier, "second");
   EXPECT_EQ(finals[1].body, "two");
   // The second request reached the server only after the first callback returned.
-  EXPECT_EQ(receivedAtCallback, (std::vector<std::size_t>{1, 2}));
+  EXPECT_EQ(*receivedAtCallback, (std::vector<std::size_t>{1, 2}));
   EXPECT_FALSE(manager->isConnection());
   EXPECT_EQ(manager->queueCount(), 0u);
   EXPECT_FALSE(VTNetworkManager::isNetworkActivityVisible());
@@ -195,10 +201,13 @@ TEST_F(NetworkManager, CancelledRequestReachesNobodyAndQueueGoesOn) {
 TEST_F(NetworkManager, RequestQueuedFromCallbackStartsAfterwards) {
   auto recorder = std::make_shared<Recorder>();
   auto& manager = VTNetworkManager::sharedManager();
-  recorder->onResponse = [&](const std::shared_ptr<VTNetworkRequestQueue>& request) {
+  // Nothing of the test's frame: an answer may come after it ended.
+  recorder->onResponse = [this, shared = &manager, weak = std::weak_ptr<Recorder>(recorder)](
+                             const std::shared_ptr<VTNetworkRequestQueue>& request) {
     if (request->identifier != "first") return;
-    manager.setHttpRequestQueue(VTNetworkRequestQueue::getRequestQueueWithURLString(url("/echo/next"), recorder, "next"));
-    manager.requestStart();
+    shared->setHttpRequestQueue(
+        VTNetworkRequestQueue::getRequestQueueWithURLString(url("/echo/next"), weak.lock(), "next"));
+    shared->requestStart();
   };
   manager.setHttpRequestQueue(VTNetworkRequestQueue::getRequestQueueWithURLString(url("/echo/a"), recorder, "first"));
   manager.requestStart();
