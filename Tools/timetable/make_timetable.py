@@ -44,11 +44,13 @@ Records of the output, one per line, fields separated by tabs:
              and names (4 fields), stops "code:minutes;...", marks "mark:name;..."
     BT       bus trip: id, route, direction, day mask, start minute, last stop,
              destination mark
+    EX       station exit: station code, exit name, latitude, longitude
     DATES    the timetable and tariff dates of the data files
 """
 
 import argparse
 import glob
+import json
 import os
 import sqlite3
 import sys
@@ -317,7 +319,7 @@ def build_points(pattern, lines, service, where):
     return points
 
 
-def compile_data(data_dir, localdata, calendar):
+def compile_data(data_dir, localdata, calendar, exits_path=None):
     stations, line_ids, cal_span, holidays = load_database(localdata, calendar)
     out = ["VTT\t1", f"CAL\t{cal_span[0]}\t{cal_span[1]}"]
     out += [f"H\t{d}" for d in holidays]
@@ -510,6 +512,16 @@ def compile_data(data_dir, localdata, calendar):
     for i, (route, d, mask, start, last, mark) in enumerate(bus_trips):
         out.append(f"BT\t{i}\t{route}\t{d}\t{mask}\t{start}\t{last}\t{mark}")
 
+    if exits_path:
+        with open(exits_path, encoding="utf-8") as f:
+            exits = json.load(f)["stations"]
+        known = {str(code) for code in stations}
+        for code, station_exits in exits.items():
+            if code not in known:
+                fail(os.path.basename(exits_path), f"exits of an unknown station {code}")
+            for e in station_exits:
+                out.append(f"EX\t{code}\t{e['name']}\t{float(e['latitude']):.6f}\t{float(e['longitude']):.6f}")
+
     out.append("DATES\t" + "\t".join(dates))
     return "\n".join(out) + "\n", len(trips), len(bus_trips)
 
@@ -519,10 +531,11 @@ def main():
     ap.add_argument("--data", required=True)
     ap.add_argument("--localdata", required=True)
     ap.add_argument("--calendar", required=True)
+    ap.add_argument("--exits", help="the stations' exits (the gateway's station-exits.json)")
     ap.add_argument("-o", "--output", required=True)
     args = ap.parse_args()
     try:
-        text, trips, bus_trips = compile_data(args.data, args.localdata, args.calendar)
+        text, trips, bus_trips = compile_data(args.data, args.localdata, args.calendar, args.exits)
     except (DataError, KeyError, ValueError, tomllib.TOMLDecodeError) as e:
         sys.exit(f"make_timetable: {e}")
     tmp = args.output + ".tmp"

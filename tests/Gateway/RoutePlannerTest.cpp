@@ -442,6 +442,24 @@ TEST(RoutePlannerTest, PlacesStartAndEndOnFoot) {
   EXPECT_EQ(text(walk["stationFrom"]["stationName"]), "丸の内の会社");
   // The engine counts the walk from the place as a leg; the app takes it off.
   EXPECT_EQ(number(route["transfer"]), static_cast<int>(lines(route).size()) - 1);
+  // The walk reaches the station by its exit nearest the place.
+  EXPECT_EQ(text(walk["stationTo"]["stationName"]), "東京");
+  const auto& exit = walk["stationTo"]["stationExitInfo"];
+  EXPECT_EQ(text(exit["stationExitName"]), "丸の内北口");
+  EXPECT_EQ(text(exit["coordinate"]["latitude"]), "35.682730");
+  EXPECT_EQ(text(exit["coordinate"]["longitude"]), "139.765780");
+  EXPECT_FALSE(walk["stationFrom"]["stationExitInfo"].isPresent()) << "a place has no exits";
+  EXPECT_FALSE(lines(route)[1]["stationFrom"]["stationExitInfo"].isPresent()) << "a ride starts on the platform";
+
+  // At the other end the walk leaves by the exit nearest the place: the
+  // Yaesu side of 東京; a station whose exits are not known gives none.
+  const auto yaesu = search({{"SF", kShinjuku}, {"ST", "10901"}, {"LATT", "35.6800"}, {"LNGT", "139.7690"}, {"TM", "0900"}});
+  ASSERT_EQ(status(yaesu), 0);
+  const auto& egress = lines(*mainRoutes(yaesu)[0]).back();
+  EXPECT_EQ(text(egress["railKind"]), "徒歩");
+  EXPECT_EQ(text(egress["stationFrom"]["stationName"]), "東京");
+  EXPECT_EQ(text(egress["stationFrom"]["stationExitInfo"]["stationExitName"]), "八重洲南口");
+  EXPECT_FALSE(egress["stationTo"]["stationExitInfo"].isPresent());
 
   // A place with its own station list: 10 minutes by bus to 新宿 for 210 yen.
   const auto bus = search({{"SF", kTokyo},

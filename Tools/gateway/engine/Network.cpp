@@ -384,6 +384,11 @@ std::shared_ptr<const Network> Network::load(const std::string& path, std::strin
         t.start = toInt(f[5]);
         t.mark = f[7];
         n.busTrips.push_back(std::move(t));
+      } else if (tag == "EX") {
+        need(f, 5);
+        const int si = n.stationIndex(toInt(f[1]));
+        if (si < 0) throw BadData{"exit of an unknown station"};
+        n.stations[static_cast<std::size_t>(si)].exits.push_back({std::string(f[2]), toDouble(f[3]), toDouble(f[4])});
       } else if (tag == "DATES") {
         for (std::size_t i = 1; i < f.size(); ++i) n.dataDates.emplace_back(f[i]);
       }

@@ -47,12 +47,18 @@ struct Date {
 
 enum class Charge : std::uint8_t { None, Shinkansen, Nozomi, Skyliner };
 
+struct StationExit {
+  std::string name;
+  double latitude = 0, longitude = 0;
+};
+
 struct Station {
   int code = 0;
   std::string name;
   double latitude = 0, longitude = 0;
   std::vector<int> stopPoints;  // one per line that stops here
   std::vector<int> lines;       // line indexes serving the station
+  std::vector<StationExit> exits;  // known for the big stations only
 };
 
 struct Line {

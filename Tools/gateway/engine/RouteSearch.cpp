@@ -370,7 +370,24 @@ int transfersOf(const Journey& j) {
   return std::max(0, j.rides + extra - 1);
 }
 
-void writeStationPoint(Node& node, const Network& n, int station, Date day, int minutes, const std::string& platform) {
+// The exit of a station nearest a point; none where the station's exits are
+// not known.
+const StationExit* nearestExit(const Station& st, double latitude, double longitude) {
+  const StationExit* best = nullptr;
+  double bestMetres = 0;
+  for (const StationExit& e : st.exits) {
+    const double d = metresBetween(latitude, longitude, e.latitude, e.longitude);
+    if (!best || d < bestMetres) {
+      best = &e;
+      bestMetres = d;
+    }
+  }
+  return best;
+}
+
+// `exit`: on a walk, the exit of the station where the walk starts or ends.
+void writeStationPoint(Node& node, const Network& n, int station, Date day, int minutes, const std::string& platform,
+                       const StationExit* exit = nullptr) {
   const Station& st = n.stations[station];
   node.attr("code", std::to_string(st.code));
   node.leaf("stationName", st.name);
@@ -379,6 +396,13 @@ void writeStationPoint(Node& node, const Network& n, int station, Date day, int 
   Node& c = node.child("coordinate");
   c.leaf("latitude", coordinateText(st.latitude));
   c.leaf("longitude", coordinateText(st.longitude));
+  if (exit) {
+    Node& info = node.child("stationExitInfo");
+    info.leaf("stationExitName", exit->name);
+    Node& at = info.child("coordinate");
+    at.leaf("latitude", coordinateText(exit->latitude));
+    at.leaf("longitude", coordinateText(exit->longitude));
+  }
 }
 
 void writePlacePoint(Node& node, const End& end, bool departure, Date day, int minutes) {
@@ -515,15 +539,26 @@ void writeRoute(Node& route, const RouteContext& c, const Written& w) {
       }
       line.leaf("lineName", move);
       line.leaf("railKind", move == "徒歩" ? "徒歩" : "移動");
+      // A walk leaves or reaches a station by its exit nearest the other end.
+      const bool walk = move == "徒歩";
+      auto exitToward = [&](int station, bool known, double latitude, double longitude) {
+        return walk && known ? nearestExit(n.stations[station], latitude, longitude) : nullptr;
+      };
       if (access) {
         writePlacePoint(line.child("stationFrom"), c.from, true, c.day, s.departure);
-        writeStationPoint(line.child("stationTo"), n, s.to, c.day, s.arrival, "");
+        writeStationPoint(line.child("stationTo"), n, s.to, c.day, s.arrival, "",
+                          exitToward(s.to, c.from.hasCoordinate, c.from.latitude, c.from.longitude));
       } else if (egress) {
-        writeStationPoint(line.child("stationFrom"), n, s.from, c.day, s.departure, "");
+        writeStationPoint(line.child("stationFrom"), n, s.from, c.day, s.departure, "",
+                          exitToward(s.from, c.to.hasCoordinate, c.to.latitude, c.to.longitude));
         writePlacePoint(line.child("stationTo"), c.to, false, c.day, s.arrival);
       } else {
-        writeStationPoint(line.child("stationFrom"), n, s.from, c.day, s.departure, "");
-        writeStationPoint(line.child("stationTo"), n, s.to, c.day, s.arrival, "");
+        const Station& a = n.stations[s.from];
+        const Station& b = n.stations[s.to];
+        writeStationPoint(line.child("stationFrom"), n, s.from, c.day, s.departure, "",
+                          exitToward(s.from, true, b.latitude, b.longitude));
+        writeStationPoint(line.child("stationTo"), n, s.to, c.day, s.arrival, "",
+                          exitToward(s.to, true, a.latitude, a.longitude));
       }
       if (fare > 0) {
         ++placeGroup;
