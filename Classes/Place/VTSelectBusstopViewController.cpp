@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "Base/Json.h"
 #include "Model/VTBusstopRecord.h"
 #include "Model/VTMyDataManager.h"
 #include "Network/VTAuthApiRequestQueue.h"
 #include "Network/VTGatewayRequest.h"
 #include "Network/VTNetworkManager.h"
+#include "Place/VTBusstopHits.h"
 #include "Place/VTSelectBusstopController.h"
 #include "UI/Image.h"
 #include "UI/NavigationBar.h"
@@ -36,10 +36,6 @@ bool containsRecord(const base::Value& list, const base::Value& record) {
   return std::any_of(list.items().begin(), list.items().end(), [&](const base::Value& r) { return r == record; });
 }
 
-bool endsWithMore(const base::Value& hits) {
-  return hits.isArray() && !hits.empty() && VTBusstopRecord(hits[hits.size() - 1]).isMore();
-}
-
 // The kit's plain row; a second line in the same colours.
 void styleRow(VTTableViewCell& cell) {
   VTStyle::plainCell(cell);
@@ -64,9 +60,7 @@ VTSelectBusstopViewController::~VTSelectBusstopViewController() {
 }
 
 std::string VTSelectBusstopViewController::hitCountTitle(const base::Value& hits) {
-  const std::size_t count = hits.isArray() ? hits.size() : 0;
-  if (endsWithMore(hits)) return "バス停名候補 " + std::to_string(count - 1) + "件以上";
-  return "バス停名候補 " + std::to_string(count) + "件";
+  return VTBusstopHits::countTitle(hits);
 }
 
 void VTSelectBusstopViewController::loadView() {
@@ -118,9 +112,7 @@ const base::Value& VTSelectBusstopViewController::listOf(int section) const {
 }
 
 int VTSelectBusstopViewController::shownHitCount() const {
-  if (!searchBusstopList_.isArray()) return 0;
-  const int count = static_cast<int>(searchBusstopList_.size());
-  return endsWithMore(searchBusstopList_) ? count - 1 : count;
+  return static_cast<int>(VTBusstopHits::shownCount(searchBusstopList_));
 }
 
 void VTSelectBusstopViewController::setEditButtonEnabled(bool enabled) {
@@ -191,8 +183,8 @@ void VTSelectBusstopViewController::httpResponse(const std::string& body,
     base::callAfter(weakFactory_.weakPtr(), kCloseDelay, [this] { pushCloseButton(); });
     return;
   }
-  base::Value reply = base::json::parse(body);
-  if (!reply.isArray()) {
+  base::Value reply = VTBusstopHits::read(body);
+  if (reply.isAbsent()) {
     showHits(base::Value());
     return;
   }

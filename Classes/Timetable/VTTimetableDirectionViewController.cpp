@@ -7,6 +7,7 @@
 #include "Model/VTTrainDocManager.h"
 #include "Network/VTAuthApiRequestQueue.h"
 #include "Network/VTNetworkManager.h"
+#include "Timetable/VTTimetableDirectionLines.h"
 #include "Timetable/VTTimetableResultListViewController.h"
 #include "UI/Controls.h"
 #include "UI/Image.h"
@@ -129,29 +130,11 @@ void VTTimetableDirectionViewController::httpResponse(const std::string& body,
 }
 
 bool VTTimetableDirectionViewController::readLines() {
-  const base::Value& doc = Doc::trainDoc(result_);
-  lineList_ = base::Value();
-  if (kind_.isBus) {
-    const base::Value& lines = doc["lineList"]["line"];
-    if (!lines.isArray()) return false;
-    lineList_ = lines.clone();
-    // The stop's name is the title; a reply without it leaves the title empty.
-    const auto stops = Doc::nodes(doc["condition"]["busstopList"]["busstop"]);
-    if (!stops.empty()) navigationItem().setTitle(Doc::text((*stops.front())["name"]));
-    return !lineList_.empty();
-  }
-  const std::string code = VTStationRecord(stationData_).code();
-  for (const base::Value* entry : Doc::nodes(doc["timetableStationInfoList"]["timetableStationInfo"])) {
-    const base::Value& station = (*entry)["station"];
-    navigationItem().setTitle(Doc::text(station["stationName"]));
-    if (Doc::attrText(station, "code") == code) {
-      const base::Value& lines = (*entry)["lineStationInfoList"]["lineStationInfo"];
-      // A matching station without lines lists nothing, and that is no error.
-      lineList_ = lines.isArray() ? lines.clone() : base::Value::array();
-      return true;
-    }
-  }
-  return false;
+  VTTimetableDirectionLines::Lines lines =
+      VTTimetableDirectionLines::read(result_, kind_.isBus, VTStationRecord(stationData_).code());
+  lineList_ = std::move(lines.lineList);
+  if (lines.title) navigationItem().setTitle(*lines.title);
+  return lines.usable;
 }
 
 void VTTimetableDirectionViewController::httpResponseError(const base::http::Error&,
@@ -161,18 +144,16 @@ void VTTimetableDirectionViewController::httpResponseError(const base::http::Err
 }
 
 const base::Value& VTTimetableDirectionViewController::directionsOf(int section) const {
-  const base::Value& line = lineList_[static_cast<std::size_t>(section)];
-  return kind_.isBus ? line["directionList"]["direction"] : line["direction"];
+  return VTTimetableDirectionLines::directions(lineList_[static_cast<std::size_t>(section)], kind_.isBus);
 }
 
 std::string VTTimetableDirectionViewController::lineName(int section) const {
-  const base::Value& line = lineList_[static_cast<std::size_t>(section)];
-  return Doc::text(kind_.isBus ? line["name"] : line["line"]["lineName"]);
+  return VTTimetableDirectionLines::lineName(lineList_[static_cast<std::size_t>(section)], kind_.isBus);
 }
 
 std::string VTTimetableDirectionViewController::directionName(ui::IndexPath indexPath) const {
-  const base::Value& direction = directionsOf(indexPath.section)[static_cast<std::size_t>(indexPath.row)];
-  return Doc::text(kind_.isBus ? direction["name"] : direction["directionName"]);
+  return VTTimetableDirectionLines::directionName(
+      directionsOf(indexPath.section)[static_cast<std::size_t>(indexPath.row)], kind_.isBus);
 }
 
 int VTTimetableDirectionViewController::numberOfSectionsInTableView(ui::TableView&) {
@@ -241,13 +222,7 @@ std::shared_ptr<ui::TableViewCell> VTTimetableDirectionViewController::tableView
 base::Value VTTimetableDirectionViewController::handOver(ui::IndexPath indexPath) const {
   const base::Value& line = lineList_[static_cast<std::size_t>(indexPath.section)];
   const base::Value& direction = directionsOf(indexPath.section)[static_cast<std::size_t>(indexPath.row)];
-  if (kind_.isBus) {
-    return base::Value::dictionary({{"SF", VTStationRecord(stationData_).code()},
-                                    {"D", Doc::text(direction["code"])},
-                                    {"LF", Doc::text(line["code"])}});
-  }
-  return base::Value::dictionary(
-      {{"SF", Doc::attrText(line["station"], "code")}, {"D", Doc::attrText(direction, "code")}});
+  return VTTimetableDirectionLines::handOver(line, direction, kind_.isBus, VTStationRecord(stationData_).code());
 }
 
 void VTTimetableDirectionViewController::tableViewDidSelectRowAtIndexPath(ui::TableView&, ui::IndexPath indexPath) {

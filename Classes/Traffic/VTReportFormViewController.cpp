@@ -1,6 +1,5 @@
 #include "Traffic/VTReportFormViewController.h"
 
-#include "Base/Json.h"
 #include "Model/VTAccountVeloraManager.h"
 #include "Model/VTTrafficLineRow.h"
 #include "Network/VTNetworkManager.h"
@@ -13,6 +12,7 @@
 #include "Traffic/VTReportSelectStationViewController.h"
 #include "Traffic/VTReportSelectStatusViewController.h"
 #include "Traffic/VTReportStatusList.h"
+#include "Traffic/VTSocialAccountReply.h"
 #include "Traffic/VTTrafficStoryboard.h"
 #include "Traffic/VTTrafficStyle.h"
 #include "Traffic/VTTwitterManager.h"
@@ -160,10 +160,7 @@ void VTReportFormViewController::checkAccount() {
     if (twitterState_ != kSharing) return;
     VTTwitterManager::sharedManager().verifyCredentials(
         check.account, base::bindWeak(weak, [this](int status, const std::string& body) {
-          if (status != 200) return;
-          const base::Value doc = base::json::parse(body);
-          const std::string url = doc["profile_image_url_https"].text();
-          if (!url.empty()) profileImageUrl_ = url;
+          if (auto url = VTSocialAccountReply::profileImageUrl(status, body)) profileImageUrl_ = std::move(*url);
         }));
   }));
 }
