@@ -191,8 +191,11 @@ std::pair<int, int> VTStationTimetableDocument::nextDeparture(const VTDayTimetab
   for (std::size_t g = 0; g < day->groups.size(); ++g) {
     for (std::size_t r = 0; r < day->groups[g].size(); ++r) {
       const base::Value& time = (*day->groups[g][r].node)["stationTo"]["time"];
-      const int value = VTServiceDay::timeValue(static_cast<int>(Doc::integer(time["hour"])),
-                                                static_cast<int>(Doc::integer(time["min"])));
+      const std::int64_t hour = Doc::integer(time["hour"]);
+      const std::int64_t minute = Doc::integer(time["min"]);
+      // A time that is no time of the service day is never the next one.
+      if (hour < 0 || hour > VTServiceDay::kLastHour || minute < 0 || minute > 59) continue;
+      const int value = VTServiceDay::timeValue(static_cast<int>(hour), static_cast<int>(minute));
       if (value >= current) return {static_cast<int>(g), static_cast<int>(r)};
     }
   }

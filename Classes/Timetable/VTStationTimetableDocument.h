@@ -22,6 +22,8 @@
 // the evening before and count as 24, 25 and 26.
 struct VTServiceDay {
   static constexpr int kEndHour = 3;
+  // The latest hour a reply may give a departure (a day and its night after).
+  static constexpr int kLastHour = 47;
   // A time of the service day as HHMM (0:10 reads 2410).
   static int timeValue(int hour, int minute) { return (hour < kEndHour ? 2400 : 0) + hour * 100 + minute; }
   // Now as HHMM of its service day (01:30 reads 2530).
@@ -100,7 +102,9 @@ class VTStationTimetableDocument {
   std::optional<VTDayType> defaultWeek(const base::Value& result, base::Date now,
                                        const std::function<int(base::Date)>& checkHoliday) const;
   // The group and row of the first departure at or after now on the
-  // service day; (0, 0) when none remains.
+  // service day; (0, 0) when none remains. A departure whose time is not
+  // one of the service day (an hour past kLastHour, a minute past 59, or
+  // below 0) is passed over.
   static std::pair<int, int> nextDeparture(const VTDayTimetable* day, base::Date now);
 
   const VTDayTimetable* day(VTDayType type) const;

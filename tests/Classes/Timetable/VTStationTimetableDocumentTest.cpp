@@ -258,6 +258,32 @@ TEST(VTStationTimetableDocument, NextDepartureAroundThree) {
   EXPECT_EQ(VTStationTimetableDocument::nextDeparture(nullptr, at(2025, 12, 3, 12, 0)), std::make_pair(0, 0));
 }
 
+// A reply's hour or minute may be any number: one that is no time of the day
+// is passed over instead of being counted into a time value (which overflowed).
+TEST(VTStationTimetableDocument, NextDeparturePassesOverTimesThatAreNoTimeOfDay) {
+  auto oddTime = [](const char* hour, const char* minute) {
+    base::Value d = departure(0, 0);
+    d.set("stationTo", base::Value::dictionary(
+                           {{"time", base::Value::dictionary({{"hour", text(hour)}, {"min", text(minute)}})}}));
+    return d;
+  };
+  struct Case {
+    const char *hour, *minute;
+  } cases[] = {{"99999999", "0"}, {"9223372036854775807", "0"}, {"-1", "0"}, {"48", "0"}, {"12", "60"}, {"12", "-5"}};
+  for (const auto& c : cases) {
+    std::vector<base::Value> trains;
+    trains.push_back(oddTime(c.hour, c.minute));
+    trains.push_back(departure(13, 0));
+    base::Value doc = reply({{"平日", std::move(trains), ""}});
+    VTStationTimetableDocument reader(false);
+    reader.load(doc, {});
+    // 12:00: the odd time is passed over, 13:00 is next.
+    EXPECT_EQ(VTStationTimetableDocument::nextDeparture(reader.day(VTDayType::Weekday), at(2025, 12, 3, 12, 0)),
+              std::make_pair(1, 0))
+        << c.hour << ":" << c.minute;
+  }
+}
+
 TEST(VTStationTimetableDocument, BusDestinationsAndSignLegendsFirstDayTypeWins) {
   auto busDay = [](const std::string& pattern, std::vector<std::pair<std::string, std::string>> marks,
                    std::vector<std::pair<std::string, std::string>> signs) {
