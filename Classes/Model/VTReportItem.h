@@ -3,6 +3,7 @@
 // and the report detail make their record (VTReportCellData) from it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -29,8 +30,10 @@ class VTReportItemView : public VTRecordView<V> {
   std::string userName() const { return this->text(kUserName); }
   double createdAtMilliseconds() const { return this->at(kCreatedAt).doubleValue(); }
   std::string profileImageUrlHttps() const { return this->text(kProfileImageUrlHttps); }
-  // 0 when missing or not a number.
-  std::int64_t like() const { return this->at(kLike).isNumber() ? this->at(kLike).intValue() : 0; }
+  // 0 when missing, not a number or below zero.
+  std::int64_t like() const {
+    return this->at(kLike).isNumber() ? std::max<std::int64_t>(0, this->at(kLike).intValue()) : 0;
+  }
 };
 
 // Items come from the gateway and are read, never written.

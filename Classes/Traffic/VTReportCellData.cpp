@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "Base/DateFormatter.h"
 #include "Base/Text.h"
@@ -91,6 +92,11 @@ std::shared_ptr<VTReportCellData> VTReportCellData::initWithDictionary(const bas
   record->likeCount_ = item.like();
   record->isLike_ = VTReportManager::sharedManager().isStatusId(record->statusId_);
   return record;
+}
+
+void VTReportCellData::addLike() {
+  if (likeCount_ < std::numeric_limits<std::int64_t>::max()) ++likeCount_;
+  isLike_ = true;
 }
 
 std::optional<std::string> VTReportCellData::getComment() const {

@@ -6,7 +6,8 @@
 // makes no record.
 //
 // Only the icon image, the like count and the liked flag change after the
-// record is made; the line detail's list and the report detail share it.
+// record is made; the line detail's list and the report detail share it. The
+// like count is never below zero (a reply's negative count reads as none).
 #pragma once
 
 #include <cstdint>
@@ -47,8 +48,9 @@ class VTReportCellData {
   bool getIsLike() const { return isLike_; }
 
   void setIconImage(std::shared_ptr<ui::Image> image) { iconImage_ = std::move(image); }
-  void setLikeCount(std::int64_t count) { likeCount_ = count; }
-  void setIsLike(bool liked) { isLike_ = liked; }
+  // This device's like: the count goes up by one (a count at the top of its
+  // range stays there) and the record is liked.
+  void addLike();
 
   // Images and colours of the two statuses ("" and black when the status is
   // none or not a value of its vocabulary).

@@ -17,8 +17,7 @@ std::shared_ptr<VTNetworkRequestQueue> VTReportLikeRequest::request(
 }
 
 void VTReportLikeRequest::like(VTReportCellData& record, std::shared_ptr<VTNetworkManagerDelegate> delegate) {
-  record.setLikeCount(record.getLikeCount() + 1);
-  record.setIsLike(true);
+  record.addLike();
   auto manager = VTNetworkManager::create();
   manager->setHttpRequestQueue(request(record.getStatusId(), std::move(delegate)));
   manager->requestStart();

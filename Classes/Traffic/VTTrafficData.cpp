@@ -24,6 +24,12 @@ std::optional<std::string> scalarText(const base::Value& v) {
   return std::nullopt;
 }
 
+// A number of reports: decimal digits only (a count below zero or no number
+// at all is no count).
+bool isCount(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
 }  // namespace
 
 VTTrafficData& VTTrafficData::sharedManager() {
@@ -121,7 +127,7 @@ void VTTrafficData::setReportCounts(const base::Value& reply) {
   for (const auto& element : reply["result"].items()) {
     const auto lineId = scalarText(element["lineId"]);
     const auto count = scalarText(element["count"]);
-    if (lineId && count) counts[*lineId] = *count;
+    if (lineId && count && isCount(*count)) counts[*lineId] = *count;
   }
   reportCounts_ = std::move(counts);
 }

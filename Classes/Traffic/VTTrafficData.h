@@ -66,7 +66,8 @@ class VTTrafficData {
   // until the first count reply.
   const std::optional<std::map<std::string, std::string>>& reportCounts() const { return reportCounts_; }
   // Replaces the counts with those of a reply's `result`; elements without a
-  // line id or a count are left out.
+  // line id or a count are left out, and so are those whose count is not a
+  // whole number of reports (negative, a fraction, a word).
   void setReportCounts(const base::Value& reply);
 
  private:

@@ -203,6 +203,26 @@ TEST_F(ReportRecords, MissingFieldsReadAsNothing) {
   EXPECT_FALSE(r->getIsLike());
 }
 
+// The count is shown beside the like button and goes up by one on a like:
+// a reply's count below zero reads as none, and one at the top of the range
+// stays there (adding to it overflowed).
+TEST_F(ReportRecords, LikeCountsAreNeverNegativeAndTakeOneMoreLike) {
+  struct Case {
+    double like;
+    std::int64_t read, afterLike;
+  } cases[] = {{3, 3, 4}, {0, 0, 1}, {-5, 0, 1}, {-1e300, 0, 1}, {1e300, INT64_MAX, INT64_MAX}};
+  for (const auto& c : cases) {
+    base::Value value = item("山手線 外回り 渋谷付近 混雑状況:座れる 運行状況:平常運転 #velora_r #e00001001");
+    value.set("like", c.like);
+    auto r = VTReportCellData::initWithDictionary(value);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->getLikeCount(), c.read) << c.like;
+    r->addLike();
+    EXPECT_EQ(r->getLikeCount(), c.afterLike) << c.like;
+    EXPECT_TRUE(r->getIsLike());
+  }
+}
+
 TEST_F(ReportRecords, TheLikedListKeepsTheNewest101) {
   VTReportManager& likes = VTReportManager::sharedManager();
   for (int i = 0; i < 100; ++i) likes.setStatusId(std::to_string(i));

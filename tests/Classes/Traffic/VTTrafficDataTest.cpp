@@ -131,4 +131,21 @@ TEST_F(TrafficData, ReportCountsAreReplacedByEachReply) {
   EXPECT_TRUE(data().reportCounts()->empty());
 }
 
+// The count is shown as the line's badge: only a whole number of reports is one.
+TEST_F(TrafficData, ReportCountsThatAreNoWholeNumberAreLeftOut) {
+  struct Case {
+    const char* count;  // as the reply's JSON writes it
+    const char* shown;  // "" when the line gets no badge
+  } cases[] = {{R"("12")", "12"}, {"4", "4"},       {R"("0")", "0"},  {R"("-3")", ""}, {"-1", ""},
+               {R"("1*")", ""},   {R"("2.5")", ""}, {"1.5", ""},      {R"("")", ""},   {R"("abc")", ""}};
+  for (const auto& c : cases) {
+    data().setReportCounts(
+        base::json::parse(std::string(R"({"result": [{"lineId": "00001001", "count": )") + c.count + "}]}"));
+    ASSERT_TRUE(data().reportCounts());
+    const auto& counts = *data().reportCounts();
+    const auto found = counts.find("00001001");
+    EXPECT_EQ(found == counts.end() ? "" : found->second, c.shown) << c.count;
+  }
+}
+
 }  // namespace
