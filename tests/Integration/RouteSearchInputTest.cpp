@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "Base/Calendar.h"
 #include "Base/Files.h"
+#include "Base/RunLoop.h"
 #include "Base/SharedManager.h"
 #include "Base/UserDefaults.h"
 #include "Common/AddFormatter.h"
@@ -147,6 +149,9 @@ class RouteSearchScreens : public RouteSearchInput {
 }  // namespace
 
 TEST_F(RouteSearchInput, FillBothEndsTwoViaStationsAndADateSwapAndSearchThenColdLaunch) {
+  // The date picker's wheels take the time at which it opens: on a clock that moves only when the
+  // test lets it, the minute cannot turn between reading the expected time and the picker opening.
+  base::useVirtualClock(base::calendar::dateFrom(2026, 12, 16, 9, 0, 0, "Asia/Tokyo"));
   VTTransitTopViewController& input = launchToInput();
   pick("出発", "とうきょう", "東京");
   pick("到着", "しんじゅく", "新宿");
@@ -157,7 +162,6 @@ TEST_F(RouteSearchInput, FillBothEndsTwoViaStationsAndADateSwapAndSearchThenCold
   ASSERT_EQ(input.viaStationModel().count(), 2u);
 
   // The departure's time part opens the date picker; the next month's 1st at the wheels' time.
-  // (The wheels take the time of the opening, which may lie in the minute before the next tap.)
   const base::Date chosen = AddFormatter::dateByAddingMonthInterval(base::Date::now(), 1);
   tapView(*input.depButton()->timeButton());
   auto* picker = dynamic_cast<VTSelectDateViewController*>(app->tabViewController()->presentedViewController());
