@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 #include "Base/Http.h"
@@ -55,10 +56,17 @@ class FreshInstallPerTest : public ::testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A death test's child runs this program again and dies before the end of
+  // main: it keeps the home of the test that started it rather than make a
+  // folder nobody removes.
+  bool deathTestChild = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]).starts_with("--gtest_internal_run_death_test")) deathTestChild = true;
+  }
   ::testing::InitGoogleTest(&argc, argv);
   base::RunLoop::main().bindToCurrentThread();
   std::string root;
-  if (!std::getenv("VT_KEEP_HOME")) {
+  if (!std::getenv("VT_KEEP_HOME") && !deathTestChild) {
     std::string tmpl = (std::filesystem::temp_directory_path() / "vt-test-XXXXXX").string();
     if (char* dir = mkdtemp(tmpl.data())) root = dir;
   }
