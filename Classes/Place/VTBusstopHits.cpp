@@ -3,10 +3,29 @@
 #include "Base/Json.h"
 #include "Model/VTBusstopRecord.h"
 
+namespace {
+// A bus stop the list can draw and the history can keep: a record with a
+// name and a code. Anything else in the reply would show as an empty row and,
+// once chosen, stay in the history.
+bool isBusstop(const base::Value& element) {
+  if (!element.isDictionary()) return false;
+  const VTBusstopRecord stop(element);
+  return element[VTBusstopRecord::kName].isString() && !stop.name().empty() &&
+         element[VTBusstopRecord::kCode].isString() && !stop.code().empty();
+}
+}  // namespace
+
 base::Value VTBusstopHits::read(std::string_view body) {
   base::Value reply = base::json::parse(body);
   if (!reply.isArray()) return base::Value();
-  return reply;
+  base::Value hits = base::Value::array();
+  auto& elements = reply.mutableItems();
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    const bool lastIsMore =
+        i + 1 == elements.size() && elements[i].isDictionary() && VTBusstopRecord(elements[i]).isMore();
+    if (lastIsMore || isBusstop(elements[i])) hits.append(std::move(elements[i]));
+  }
+  return hits;
 }
 
 bool VTBusstopHits::endsWithMore(const base::Value& hits) {

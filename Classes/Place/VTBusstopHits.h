@@ -11,7 +11,8 @@
 #include "Base/Value.h"
 
 struct VTBusstopHits {
-  // The reply's elements; absent when the body is not a JSON array.
+  // The reply's bus stops (each with a name and a code) and its final "more"
+  // mark; other elements are left out. Absent when the body is not a JSON array.
   static base::Value read(std::string_view body);
   // Whether the last element is the "more" mark.
   static bool endsWithMore(const base::Value& hits);

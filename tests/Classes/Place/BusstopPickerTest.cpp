@@ -92,6 +92,33 @@ TEST_F(BusstopPickerTest, RepliesAreDrawnUnderTheirCountWithoutTheMoreElement) {
   EXPECT_EQ(cell->detailTextLabel()->text(), "ていりゅうじょ");
 }
 
+TEST_F(BusstopPickerTest, ElementsThatAreNoBusStopAreNeitherDrawnNorChosen) {
+  // Only records with a name and a code are bus stops; an empty code marks
+  // "more" only as the last element.
+  const std::string good = R"({"name":"渋谷駅前","ruby":"しぶやえきまえ","code":"1001"})";
+  struct Case {
+    std::string body;
+    int rows;
+    const char* header;
+  };
+  const Case cases[] = {
+      {"[1,\"渋谷\",null,[]," + good + "]", 1, "バス停名候補 1件"},
+      {R"([{"name":"","code":"1"},{"name":"a"},{"code":"2"},{"name":3,"code":"4"},)" + good + "]", 1,
+       "バス停名候補 1件"},
+      {R"([{"code":""},)" + good + "]", 1, "バス停名候補 1件"},
+      {"[" + good + R"(,{"name":"","code":""}])", 1, "バス停名候補 1件以上"},
+      {"[" + good + R"(,{"name":"","code":""},7])", 1, "バス停名候補 1件"},
+  };
+  for (const Case& c : cases) {
+    reply("しぶや", c.body);
+    EXPECT_EQ(screen().tableView()->numberOfRowsInSection(0), c.rows) << c.body;
+    EXPECT_EQ(header(), c.header) << c.body;
+    auto cell = screen().tableView()->cellForRowAtIndexPath({0, 0});
+    ASSERT_NE(cell, nullptr) << c.body;
+    EXPECT_EQ(cell->textLabel().text(), "渋谷駅前") << c.body;
+  }
+}
+
 TEST_F(BusstopPickerTest, ABodyThatIsNotAListLeavesNoHitsAndIsNotCached) {
   for (const char* body : {"{\"status\":\"NG\"}", "<html>", "\"text\""}) {
     reply("abc", stops(3, false));
