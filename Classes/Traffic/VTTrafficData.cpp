@@ -1,9 +1,9 @@
 #include "Traffic/VTTrafficData.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "Base/SharedManager.h"
-#include "Base/Text.h"
 #include "Model/VTSQLiteManager.h"
 #include "Model/VTTrafficLineRow.h"
 
@@ -80,9 +80,12 @@ bool VTTrafficData::isAttentionCompany(const std::string& company, const std::st
 }
 
 std::optional<std::string> VTTrafficData::getTimeFormat(const std::string& time) {
-  if (base::text::utf16Length(time) != 12) return std::nullopt;
-  const std::int64_t hour = base::leadingInteger(base::text::utf16Substring(time, 8, 2));
-  const std::int64_t minute = base::leadingInteger(base::text::utf16Substring(time, 10, 2));
+  // Only a time of twelve digits is one: "20261217-5-5" would print "-5:-5".
+  if (time.size() != 12 || !std::all_of(time.begin(), time.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  const std::int64_t hour = base::leadingInteger(time.substr(8, 2));
+  const std::int64_t minute = base::leadingInteger(time.substr(10, 2));
+  if (minute > 59) return std::nullopt;
   char out[48];
   std::snprintf(out, sizeof out, "%lld:%02lld", static_cast<long long>(hour), static_cast<long long>(minute));
   return std::string(out);

@@ -78,7 +78,10 @@ TEST(TrafficStatusPick, TimeFormat) {
     const char* time;
     std::optional<std::string> expected;
   } cases[] = {{"201512150905", "9:05"}, {"201512151900", "19:00"}, {"201512150000", "0:00"},
-               {"2015121509", std::nullopt}, {"2015121509050", std::nullopt}, {"", std::nullopt}};
+               {"2015121509", std::nullopt}, {"2015121509050", std::nullopt}, {"", std::nullopt},
+               // Twelve characters that are no time of day give none.
+               {"20261217-5-5", std::nullopt}, {"2026121709ab", std::nullopt}, {"201512150960", std::nullopt},
+               {"２０１５１２１５０９０５", std::nullopt}, {"201512152510", "25:10"}};
   for (const auto& c : cases) EXPECT_EQ(VTTrafficData::getTimeFormat(c.time), c.expected) << c.time;
 }
 
