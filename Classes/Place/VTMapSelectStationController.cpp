@@ -89,10 +89,10 @@ void VTMapSelectStationController::buildViews() {
   spotLabel_->setHidden(true);
   root.addSubview(spotLabel_);
 
-  auto info = ui::Button::buttonWithType(ui::ButtonType::InfoDark);
-  info->setFrame(ui::Rect(8, kMapHeight - 34, 26, 26));
-  info->addTarget([this](ui::Control&) { pushInfo(); }, ui::ControlEventTouchUpInside);
-  root.addSubview(info);
+  infoButton_ = ui::Button::buttonWithType(ui::ButtonType::InfoDark);
+  infoButton_->setFrame(ui::Rect(8, kMapHeight - 34, 26, 26));
+  infoButton_->addTarget([this](ui::Control&) { pushInfo(); }, ui::ControlEventTouchUpInside);
+  root.addSubview(infoButton_);
 
   stepper_ = std::make_shared<ui::Stepper>(
       ui::Rect(width - ui::Stepper::kSize.width - 8, kMapHeight - ui::Stepper::kSize.height - 8,
@@ -129,6 +129,8 @@ void VTMapSelectStationController::buildViews() {
 
   searchingView_ = VTStyle::view(ui::Rect(0, 0, 100, 80), VTColor::bubble());
   searchingView_->layer().setCornerRadius(8);
+  // It lies over the map: a drag that starts on it still moves the map.
+  searchingView_->setUserInteractionEnabled(false);
   auto spinner = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::WhiteLarge);
   spinner->setCenter(ui::Point(50, 40));
   spinner->startAnimating();

@@ -66,6 +66,8 @@ class VTMapSelectStationController : public ui::ViewController,
   ui::MapView* mapView() const { return mapView_.get(); }
   ui::TableView* tableView() const { return tableView_.get(); }
   ui::Stepper* stepper() const { return stepper_.get(); }
+  ui::Label* spotLabel() const { return spotLabel_.get(); }
+  ui::Button* infoButton() const { return infoButton_.get(); }
   ui::Button* selectButton() const { return selectButton_.get(); }
   ui::Button* addButton() const { return addButton_.get(); }
   const std::shared_ptr<ui::BarButtonItem>& selectedItem() const { return selectedItem_; }
@@ -130,6 +132,7 @@ class VTMapSelectStationController : public ui::ViewController,
   std::shared_ptr<ui::View> centreMark_;
   std::shared_ptr<ui::Label> spotLabel_;
   std::shared_ptr<ui::Stepper> stepper_;
+  std::shared_ptr<ui::Button> infoButton_;
   std::shared_ptr<ui::View> toolbarView_;
   std::shared_ptr<ui::Button> selectButton_;
   std::shared_ptr<ui::Button> addButton_;

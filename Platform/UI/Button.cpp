@@ -94,6 +94,7 @@ void Button::refresh() {
 }
 
 Size Button::sizeThatFits(Size) const {
+  if (drawsInfoGlyph() && titleForState(state()).empty()) return Size(kInfoGlyphSize, kInfoGlyphSize);
   auto img = imageForState(state());
   Size is = img ? img->size() : Size();
   Size ts = titleForState(state()).empty() ? Size() : titleLabel_->sizeThatFits(Size());
@@ -160,8 +161,31 @@ bool Button::fadesImages() const {
          !backgrounds_.count(ControlStateDisabled);
 }
 
+bool Button::drawsInfoGlyph() const {
+  const bool info = type_ == ButtonType::InfoLight || type_ == ButtonType::InfoDark ||
+                    type_ == ButtonType::DetailDisclosure;
+  return info && !imageForState(state()) && !currentBackgroundImage();
+}
+
 void Button::drawRect(GraphicsContext& ctx, const Rect&) {
   if (auto bg = currentBackgroundImage()) ctx.drawImageInRect(*bg, bounds(), fadesImages() ? kDisabledImageAlpha : 1.0);
+  if (!drawsInfoGlyph()) return;
+  // The info buttons' own look: a circled "i" in the title colour of the state.
+  const Color color = titleColorForState(state());
+  const Rect circle = Rect(bounds().center().x - kInfoGlyphSize / 2, bounds().center().y - kInfoGlyphSize / 2,
+                           kInfoGlyphSize, kInfoGlyphSize)
+                          .inset(EdgeInsets(0.5, 0.5, 0.5, 0.5));
+  ctx.setStrokeColor(color);
+  ctx.setLineWidth(1);
+  ctx.beginPath();
+  ctx.addEllipseInRect(circle);
+  ctx.strokePath();
+  TextStyle style;
+  style.font = Font::boldSystemFont(14);
+  style.color = color;
+  style.alignment = TextAlignment::Center;
+  style.verticallyCentered = true;
+  ctx.drawText("i", circle, style);
 }
 
 }  // namespace ui

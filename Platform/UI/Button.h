@@ -72,6 +72,9 @@ class Button : public Control {
 
  private:
   void refresh();
+  // The info and detail buttons draw a circled "i" of this size while they have no image of their own.
+  bool drawsInfoGlyph() const;
+  static constexpr double kInfoGlyphSize = 22;
   // Whether the images of the current state are drawn faded.
   bool fadesImages() const;
   template <typename T>

@@ -13,6 +13,9 @@
 #include "Place/VTPlaceNearEditViewController.h"
 #include "Place/VTPlaceViewController.h"
 #include "Place/VTSelectStationController.h"
+#include "RouteSearch/VTSelectStationButton.h"
+#include "RouteSearch/VTTransitTopViewController.h"
+#include "RouteSearch/VTTransitViewController.h"
 #include "Render/Renderer.h"
 #include "ShellSupport.h"
 #include "UI/EventDriver.h"
@@ -74,7 +77,11 @@ class PlacesOnTheMapTest : public ShellTest {
 
 TEST_F(PlacesOnTheMapTest, TheMapFollowsTheDeviceIsDraggedAndItsCentreBecomesThePlace) {
   launch();
-  VTMapSelectStationController* map = openMap();
+  // From the tab down: the input's departure opens the picker, its first row the map.
+  ASSERT_TRUE(runScript("tap \"出発\"\nwait 0.5\ntap \"近くの駅／場所\"\nwait 1"));
+  auto* opened = dynamic_cast<VTSelectStationController*>(app->tabViewController()->presentedViewController());
+  ASSERT_NE(opened, nullptr);
+  auto* map = dynamic_cast<VTMapSelectStationController*>(opened->topViewController());
   ASSERT_NE(map, nullptr);
   // On the device's location (Tokyo Station), its stations listed nearest first.
   ASSERT_GT(map->stationList().size(), 4u);
@@ -89,13 +96,17 @@ TEST_F(PlacesOnTheMapTest, TheMapFollowsTheDeviceIsDraggedAndItsCentreBecomesThe
   ASSERT_GT(map->stationList().size(), 0u);
   const std::string nearest = map->stationList()[0]["name"].string();
 
+  const std::string address = *map->address();
   ASSERT_TRUE(runScript("tap \"この地点を選択\"\nwait 1"));
-  ASSERT_EQ(asker->answers.size(), 1u);
-  const base::Value& place = asker->answers[0].first;
-  EXPECT_EQ(asker->answers[0].second, "DepStation");
+  // The input shows the place as its departure.
+  VTTransitTopViewController* input = app->transitViewController()->topViewController();
+  ASSERT_NE(input, nullptr);
+  const base::Value& place = input->depStationData();
+  EXPECT_EQ(input->depButton()->currentTitle(), address);
+  EXPECT_EQ(place["name"].string(), address);
   EXPECT_EQ(place["code"].string(), "-2");
   EXPECT_EQ(place["ruby"].string(), "地点");
-  EXPECT_EQ(place["address"].string(), *map->address());
+  EXPECT_EQ(place["address"].string(), address);
   ASSERT_GT(place["stationList"].size(), 0u);
   EXPECT_EQ(place["stationList"][0]["name"].string(), nearest);
   EXPECT_EQ(app->tabViewController()->presentedViewController(), nullptr) << "the picker closed";

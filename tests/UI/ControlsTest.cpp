@@ -68,6 +68,47 @@ TEST_F(ControlsTest, DisabledButtonFadesItsImagesUnlessItHasItsOwn) {
   EXPECT_EQ(b->imageView().alpha(), 1.0);
 }
 
+TEST_F(ControlsTest, InfoButtonsDrawACircledIInTheirTitleColourUntilGivenAnImage) {
+  struct Case {
+    const char* what;
+    ButtonType type;
+    bool withImage;
+    bool glyph;
+  };
+  const Case cases[] = {
+      {"dark info", ButtonType::InfoDark, false, true},
+      {"light info", ButtonType::InfoLight, false, true},
+      {"detail disclosure", ButtonType::DetailDisclosure, false, true},
+      {"info with an image of its own", ButtonType::InfoDark, true, false},
+      {"system", ButtonType::System, false, false},
+      {"custom", ButtonType::Custom, false, false},
+  };
+  for (const Case& c : cases) {
+    auto b = Button::buttonWithType(c.type);
+    b->setFrame(Rect(0, 0, 26, 26));
+    if (c.withImage) b->setImage(Image::imageWithColor(Color::blue(), Size(20, 20)));
+    RecordingGraphicsContext ctx;
+    b->drawRect(ctx, b->bounds());
+    if (!c.glyph) {
+      EXPECT_EQ(ctx.count("addEllipseInRect"), 0) << c.what;
+      EXPECT_TRUE(ctx.texts().empty()) << c.what;
+      continue;
+    }
+    EXPECT_EQ(ctx.count("addEllipseInRect 2.5 2.5 21 21"), 1) << c.what << ": a 22-point ring in the middle";
+    EXPECT_EQ(ctx.count("strokePath"), 1) << c.what;
+    ASSERT_EQ(ctx.texts().size(), 1u) << c.what;
+    EXPECT_EQ(ctx.texts()[0].text, "i") << c.what;
+    EXPECT_EQ(ctx.texts()[0].style.color, b->tintColor()) << c.what;
+    EXPECT_EQ(b->sizeThatFits(Size()), Size(22, 22)) << c.what;
+    // Held down, it dims as the title would.
+    b->setHighlighted(true);
+    ctx.clear();
+    b->drawRect(ctx, b->bounds());
+    ASSERT_EQ(ctx.texts().size(), 1u) << c.what;
+    EXPECT_EQ(ctx.texts()[0].style.color, b->tintColor().withAlpha(0.2)) << c.what;
+  }
+}
+
 TEST_F(ControlsTest, TitleInsetsMoveTheTitleWithoutNarrowingItBelowItsText) {
   struct Case {
     const char* what;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "Model/VTMyDataManager.h"
 #include "Model/VTPlaceRecord.h"
 #include "PickerTestSupport.h"
 #include "Place/VTGeocodingViewController.h"
@@ -176,6 +177,60 @@ TEST_F(MapSelectTest, WithoutAnAddressOrAStationTheCentreIsRefused) {
   }
 }
 
+TEST_F(MapSelectTest, TheCentresAddressJoinsItsFourPartsAndEndsInAround) {
+  auto placemark = [](const char* area, const char* subArea, const char* locality, const char* thoroughfare) {
+    svc::Placemark p;
+    p.name = "名前";
+    p.administrativeArea = area;
+    p.subAdministrativeArea = subArea;
+    p.locality = locality;
+    p.subLocality = "町名";
+    p.thoroughfare = thoroughfare;
+    p.country = "日本";
+    return p;
+  };
+  struct Case {
+    const char* what;
+    std::vector<svc::Placemark> reply;
+    std::optional<std::string> address;  // absent: the reply changes nothing
+  };
+  const Case cases[] = {
+      {"all four parts", {placemark("北海道", "上川郡", "美瑛町", "本町１丁目")}, "北海道上川郡美瑛町本町１丁目周辺"},
+      {"the parts a placemark has", {placemark("東京都", "", "渋谷区", "道玄坂１丁目")}, "東京都渋谷区道玄坂１丁目周辺"},
+      {"a thoroughfare alone", {placemark("", "", "", "丸の内")}, "丸の内周辺"},
+      {"the first of two placemarks", {placemark("東京都", "", "港区", ""), placemark("大阪府", "", "北区", "")}, "東京都港区周辺"},
+      {"none of the four: an empty address", {placemark("", "", "", "")}, ""},
+      {"no placemark", {}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    auto geocoder = std::make_shared<svc::ScriptedGeocoder>();
+    geocoder->setDefault({c.reply, std::nullopt});
+    svc::GeocoderControl::setBackend(geocoder);
+    VTMapSelectStationController& map = openMap(kShibuya);
+    EXPECT_EQ(map.address(), c.address) << c.what;
+    EXPECT_EQ(map.selectedItem()->isEnabled(), c.address.has_value()) << c.what;
+    EXPECT_EQ(map.editingItem()->isEnabled(), c.address.has_value()) << c.what;
+    // The spot label over the map shows a non-empty address.
+    EXPECT_EQ(map.spotLabel()->isHidden(), c.address.value_or("").empty()) << c.what;
+    EXPECT_EQ(map.spotLabel()->text(), c.address.value_or("")) << c.what;
+    caller->dismissViewController(false);
+    advance(1);
+  }
+}
+
+TEST_F(MapSelectTest, SavingTheCentreIsRefusedWhileTheSavedListIsFull) {
+  VTMyDataManager& data = VTMyDataManager::sharedManager();
+  for (int i = 0; data.isAppendingStationBookmark(); ++i) {
+    data.putStationBookmark(VTStationRecord::make("駅" + std::to_string(i), "えき", std::to_string(30000 + i), "35", "139"));
+  }
+  VTMapSelectStationController& map = openMap(kShibuya);
+  ASSERT_TRUE(map.address().has_value());
+  map.pushAddLandmark();
+  advance(1);
+  EXPECT_EQ(toastText(), "保存件数が上限に達しています");
+  EXPECT_EQ(picker->presentedViewController(), nullptr) << "no place editor";
+}
+
 TEST_F(MapSelectTest, APanForgetsTheAddressUntilItsGeocodingAnswers) {
   VTMapSelectStationController& map = openMap(kShibuya);
   ASSERT_TRUE(map.address().has_value());
@@ -205,6 +260,18 @@ TEST_F(MapSelectTest, TheStepperSquares) {
   EXPECT_GE(spanMetres(*map.mapView()), 1024000 * 0.99);
 }
 
+TEST_F(MapSelectTest, TheInfoButtonShowsTokyoADegreeEachWay) {
+  VTMapSelectStationController& map = openMap(kShibuya);
+  ui::Button& info = *map.infoButton();
+  driver.tap(info.convertPoint(info.bounds().center(), nullptr));
+  advance(1);
+  const ui::CoordinateRegion r = map.mapView()->region();
+  EXPECT_NEAR(r.center.latitude, 35.680899, 1e-5);
+  EXPECT_NEAR(r.center.longitude, 139.767165, 1e-5);
+  EXPECT_NEAR(r.span.latitudeDelta, 1, 0.05);
+  EXPECT_EQ(map.stationList()[0]["name"].string(), "東京");
+}
+
 TEST_F(MapSelectTest, TheDeviceLocationCentresTheMapAndOldFixesAreIgnored) {
   auto& provider = svc::LocationProvider::shared();
   svc::LocationProvider::setScripted();
@@ -218,10 +285,45 @@ TEST_F(MapSelectTest, TheDeviceLocationCentresTheMapAndOldFixesAreIgnored) {
   EXPECT_NEAR(map.mapView()->centerCoordinate().latitude, 35.658034, 1e-5);
   EXPECT_EQ(map.stationList()[0]["name"].string(), "渋谷");
   EXPECT_TRUE(map.isSearching()) << "the map follows the device until stopped";
-  // A pan stops following.
-  const ui::Point middle = map.mapView()->View::convertPoint(map.mapView()->bounds().center(), nullptr);
+  // A pan stops following, also one that starts on the searching view in
+  // the middle of the screen, over the map.
+  const ui::Point middle = window->bounds().center();
+  ASSERT_TRUE(map.mapView()->convertRect(map.mapView()->bounds(), nullptr).contains(middle));
   driver.drag(middle, ui::Point(middle.x + 30, middle.y));
   EXPECT_FALSE(map.isSearching());
+}
+
+TEST_F(MapSelectTest, OfADeliveryOnlyTheNewestFixIsJudgedAgainstTheOneBeforeIt) {
+  VTMapSelectStationController& map = openMap(kShibuya);
+  const svc::LocationCoordinate2D there{35.690921, 139.700258};
+  const base::Date now = base::Date::now();
+  auto fix = [&](double secondsAgo, double accuracy, svc::LocationCoordinate2D at) {
+    return svc::Location(at, now.addingSeconds(-secondsAgo), accuracy);
+  };
+  struct Case {
+    const char* what;
+    std::vector<svc::Location> delivery;
+    bool follows;
+  };
+  const Case cases[] = {
+      {"a fresh fix alone", {fix(1, 10, there)}, true},
+      {"a fix 25 seconds old", {fix(25, 10, there)}, false},
+      {"stamped before the fix before it", {fix(1, 10, kShibuya), fix(2, 10, there)}, false},
+      {"0.3 s after the one before and less precise", {fix(1.3, 10, kShibuya), fix(1, 65, there)}, false},
+      {"0.3 s after the one before and as precise", {fix(1.3, 10, kShibuya), fix(1, 10, there)}, true},
+      {"0.6 s after the one before, less precise", {fix(1.6, 10, kShibuya), fix(1, 65, there)}, true},
+      {"an old fix before a fresh one", {fix(60, 10, kShibuya), fix(1, 10, there)}, true},
+  };
+  svc::LocationManager manager;
+  for (const Case& c : cases) {
+    map.mapView()->setRegion(ui::coordinateRegionMakeWithDistance({kShibuya.latitude, kShibuya.longitude}, 1000, 1000));
+    advance(1);
+    map.didUpdateLocations(manager, c.delivery);
+    advance(1);
+    const ui::LocationCoordinate2D centre = map.mapView()->centerCoordinate();
+    EXPECT_NEAR(centre.latitude, c.follows ? there.latitude : kShibuya.latitude, 1e-5) << c.what;
+    EXPECT_NEAR(centre.longitude, c.follows ? there.longitude : kShibuya.longitude, 1e-5) << c.what;
+  }
 }
 
 TEST_F(MapSelectTest, ARefusedLocationIsToldAndTheMapShowsTokyo) {
@@ -266,6 +368,38 @@ TEST_F(MapSelectTest, TheSpotSearchMovesTheMapOnOneHitAndAsksForMoreOnNone) {
   EXPECT_EQ(picker->presentedViewController(), nullptr);
   EXPECT_NEAR(map.mapView()->centerCoordinate().latitude, 35.6586, 1e-4);
   EXPECT_NEAR(spanMetres(*map.mapView()), 1000, 150) << "a 1000 m square whatever the stepper shows";
+
+  // Several hits are listed by their address; a row moves the map there.
+  auto place = [](const char* area, const char* locality, const char* thoroughfare, double lat, double lon) {
+    svc::Placemark p;
+    p.name = thoroughfare;
+    p.administrativeArea = area;
+    p.locality = locality;
+    p.thoroughfare = thoroughfare;
+    p.location = svc::Location({lat, lon}, base::Date::now());
+    return p;
+  };
+  auto geocoder = std::make_shared<svc::ScriptedGeocoder>();
+  geocoder->pushAnswer({place("東京都", "中央区", "銀座４丁目", 35.671989, 139.763965),
+                        place("東京都", "港区", "虎ノ門１丁目", 35.668, 139.75)});
+  geocoder->setDefault({{}, std::nullopt});
+  svc::GeocoderControl::setBackend(geocoder);
+  map.pushSearching();
+  advance(1);
+  search = dynamic_cast<VTGeocodingViewController*>(picker->presentedViewController());
+  ASSERT_NE(search, nullptr);
+  search->searchBar()->searchField().setText("銀座");
+  search->searchBarSearchButtonClicked(*search->searchBar());
+  advance(0.1);
+  window->layoutIfNeeded();
+  ASSERT_EQ(search->tableView()->numberOfRowsInSection(0), 2);
+  EXPECT_EQ(search->tableView()->cellForRowAtIndexPath({0, 0})->textLabel().text(), "東京都中央区銀座４丁目周辺");
+  EXPECT_EQ(search->tableView()->cellForRowAtIndexPath({0, 1})->textLabel().text(), "東京都港区虎ノ門１丁目周辺");
+  search->tableViewDidSelectRowAtIndexPath(*search->tableView(), {0, 1});
+  advance(1);
+  EXPECT_EQ(picker->presentedViewController(), nullptr);
+  EXPECT_NEAR(map.mapView()->centerCoordinate().latitude, 35.668, 1e-5);
+  EXPECT_NEAR(map.mapView()->centerCoordinate().longitude, 139.75, 1e-5);
 }
 
 TEST_F(MapSelectTest, AMapFailureIsToldOnceUntilAMapLoads) {
