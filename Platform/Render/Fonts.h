@@ -1,10 +1,12 @@
 // Named fonts on Linux: the system's font names map to installed families
-// (Noto Sans CJK JP for Japanese), and one pango context serves every
-// measurement so that text measured for layout is the text drawn.
+// whose metrics match the faces the screens were measured in (see
+// fontChoiceFor), and one pango context serves every measurement so that
+// text measured for layout is the text drawn.
 #pragma once
 
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "UI/Font.h"
 
@@ -16,16 +18,35 @@ namespace render {
 
 enum class FontWeight { Light, Regular, Bold };
 
-// Where a named font goes: a pango family list ("A, B") and a weight.
+// The installed families (scripts/bootstrap installs them).
+// Nimbus Sans has Helvetica's advance widths, so a text measured for a
+// Helvetica face takes the same width here.
+inline constexpr const char* kLatinFamily = "Nimbus Sans";
+// Noto Sans CJK JP has every weight from thin to black, the light one
+// included; its kana and kanji are one em wide, as the Hiragino faces'.
+inline constexpr const char* kJapaneseFamily = "Noto Sans CJK JP";
+inline constexpr const char* kEmojiFamily = "Noto Color Emoji";
+
+// Where a named font goes: a pango family list ("A, B, C": each character
+// comes from the first family that has it) and a weight.
 struct FontChoice {
   std::string families;
   FontWeight weight = FontWeight::Regular;
   bool operator==(const FontChoice&) const = default;
 };
 
-// The installed family for a font name. `emojiFamily` is the colour-emoji
-// family when one is installed (empty otherwise).
-FontChoice fontChoiceFor(const std::string& fontName, const std::string& emojiFamily);
+// The installed families and weight for a font name.
+FontChoice fontChoiceFor(const std::string& fontName);
+
+// The family pango draws each run of the text in (a run: characters of one
+// face), in order; what a test uses to see that the chosen faces, and no
+// fallback, draw a text.
+struct FaceRun {
+  std::string text;
+  std::string family;
+  bool operator==(const FaceRun&) const = default;
+};
+std::vector<FaceRun> facesOfText(const std::string& text, const ui::Font& font);
 
 // Shared pango state: the font map, a measuring context (72 dpi, so a font
 // size in points is a size in user units; unhinted metrics, so widths do not
@@ -39,14 +60,11 @@ class PangoFonts {
   std::recursive_mutex& mutex() { return mutex_; }
   // A new description for the font; free it with pango_font_description_free.
   PangoFontDescription* createDescription(const ui::Font& font);
-  // The installed colour-emoji family, or empty.
-  const std::string& emojiFamily() const { return emojiFamily_; }
 
  private:
   PangoFonts();
   PangoFontMap* fontMap_ = nullptr;
   PangoContext* measure_ = nullptr;
-  std::string emojiFamily_;
   std::recursive_mutex mutex_;
 };
 

@@ -1,9 +1,15 @@
 // Font mapping, pango metrics and text drawing.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "Canvas.h"
 #include "Render/Fonts.h"
 #include "Render/PangoTextMetrics.h"
+
+namespace render {
+void PrintTo(const FaceRun& run, std::ostream* os) { *os << "\"" << run.text << "\" in " << run.family; }
+}  // namespace render
 
 namespace {
 
@@ -13,29 +19,48 @@ using render::FontWeight;
 TEST(FontMapping, NamedFontsGoToInstalledFamiliesAndWeights) {
   struct Case {
     const char* name;
-    const char* emoji;
     FontChoice expected;
   };
-  const std::string jp = "Noto Sans CJK JP, DejaVu Sans";
-  const std::string latin = "DejaVu Sans, Noto Sans CJK JP";
+  const std::string helvetica = "Nimbus Sans, Noto Sans CJK JP";
+  const std::string japanese = "Noto Sans CJK JP";
   const Case cases[] = {
-      {"HelveticaNeue", "", {jp, FontWeight::Regular}},
-      {"HelveticaNeue-Light", "", {latin, FontWeight::Light}},
-      {"HelveticaNeue-Bold", "", {jp, FontWeight::Bold}},
-      {"Helvetica-Bold", "", {jp, FontWeight::Bold}},
-      {"HiraKakuProN-W3", "", {"Noto Sans CJK JP", FontWeight::Regular}},
-      {"HiraKakuProN-W6", "", {"Noto Sans CJK JP", FontWeight::Bold}},
-      {"AppleColorEmoji", "", {jp, FontWeight::Regular}},
-      {"AppleColorEmoji", "Noto Color Emoji", {"Noto Color Emoji, " + jp, FontWeight::Regular}},
-      {"SomethingElse-W6", "", {jp, FontWeight::Bold}},
-      {"", "", {jp, FontWeight::Regular}},
+      {"HelveticaNeue", {helvetica, FontWeight::Regular}},
+      {"HelveticaNeue-Light", {helvetica, FontWeight::Light}},
+      {"HelveticaNeue-Bold", {helvetica, FontWeight::Bold}},
+      {"Helvetica-Bold", {helvetica, FontWeight::Bold}},
+      {"Helvetica", {helvetica, FontWeight::Regular}},
+      {"HiraKakuProN-W3", {japanese, FontWeight::Regular}},
+      {"HiraKakuProN-W6", {japanese, FontWeight::Bold}},
+      {"AppleColorEmoji", {"Noto Color Emoji, Noto Sans CJK JP", FontWeight::Regular}},
+      {"SomethingElse-W6", {helvetica, FontWeight::Bold}},
+      {"", {helvetica, FontWeight::Regular}},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(render::fontChoiceFor(c.name, c.emoji), c.expected) << c.name << " / " << c.emoji;
-  }
+  for (const Case& c : cases) EXPECT_EQ(render::fontChoiceFor(c.name), c.expected) << c.name;
   // The system fonts are named fonts too.
-  EXPECT_EQ(render::fontChoiceFor(ui::Font::systemFont(14).fontName(), "").weight, FontWeight::Regular);
-  EXPECT_EQ(render::fontChoiceFor(ui::Font::boldSystemFont(14).fontName(), "").weight, FontWeight::Bold);
+  EXPECT_EQ(render::fontChoiceFor(ui::Font::systemFont(14).fontName()).weight, FontWeight::Regular);
+  EXPECT_EQ(render::fontChoiceFor(ui::Font::boldSystemFont(14).fontName()).weight, FontWeight::Bold);
+}
+
+// Pango draws each character in the face the name maps to: no other
+// installed family stands in for Latin letters, digits, kana or emoji, on
+// the main thread as on the tile workers.
+std::vector<render::FaceRun> expectedFaces(const std::string& fontName) {
+  const std::string emoji = "\xF0\x9F\x9A\x83";
+  // The Hiragino names draw Latin in the CJK family's own Latin, as Hiragino has its own.
+  if (fontName.starts_with("HiraKaku")) return {{"JR 23:59 山手線 ", "Noto Sans CJK JP"}, {emoji, "Noto Color Emoji"}};
+  return {{"JR 23:59 ", "Nimbus Sans"}, {"山手線 ", "Noto Sans CJK JP"}, {emoji, "Noto Color Emoji"}};
+}
+
+TEST(FontMapping, EachCharacterIsDrawnInTheMappedFace) {
+  const std::string text = "JR 23:59 山手線 \xF0\x9F\x9A\x83";  // ends in a railway car emoji
+  for (const char* name : {"HelveticaNeue", "HelveticaNeue-Light", "HelveticaNeue-Bold", "HiraKakuProN-W3",
+                           "HiraKakuProN-W6"}) {
+    ui::Font font(name, 15);
+    EXPECT_EQ(render::facesOfText(text, font), expectedFaces(name)) << name;
+    std::vector<render::FaceRun> onWorker;
+    std::thread([&] { onWorker = render::facesOfText(text, font); }).join();
+    EXPECT_EQ(onWorker, expectedFaces(name)) << name << " on another thread";
+  }
 }
 
 class PangoMetricsTest : public ::testing::Test {
@@ -54,10 +79,21 @@ TEST_F(PangoMetricsTest, WidthsGrowWithTextAndJapaneseIsFullWidth) {
   EXPECT_NEAR(metrics.lineWidth("東京", w3.withSize(10)), two / 2, 1);
   // Line breaks count as nothing on one line.
   EXPECT_DOUBLE_EQ(metrics.lineWidth("東\n京", w3), two);
-  // Bold Latin text is wider than regular; light comes from another family.
-  ui::Font regular("HelveticaNeue", 17), bold("HelveticaNeue-Bold", 17), light("HelveticaNeue-Light", 17);
+  // Bold Latin text is wider than regular.
+  ui::Font regular("HelveticaNeue", 17), bold("HelveticaNeue-Bold", 17);
   EXPECT_GT(metrics.lineWidth("Shinjuku Station", bold), metrics.lineWidth("Shinjuku Station", regular));
-  EXPECT_NE(metrics.lineWidth("Shinjuku Station", light), metrics.lineWidth("Shinjuku Station", regular));
+}
+
+// The Helvetica names measure as Helvetica does: digits 556 and the colon
+// 278 thousandths of an em, in every weight, so "23:59" in the light face
+// at 23 points is 57.5 points wide and fits the timetable's 60-point label.
+TEST_F(PangoMetricsTest, HelveticaNamesTakeHelveticaWidths) {
+  for (const char* name : {"HelveticaNeue-Light", "HelveticaNeue", "Helvetica"}) {
+    EXPECT_NEAR(metrics.lineWidth("23:59", ui::Font(name, 23)), (4 * 0.556 + 0.278) * 23, 0.05) << name;
+    EXPECT_NEAR(metrics.lineWidth("0123456789", ui::Font(name, 10)), 55.6, 0.05) << name;
+  }
+  // Kana and kanji in a Helvetica name come from the CJK family: one em each.
+  EXPECT_NEAR(metrics.lineWidth("山手線", ui::Font("HelveticaNeue-Light", 15)), 45, 0.05);
 }
 
 TEST_F(PangoMetricsTest, LineHeightFollowsTheFontSize) {
