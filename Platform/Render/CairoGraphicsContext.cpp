@@ -319,38 +319,22 @@ void CairoGraphicsContext::drawLine(const std::string& line, double x, double ba
 void CairoGraphicsContext::drawText(const std::string& text, const Rect& rect0, const ui::TextStyle& style) {
   if (text.empty() || style.color.a <= 0) return;
   Rect rect = rect0.standardized();
-  const ui::TextMetrics& m = metrics();
-  double lineHeight = m.lineHeight(style.font);
-  // At least one line is always laid out: a label shorter than its font
-  // still shows its first line, cut at its bounds.
-  double maxHeight = rect.height() > 0 ? std::max(rect.height(), lineHeight) : 0;
-  ui::TextLayout layout =
-      m.layout(text, style.font, rect.width(), maxHeight, style.lineBreakMode, std::max(0, style.numberOfLines));
-  if (layout.lines.empty()) return;
-  double blockHeight = lineHeight * static_cast<double>(layout.lines.size());
-  double top = rect.y();
-  if (style.verticallyCentered) top += (rect.height() - blockHeight) / 2;
-  double ascender = m.ascender(style.font);
+  ui::TextPlacement placed = ui::placeText(metrics(), text, rect, style);
+  if (placed.lines.empty()) return;
 
   std::lock_guard<std::recursive_mutex> lock(PangoFonts::shared().mutex());
   cairo_save(cr_);
-  if (style.lineBreakMode == ui::LineBreakMode::Clip) {
+  if (placed.clipsToRect) {
     cairo_new_path(cr_);
     cairo_rectangle(cr_, rect.x(), rect.y(), rect.width(), rect.height());
     cairo_clip(cr_);
   }
-  for (std::size_t i = 0; i < layout.lines.size(); ++i) {
-    const std::string& line = layout.lines[i];
-    double w = m.lineWidth(line, style.font);
-    double x = rect.x();
-    if (style.alignment == ui::TextAlignment::Center) x += (rect.width() - w) / 2;
-    if (style.alignment == ui::TextAlignment::Right) x += rect.width() - w;
-    double baselineY = top + lineHeight * static_cast<double>(i) + ascender;
+  for (const ui::PlacedLine& line : placed.lines) {
     if (style.shadow && style.shadow->color.a > 0) {
-      drawLine(line, x + style.shadow->offset.width, baselineY + style.shadow->offset.height, style.font,
-               style.shadow->color);
+      drawLine(line.text, line.x + style.shadow->offset.width, line.baseline + style.shadow->offset.height,
+               style.font, style.shadow->color);
     }
-    drawLine(line, x, baselineY, style.font, style.color);
+    drawLine(line.text, line.x, line.baseline, style.font, style.color);
   }
   cairo_restore(cr_);
 }

@@ -52,6 +52,35 @@ double PangoTextMetrics::lineWidth(std::string_view text, const ui::Font& font) 
   return width;
 }
 
+ui::Rect PangoTextMetrics::inkBounds(std::string_view text, const ui::Font& font) const {
+  if (text.empty()) return ui::Rect();
+  std::string k = key(text, font);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (auto it = inks_.find(k); it != inks_.end()) return it->second;
+  }
+  ui::Rect ink;
+  {
+    PangoFonts& fonts = PangoFonts::shared();
+    std::lock_guard<std::recursive_mutex> lock(fonts.mutex());
+    PangoLayout* layout = pango_layout_new(fonts.measureContext());
+    PangoFontDescription* desc = fonts.createDescription(font);
+    pango_layout_set_font_description(layout, desc);
+    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+    PangoRectangle r;
+    pango_layout_get_extents(layout, &r, nullptr);
+    double baseline = static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
+    ink = ui::Rect(static_cast<double>(r.x) / PANGO_SCALE, static_cast<double>(r.y) / PANGO_SCALE - baseline,
+                   static_cast<double>(r.width) / PANGO_SCALE, static_cast<double>(r.height) / PANGO_SCALE);
+    pango_font_description_free(desc);
+    g_object_unref(layout);
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (inks_.size() >= kMaxCachedWidths) inks_.clear();
+  inks_.emplace(std::move(k), ink);
+  return ink;
+}
+
 PangoTextMetrics::FontMetrics PangoTextMetrics::metricsFor(const ui::Font& font) const {
   std::string k = key("", font);
   {

@@ -17,6 +17,8 @@ class PangoTextMetrics final : public ui::TextMetrics {
   double lineWidth(std::string_view text, const ui::Font& font) const override;
   double lineHeight(const ui::Font& font) const override;
   double ascender(const ui::Font& font) const override;
+  // The glyph outlines' extent as pango draws the line.
+  ui::Rect inkBounds(std::string_view line, const ui::Font& font) const override;
 
   // Installs a PangoTextMetrics as the process-wide metrics.
   static void install();
@@ -33,6 +35,7 @@ class PangoTextMetrics final : public ui::TextMetrics {
   mutable std::mutex mutex_;
   mutable std::unordered_map<std::string, double> widths_;
   mutable std::unordered_map<std::string, FontMetrics> fontMetrics_;
+  mutable std::unordered_map<std::string, ui::Rect> inks_;
 };
 
 }  // namespace render

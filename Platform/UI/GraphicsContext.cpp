@@ -1,10 +1,40 @@
 #include "UI/GraphicsContext.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "UI/Image.h"
 
 namespace ui {
+
+TextPlacement placeText(const TextMetrics& m, const std::string& text, const Rect& rect0, const TextStyle& style) {
+  TextPlacement placed;
+  if (text.empty()) return placed;
+  Rect rect = rect0.standardized();
+  double lineHeight = m.lineHeight(style.font);
+  // At least one line is always laid out: a label shorter than its font
+  // still shows its first line, cut at its bounds.
+  double maxHeight = rect.height() > 0 ? std::max(rect.height(), lineHeight) : 0;
+  TextLayout layout =
+      m.layout(text, style.font, rect.width(), maxHeight, style.lineBreakMode, std::max(0, style.numberOfLines));
+  placed.truncated = layout.truncated;
+  placed.clipsToRect = style.lineBreakMode == LineBreakMode::Clip;
+  double blockHeight = lineHeight * static_cast<double>(layout.lines.size());
+  double top = rect.y();
+  if (style.verticallyCentered) top += (rect.height() - blockHeight) / 2;
+  double ascender = m.ascender(style.font);
+  for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+    PlacedLine line;
+    line.text = std::move(layout.lines[i]);
+    double w = m.lineWidth(line.text, style.font);
+    line.x = rect.x();
+    if (style.alignment == TextAlignment::Center) line.x += (rect.width() - w) / 2;
+    if (style.alignment == TextAlignment::Right) line.x += rect.width() - w;
+    line.baseline = top + lineHeight * static_cast<double>(i) + ascender;
+    placed.lines.push_back(std::move(line));
+  }
+  return placed;
+}
 
 namespace {
 

@@ -39,6 +39,20 @@ struct TextStyle {
   bool verticallyCentered = false;  // a label centres its text block in its rect
 };
 
+// Where drawText puts the lines of a text in its rectangle: the one rule that
+// drawing and the text-fit check share, so the check sees what is drawn.
+struct PlacedLine {
+  std::string text;
+  double x = 0;         // the line's start
+  double baseline = 0;  // its baseline
+};
+struct TextPlacement {
+  std::vector<PlacedLine> lines;
+  bool truncated = false;  // text was cut (ellipsis) or lines dropped to fit
+  bool clipsToRect = false;  // LineBreakMode::Clip: the rectangle clips the lines
+};
+TextPlacement placeText(const TextMetrics& metrics, const std::string& text, const Rect& rect, const TextStyle& style);
+
 class GraphicsContext {
  public:
   virtual ~GraphicsContext() = default;

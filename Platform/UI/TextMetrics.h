@@ -36,6 +36,12 @@ class TextMetrics {
   virtual double lineHeight(const Font& font) const = 0;
   // Distance from a line's top to its baseline.
   virtual double ascender(const Font& font) const { return font.pointSize(); }
+  // Where the glyphs of one line put ink, with the line's start at x 0 and
+  // its baseline at y 0 (what lies above the baseline has negative y). The
+  // whole line box when the metrics know no glyph outlines.
+  virtual Rect inkBounds(std::string_view line, const Font& font) const {
+    return Rect(0, -ascender(font), lineWidth(line, font), lineHeight(font));
+  }
 
   // Lays the text out within maxWidth (0 or less: unlimited) and maxHeight
   // (0 or less: unlimited), at most maxLines lines (0: any number). Wrapping

@@ -6,6 +6,8 @@
 #include "Canvas.h"
 #include "Render/Fonts.h"
 #include "Render/PangoTextMetrics.h"
+#include "UI/Label.h"
+#include "UI/TextFit.h"
 
 namespace render {
 void PrintTo(const FaceRun& run, std::ostream* os) { *os << "\"" << run.text << "\" in " << run.family; }
@@ -201,3 +203,34 @@ TEST_F(TextDrawing, VerticalTextRunsOneGlyphPerLineDownTheRect) {
 }
 
 }  // namespace
+
+// Texts the screens were measured for, checked with the running metrics: a
+// line name in the route page's 15-point-high label ("JR" read "IR" when
+// the Latin face's J hung below the baseline and the label cut it off), the
+// latest departure in the timetable's 60-point time label, and a name with
+// an emoji.
+TEST(TextFitWithInstalledFaces, MeasuredTextsShowWhole) {
+  render::PangoTextMetrics::install();
+  struct Case {
+    const char* text;
+    ui::Rect frame;
+    const char* font;
+    double size;
+  };
+  const Case cases[] = {
+      {"JR山手線", ui::Rect(90, 17, 200, 15), "HelveticaNeue-Light", 15},
+      {"JR京浜東北線", ui::Rect(90, 22, 200, 15), "HelveticaNeue-Light", 15},
+      {"23:59", ui::Rect(10, 0, 60, 40), "HelveticaNeue-Light", 23},
+      {"たびびと\xF0\x9F\x9A\x83", ui::Rect(10, 0, 200, 20), "HelveticaNeue", 15},
+  };
+  for (const Case& c : cases) {
+    ui::View root(ui::Rect(0, 0, 320, 100));
+    auto label = std::make_shared<ui::Label>(c.frame);
+    label->setFont(ui::Font(c.font, c.size));
+    label->setText(c.text);
+    root.addSubview(label);
+    std::string found;
+    for (const ui::TextFitIssue& issue : ui::checkTextFit(root)) found += ui::describe(issue) + "; ";
+    EXPECT_EQ(found, "") << c.text;
+  }
+}
