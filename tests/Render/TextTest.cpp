@@ -234,3 +234,49 @@ TEST(TextFitWithInstalledFaces, MeasuredTextsShowWhole) {
     EXPECT_EQ(found, "") << c.text;
   }
 }
+
+// Text drawn at a point sits on the baseline the phone's faces give it: the
+// route header draws its numbers in "HelveticaNeue-Light" 23 at y -4 of a
+// view 23 high, and its red advice in "HiraKakuProN-W6" 10 at y 38 of a view
+// 49 high; both show whole (a comma's tail and the advice's foot were cut
+// while the lines took the CJK face's tall ascent).
+TEST(TextFitWithInstalledFaces, TextDrawnAtAPointSitsOnThePhoneFacesBaseline) {
+  render::PangoTextMetrics::install();
+  class DrawsAt : public ui::View {
+   public:
+    DrawsAt(const ui::Rect& frame, ui::Point at, std::string text, ui::Font font)
+        : View(frame), at_(at), text_(std::move(text)), font_(std::move(font)) {}
+    void drawRect(ui::GraphicsContext& ctx, const ui::Rect&) override {
+      ui::TextStyle s;
+      s.font = font_;
+      ctx.drawText(text_, ui::Rect(at_.x, at_.y, 0, 0), s);
+    }
+
+   private:
+    ui::Point at_;
+    std::string text_;
+    ui::Font font_;
+  };
+  struct Case {
+    const char* text;
+    ui::Rect frame;
+    ui::Point at;
+    ui::Font font;
+  };
+  const Case cases[] = {
+      {"2,670", ui::Rect(0, 6, 320, 23), ui::Point(120, -4), ui::Font("HelveticaNeue-Light", 23)},
+      {"乗換", ui::Rect(0, 6, 320, 23), ui::Point(200, 5), ui::Font("HelveticaNeue-Light", 13)},
+      {"切符を利用した方がお得です", ui::Rect(0, 6, 320, 49), ui::Point(20, 38), ui::Font("HiraKakuProN-W6", 10)},
+  };
+  for (const Case& c : cases) {
+    ui::View root(ui::Rect(0, 0, 320, 100));
+    root.addSubview(std::make_shared<DrawsAt>(c.frame, c.at, c.text, c.font));
+    std::string found;
+    for (const ui::TextFitIssue& issue : ui::checkTextFit(root)) found += ui::describe(issue) + "; ";
+    EXPECT_EQ(found, "") << c.text;
+  }
+  // Kana and kanji stand in the CJK face's em box: 0.88 of an em above the
+  // baseline, as in the Hiragino faces.
+  EXPECT_NEAR(ui::textMetrics().ascender(ui::Font("HiraKakuProN-W6", 10)), 8.8, 0.01);
+  EXPECT_NEAR(ui::textMetrics().ascender(ui::Font("HelveticaNeue-Light", 10)), 8.8, 0.01);
+}
