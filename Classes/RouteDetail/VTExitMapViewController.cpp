@@ -9,6 +9,7 @@
 #include "Network/VTNetworkManager.h"
 #include "RouteDetail/VTExitAnnotation.h"
 #include "RouteDetail/VTExitInfoRequest.h"
+#include "RouteDetail/VTMapReply.h"
 #include "Services/Location.h"
 #include "UI/AlertView.h"
 #include "UI/NavigationBar.h"
@@ -76,8 +77,9 @@ void VTExitMapViewController::httpResponse(const std::string& body,
     west = std::min(west, exit.coordinate.longitude);
     pins.push_back(std::make_shared<VTExitAnnotation>(exit));
   }
-  fitMapRegionFromCoordinate({north, east}, {south, west}, true);
+  // The pins first, so that the fit sees their callouts.
   mapView_->addAnnotations(pins);
+  fitMapRegionFromCoordinate({north, east}, {south, west}, true);
 }
 
 void VTExitMapViewController::httpResponseError(const base::http::Error&,
@@ -87,7 +89,8 @@ void VTExitMapViewController::httpResponseError(const base::http::Error&,
 
 void VTExitMapViewController::fitMapRegionFromCoordinate(ui::LocationCoordinate2D from, ui::LocationCoordinate2D to,
                                                          bool animated) {
-  if (mapView_) mapView_->setRegion(ui::regionFittingCoordinates(from, to, 1.2), animated);
+  if (!mapView_) return;
+  mapView_->setRegion(VTMapReply::regionKeepingCallout(*mapView_, ui::regionFittingCoordinates(from, to, 1.2)), animated);
 }
 
 void VTExitMapViewController::pushCloseButton() { dismissViewController(true); }

@@ -43,4 +43,27 @@ struct VTMapReply {
     if (!(*latitude >= -90 && *latitude <= 90) || !(*longitude >= -180 && *longitude <= 180)) return std::nullopt;
     return ui::LocationCoordinate2D(*latitude, *longitude);
   }
+
+  // The region, widened about its centre until the map's open callout lies
+  // within the map: a fit to the pins alone can leave a pin near the edge
+  // and its callout, centred over it, partly off the screen. The map is
+  // left showing the region it showed before.
+  static ui::CoordinateRegion regionKeepingCallout(ui::MapView& map, ui::CoordinateRegion region) {
+    const ui::CoordinateRegion shown = map.region();
+    for (int widenings = 0; widenings < 10; ++widenings) {
+      map.setRegion(region, false);
+      map.layoutIfNeeded();
+      const ui::CalloutView* callout = map.calloutView();
+      if (!callout || callout->isHidden() || callout->superview() != &map) break;
+      const ui::Rect inMap = callout->frame();
+      if (inMap.minX() >= 0 && inMap.maxX() <= map.bounds().width() && inMap.minY() >= 0 &&
+          inMap.maxY() <= map.bounds().height()) {
+        break;
+      }
+      region.span.latitudeDelta *= 1.25;
+      region.span.longitudeDelta *= 1.25;
+    }
+    map.setRegion(shown, false);
+    return region;
+  }
 };

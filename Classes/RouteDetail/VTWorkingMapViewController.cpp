@@ -11,6 +11,7 @@
 #include "Network/VTNetworkManager.h"
 #include "Personal/VTFeedbackRequest.h"
 #include "Personal/VTFeedbackViewController.h"
+#include "RouteDetail/VTMapReply.h"
 #include "RouteDetail/VTWalkingRouteRequest.h"
 #include "Services/Location.h"
 #include "UI/NavigationBar.h"
@@ -138,7 +139,8 @@ void VTWorkingMapViewController::httpResponseError(const base::http::Error&,
 
 void VTWorkingMapViewController::fitMapRegionFromCoordinate(ui::LocationCoordinate2D from, ui::LocationCoordinate2D to,
                                                             bool animated) {
-  if (mapView_) mapView_->setRegion(ui::regionFittingCoordinates(from, to, 1.2), animated);
+  if (!mapView_) return;
+  mapView_->setRegion(VTMapReply::regionKeepingCallout(*mapView_, ui::regionFittingCoordinates(from, to, 1.2)), animated);
 }
 
 // ---- Bar and feedback ---------------------------------------------------------------------------
