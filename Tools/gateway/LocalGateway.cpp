@@ -1,6 +1,5 @@
 #include "LocalGateway.h"
 
-#include <httplib.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -21,6 +20,7 @@
 #include "BuildPaths.h"
 #include "BuildSettings.h"
 #include "EngineRoutes.h"
+#include "HttpServer.h"
 #include "SocialRoutes.h"
 #include "TrafficRoutes.h"
 #include "WebPageRoutes.h"
@@ -73,31 +73,43 @@ GatewayFunction::GatewayFunction(const std::string& functionCode, FunctionHandle
 // ---- Server ----------------------------------------------------------------
 
 struct LocalGateway::Server {
-  httplib::Server http;
+  explicit Server(HttpServer::Answerer answerer) : http(std::move(answerer), limits()) {}
+  static HttpLimits limits() {
+    HttpLimits l;
+    l.requestDeadline = std::chrono::milliseconds(kRequestDeadlineMs);
+    l.backlog = kBacklog;
+    l.workers = kWorkers;
+    return l;
+  }
+  HttpServer http;
 };
 
 namespace {
 
-Request toRequest(const httplib::Request& req) {
+Request toRequest(const HttpRequest& req) {
   Request r;
   r.method = req.method;
   r.path = req.path;
   r.body = req.body;
-  for (const auto& [k, v] : req.headers) r.headers.push_back({k, v});
+  r.headers = req.headers;
   // The raw query, decoded here: "+" stays "+" as the app sends it.
-  if (auto q = req.target.find('?'); q != std::string::npos) {
-    r.query = req.target.substr(q + 1);
-    for (auto& p : base::url::parseQuery(r.query, false)) r.params.push_back(p);
-  }
+  r.query = req.query;
+  for (auto& p : base::url::parseQuery(r.query, false)) r.params.push_back(p);
   if (req.method == "POST" && !req.body.empty()) {
     for (auto& p : base::url::parseQuery(req.body, false)) r.params.push_back(p);
   }
   return r;
 }
 
-void reply(httplib::Response& res, const Response& r) {
-  res.status = r.status;
-  res.set_content(r.body, r.contentType.c_str());
+HttpAnswer toAnswer(const Response& r) { return HttpAnswer{r.status, r.contentType, r.body}; }
+
+// The methods of HTTP/1.1 and its patch: one of them that no route takes is
+// not found; any other word is no request.
+bool isHttpMethod(const std::string& method) {
+  for (const char* m : {"PUT", "DELETE", "CONNECT", "OPTIONS", "TRACE", "PATCH"}) {
+    if (method == m) return true;
+  }
+  return false;
 }
 
 std::string defaultCheckWord() {
@@ -116,71 +128,51 @@ bool allDigits(const std::string& s) {
 }  // namespace
 
 LocalGateway::LocalGateway(Settings settings)
-    : server_(std::make_unique<Server>()), settings_(std::move(settings)), social_(std::make_shared<SocialState>()),
+    : server_(std::make_unique<Server>([this](const HttpRequest& r) { return dispatch(r); })), settings_(std::move(settings)), social_(std::make_shared<SocialState>()),
       traffic_(std::make_shared<TrafficState>()) {
   functions_ = GatewayFunction::registry();
   functions_["2000"] = [](const Request& r, LocalGateway& g) { return g.dailyCheck(r); };
   functions_["2010"] = [](const Request& r, LocalGateway& g) { return g.databaseArchive(r); };
   functions_["5000"] = [](const Request& r, LocalGateway& g) { return g.receiveFeedback(r); };
 
-  auto dispatch = [this](const httplib::Request& req, httplib::Response& res) {
-    Request request = toRequest(req);
-    Handler route;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      for (const auto& [key, handler] : routes_) {
-        if (key.first == request.method && key.second == request.path) route = handler;
-      }
-    }
-    if (route) {
-      reply(res, route(request));
-    } else if (request.path == kFramePath) {
-      reply(res, answerFrame(request));
-    } else {
-      reply(res, Response::ng(404));
-    }
-  };
-  // One request per connection: an idle kept-alive connection would hold
-  // stop() for the whole keep-alive time.
   addAdRoutes(*this);
   addSocialRoutes(*this);
   addRouteEngine(*this);
   addWebPageRoutes(*this);
   addTrafficRoutes(*this);
+}
 
-  server_->http.set_keep_alive_max_count(1);
-  // Slow or half-open clients must not starve the others: each may hold a
-  // worker only briefly (a request on loopback arrives at once), and there
-  // are workers enough for many of them at a time.
-  server_->http.set_read_timeout(kReadTimeoutSeconds, 0);
-  server_->http.set_write_timeout(kWriteTimeoutSeconds, 0);
-  server_->http.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
-  server_->http.Get(".*", dispatch);
-  server_->http.Post(".*", dispatch);
+HttpAnswer LocalGateway::dispatch(const HttpRequest& received) {
+  if (received.method != "GET" && received.method != "POST" && received.method != "HEAD") {
+    return HttpAnswer{isHttpMethod(received.method) ? 404 : 400, {}, {}};
+  }
+  Request request = toRequest(received);
+  Handler route;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& [key, handler] : routes_) {
+      if (key.first == request.method && key.second == request.path) route = handler;
+    }
+  }
+  if (route) return toAnswer(route(request));
+  if (request.path == kFramePath) return toAnswer(answerFrame(request));
+  return toAnswer(Response::ng(404));
 }
 
 LocalGateway::~LocalGateway() { stop(); }
 
 bool LocalGateway::start(int port) {
-  if (thread_.joinable()) return true;
-  int bound = port;
-  if (port == 0) {
-    bound = server_->http.bind_to_any_port("127.0.0.1");
-    if (bound <= 0) return false;
-  } else if (!server_->http.bind_to_port("127.0.0.1", port)) {
-    return false;
-  }
-  port_ = bound;
-  // The socket is bound already: connections wait in its backlog until the
-  // thread starts accepting.
-  thread_ = std::thread([this] { server_->http.listen_after_bind(); });
+  if (running_) return true;
+  if (!server_->http.start(port)) return false;
+  port_ = server_->http.port();
+  running_ = true;
   return true;
 }
 
 void LocalGateway::stop() {
-  if (!thread_.joinable()) return;
+  if (!running_) return;
   server_->http.stop();
-  thread_.join();
+  running_ = false;
 }
 
 std::string LocalGateway::baseURL() const { return "http://127.0.0.1:" + std::to_string(port_.load()); }

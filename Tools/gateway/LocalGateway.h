@@ -40,7 +40,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -94,6 +93,8 @@ struct Feedback {
 };
 
 class LocalGateway;
+struct HttpRequest;
+struct HttpAnswer;
 struct SocialState;
 struct TrafficState;
 using Handler = std::function<Response(const Request&)>;
@@ -123,19 +124,22 @@ struct Settings {
 class LocalGateway {
  public:
   static constexpr const char* kFramePath = "/ios/api-ver3/TouchVeloraAuthAPI";
-  // Connections are served by kWorkers threads; a client that sends its
-  // request or reads the answer slower than the time-outs is dropped.
-  static constexpr int kWorkers = 48;
-  static constexpr int kReadTimeoutSeconds = 1;
-  static constexpr int kWriteTimeoutSeconds = 2;
+  // One event-driven I/O thread reads and writes every connection
+  // (HttpServer.h), so clients that hang or drip their requests hold up
+  // nobody; the handlers run on kWorkers threads. A request must arrive
+  // whole within kRequestDeadlineMs of its connection, or the connection is
+  // dropped; kBacklog connections may wait to be accepted.
+  static constexpr int kWorkers = 4;
+  static constexpr int kRequestDeadlineMs = 5000;
+  static constexpr int kBacklog = 4096;
 
   explicit LocalGateway(Settings settings = {});
   ~LocalGateway();
   LocalGateway(const LocalGateway&) = delete;
   LocalGateway& operator=(const LocalGateway&) = delete;
 
-  // Listens on 127.0.0.1 (port 0: a free port) in a background thread;
-  // false when the port cannot be bound.
+  // Listens on 127.0.0.1 (port 0: a free port) in the background; false
+  // when the port cannot be bound.
   bool start(int port = 0);
   void stop();
   int port() const { return port_; }
@@ -167,6 +171,7 @@ class LocalGateway {
   TrafficState& traffic() { return *traffic_; }
 
  private:
+  HttpAnswer dispatch(const HttpRequest& request);
   Response answerFrame(const Request& request);
   Response dailyCheck(const Request& request);
   Response databaseArchive(const Request& request);
@@ -175,7 +180,7 @@ class LocalGateway {
 
   struct Server;
   std::unique_ptr<Server> server_;
-  std::thread thread_;
+  bool running_ = false;
   std::atomic<int> port_{0};
   mutable std::mutex mutex_;
   Settings settings_;
