@@ -6,6 +6,9 @@ find_package(CURL REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_package(ICU REQUIRED COMPONENTS uc i18n)
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
+# HTTP servers (the local gateway, the tests' loopback servers): Boost.Beast
+# on Asio, headers only.
+find_package(Boost 1.74 REQUIRED)
 find_package(simdjson QUIET)
 if(VT_BUILD_APP)
   pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)

@@ -71,25 +71,25 @@ struct Recorder {
 class HttpTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    server_.get("/hello", [](const httplib::Request& req, httplib::Response& res) {
-      res.set_header("X-Velora", "yes");
-      res.set_content("こんにちは " + req.get_param_value("name"), "text/plain; charset=utf-8");
+    server_.get("/hello", [](const tests::HttpRequest& req, tests::HttpResponse& res) {
+      res.setHeader("X-Velora", "yes");
+      res.setContent("こんにちは " + req.param("name"), "text/plain; charset=utf-8");
     });
-    server_.post("/echo", [](const httplib::Request& req, httplib::Response& res) {
-      res.set_header("X-Method", req.method);
-      res.set_header("X-Content-Type", req.get_header_value("Content-Type"));
-      res.set_header("X-Token", req.get_header_value("X-Token"));
-      res.set_content(req.body, "application/octet-stream");
+    server_.post("/echo", [](const tests::HttpRequest& req, tests::HttpResponse& res) {
+      res.setHeader("X-Method", req.method);
+      res.setHeader("X-Content-Type", req.header("Content-Type"));
+      res.setHeader("X-Token", req.header("X-Token"));
+      res.setContent(req.body, "application/octet-stream");
     });
-    server_.get("/fail", [](const httplib::Request&, httplib::Response& res) {
+    server_.get("/fail", [](const tests::HttpRequest&, tests::HttpResponse& res) {
       res.status = 500;
-      res.set_content("<html>boom</html>", "text/html");
+      res.setContent("<html>boom</html>", "text/html");
     });
-    server_.get("/big", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content(std::string(300000, 'x'), "application/zip");
+    server_.get("/big", [](const tests::HttpRequest&, tests::HttpResponse& res) {
+      res.setContent(std::string(300000, 'x'), "application/zip");
     });
-    server_.get("/chunked", [](const httplib::Request&, httplib::Response& res) {
-      res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
+    server_.get("/chunked", [](const tests::HttpRequest&, tests::HttpResponse& res) {
+      res.setChunkedContentProvider("text/plain", [](size_t offset, tests::DataSink& sink) {
         if (offset >= 3000) {
           sink.done();
         } else {
@@ -99,27 +99,27 @@ class HttpTest : public ::testing::Test {
         return true;
       });
     });
-    server_.get("/old", [](const httplib::Request&, httplib::Response& res) {
-      res.set_header("X-Old", "1");
-      res.set_redirect("/hello?name=redirected");
+    server_.get("/old", [](const tests::HttpRequest&, tests::HttpResponse& res) {
+      res.setHeader("X-Old", "1");
+      res.setRedirect("/hello?name=redirected");
     });
-    server_.get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+    server_.get("/loop", [](const tests::HttpRequest&, tests::HttpResponse& res) { res.setRedirect("/loop"); });
     // Silent until the test ends: a time-out shorter than any answer,
     // however late a loaded machine runs the transfer's worker.
-    server_.get("/silent", [this](const httplib::Request&, httplib::Response& res) {
+    server_.get("/silent", [this](const tests::HttpRequest&, tests::HttpResponse& res) {
       std::unique_lock<std::mutex> lock(silentMutex_);
       silentHeld_.wait_for(lock, std::chrono::seconds(30), [this] { return silentReleased_; });
-      res.set_content("late", "text/plain");
+      res.setContent("late", "text/plain");
     });
-    server_.get("/slow", [](const httplib::Request&, httplib::Response& res) {
+    server_.get("/slow", [](const tests::HttpRequest&, tests::HttpResponse& res) {
       std::this_thread::sleep_for(std::chrono::milliseconds(700));
-      res.set_content("late", "text/plain");
+      res.setContent("late", "text/plain");
     });
     // Sixteen chunks 50 ms apart, or one chunk and then two seconds of
     // silence: far from the test's half-second time-out either way, so a
     // loaded machine that runs a thread late does not turn one into the other.
-    server_.get("/trickle", [](const httplib::Request&, httplib::Response& res) {
-      res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
+    server_.get("/trickle", [](const tests::HttpRequest&, tests::HttpResponse& res) {
+      res.setChunkedContentProvider("text/plain", [](size_t offset, tests::DataSink& sink) {
         if (offset > 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         if (offset >= kTrickleChunks) {
           sink.done();
@@ -129,8 +129,8 @@ class HttpTest : public ::testing::Test {
         return true;
       });
     });
-    server_.get("/stall", [](const httplib::Request&, httplib::Response& res) {
-      res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
+    server_.get("/stall", [](const tests::HttpRequest&, tests::HttpResponse& res) {
+      res.setChunkedContentProvider("text/plain", [](size_t offset, tests::DataSink& sink) {
         if (offset > 0) {
           std::this_thread::sleep_for(std::chrono::seconds(2));
           sink.done();
@@ -248,8 +248,8 @@ TEST_F(HttpTest, FollowsRedirectsButNotForever) {
 // A caller that checks each hop sees every redirect's absolute address; a
 // refused one is the reply, and the address it names is never asked.
 TEST_F(HttpTest, RedirectHopsAreFollowedOnlyWhenTheCallerAllows) {
-  server_.get("/offsite", [this](const httplib::Request&, httplib::Response& res) {
-    res.set_redirect("http://localhost:" + std::to_string(server_.port()) + "/hello?name=offsite");
+  server_.get("/offsite", [this](const tests::HttpRequest&, tests::HttpResponse& res) {
+    res.setRedirect("http://localhost:" + std::to_string(server_.port()) + "/hello?name=offsite");
   });
   auto asked = std::make_shared<std::vector<std::string>>();
   for (const bool allowLocalhost : {false, true}) {

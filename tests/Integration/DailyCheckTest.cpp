@@ -227,10 +227,10 @@ TEST_F(DailyCheck, ArchiveRedirectIsFollowedOnlyToAnAllowedHost) {
     installFresh();
     std::atomic<int> hops{0};
     tests::LoopbackServer first;
-    first.get("/data", [&](const httplib::Request& req, httplib::Response& res) {
+    first.get("/data", [&](const tests::HttpRequest& req, tests::HttpResponse& res) {
       ++hops;
       const std::string query = req.target.substr(std::min(req.target.find('?'), req.target.size()));
-      res.set_redirect(c.target + gateway::LocalGateway::kFramePath + query);
+      res.setRedirect(c.target + gateway::LocalGateway::kFramePath + query);
     });
     ASSERT_TRUE(first.start());
     gateway.updateSettings([&](gateway::Settings& s) {

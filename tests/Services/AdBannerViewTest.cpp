@@ -104,20 +104,20 @@ TEST_F(AdBannerViewTest, LoadsTheCreativeWithItsTargetingFromTheAdHost) {
   std::string seenUnit, seenSize, seenStation, seenHostileKey;
   // Made after what its handler fills in, so that it stops before that goes.
   tests::LoopbackServer server;
-  server.get("/ads/banner", [&](const httplib::Request& req, httplib::Response& res) {
-    seenUnit = req.get_param_value("unit");
-    seenSize = req.get_param_value("size");
-    seenStation = req.get_param_value("t_22828");
-    seenHostileKey = req.get_param_value("t_a&size=1x1");
+  server.get("/ads/banner", [&](const tests::HttpRequest& req, tests::HttpResponse& res) {
+    seenUnit = req.param("unit");
+    seenSize = req.param("size");
+    seenStation = req.param("t_22828");
+    seenHostileKey = req.param("t_a&size=1x1");
     if (seenUnit == "/1234/none") {
       res.status = 204;
       return;
     }
     if (seenUnit == "/1234/html") {
-      res.set_content("<html>", "text/html");
+      res.setContent("<html>", "text/html");
       return;
     }
-    res.set_content(std::string("\x89PNG\r\n\x1a\n", 8) + "rest", "image/png");
+    res.setContent(std::string("\x89PNG\r\n\x1a\n", 8) + "rest", "image/png");
   });
   ASSERT_TRUE(server.start());
   AdBannerControl::setBaseURL(server.baseURL());

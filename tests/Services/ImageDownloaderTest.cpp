@@ -30,21 +30,21 @@ struct Outcome {
 class ImageDownloaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    server_.get("/icon.png", [this](const httplib::Request&, httplib::Response& res) {
+    server_.get("/icon.png", [this](const tests::HttpRequest&, tests::HttpResponse& res) {
       ++hits_;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));  // keeps the transfer open for joiners
-      res.set_content(std::string("\x89PNG\r\n\x1a\n", 8) + std::string(100, 'x'), "image/png");
+      res.setContent(std::string("\x89PNG\r\n\x1a\n", 8) + std::string(100, 'x'), "image/png");
     });
-    server_.get("/big.png", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content(std::string(5000, 'x'), "image/png");
+    server_.get("/big.png", [](const tests::HttpRequest&, tests::HttpResponse& res) {
+      res.setContent(std::string(5000, 'x'), "image/png");
     });
-    server_.get("/missing.png", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+    server_.get("/missing.png", [](const tests::HttpRequest&, tests::HttpResponse& res) { res.status = 404; });
     // Silent until the test ends, however late a loaded machine runs the
     // downloader's time-out.
-    server_.get("/slow.png", [this](const httplib::Request&, httplib::Response& res) {
+    server_.get("/slow.png", [this](const tests::HttpRequest&, tests::HttpResponse& res) {
       std::unique_lock<std::mutex> lock(slowMutex_);
       slowHeld_.wait_for(lock, std::chrono::seconds(30), [this] { return slowReleased_; });
-      res.set_content("late", "image/png");
+      res.setContent("late", "image/png");
     });
     ASSERT_TRUE(server_.start());
     downloader_.setMaxBytes(1000);

@@ -285,29 +285,29 @@ TEST_F(SocialTest, SignedRequestsAreVerifiedByThePeer) {
     return std::nullopt;
   };
   std::string postedStatus;
-  auto check = [&](const httplib::Request& req, httplib::Response& res) {
+  auto check = [&](const tests::HttpRequest& req, tests::HttpResponse& res) {
     std::string query;
     auto q = req.target.find('?');
     if (q != std::string::npos) query = req.target.substr(q + 1);
-    oauth::IncomingRequest in{req.method, "http://" + req.get_header_value("Host") + req.path, query,
-                              req.get_header_value("Content-Type"), req.body, req.get_header_value("Authorization")};
+    oauth::IncomingRequest in{req.method, "http://" + req.header("Host") + req.path, query,
+                              req.header("Content-Type"), req.body, req.header("Authorization")};
     auto verdict = oauth::verify(in, lookup, static_cast<std::int64_t>(std::time(nullptr)), &nonces);
     if (verdict != oauth::Verdict::ok) {
       res.status = 401;
-      res.set_content(oauth::verdictText(verdict), "text/plain");
+      res.setContent(oauth::verdictText(verdict), "text/plain");
       return false;
     }
     return true;
   };
   // Made after what its handlers use, so that it stops before that goes.
   tests::LoopbackServer server;
-  server.get("/1.1/account/verify_credentials.json", [&](const httplib::Request& req, httplib::Response& res) {
-    if (check(req, res)) res.set_content(R"({"screen_name":"velora_user","profile_image_url_https":"https://example.jp/i.png"})", "application/json");
+  server.get("/1.1/account/verify_credentials.json", [&](const tests::HttpRequest& req, tests::HttpResponse& res) {
+    if (check(req, res)) res.setContent(R"({"screen_name":"velora_user","profile_image_url_https":"https://example.jp/i.png"})", "application/json");
   });
-  server.post("/1.1/statuses/update.json", [&](const httplib::Request& req, httplib::Response& res) {
+  server.post("/1.1/statuses/update.json", [&](const tests::HttpRequest& req, tests::HttpResponse& res) {
     if (!check(req, res)) return;
-    postedStatus = req.get_param_value("status");
-    res.set_content(R"({"id_str":"1"})", "application/json");
+    postedStatus = req.param("status");
+    res.setContent(R"({"id_str":"1"})", "application/json");
   });
   ASSERT_TRUE(server.start());
 

@@ -55,16 +55,16 @@ class HeadlessReplies : public ::testing::Test {
   void SetUp() override {
     base::RunLoop::main().bindToCurrentThread();
     base::useVirtualClock(base::Date(1'700'000'000));
-    server.get("/slow", [](const httplib::Request& req, httplib::Response& res) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(req.get_param_value("ms"))));
-      res.set_content("経路が見つかりました", "text/plain");
+    server.get("/slow", [](const tests::HttpRequest& req, tests::HttpResponse& res) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(req.param("ms"))));
+      res.setContent("経路が見つかりました", "text/plain");
     });
     // A reply that is still on its way for as long as a test needs it to be,
     // however slowly a loaded machine runs the test meanwhile.
-    server.get("/held", [this](const httplib::Request&, httplib::Response& res) {
+    server.get("/held", [this](const tests::HttpRequest&, tests::HttpResponse& res) {
       std::unique_lock<std::mutex> lock(heldMutex_);
       held_.wait_for(lock, std::chrono::seconds(30), [this] { return released_; });
-      res.set_content("経路が見つかりました", "text/plain");
+      res.setContent("経路が見つかりました", "text/plain");
     });
     ASSERT_TRUE(server.start());
   }

@@ -88,13 +88,13 @@ class WebViewTest : public widgets_test::WidgetTest {
  protected:
   void SetUp() override {
     WidgetTest::SetUp();
-    server.get("/news", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content("<title>お知らせ</title><p>First &amp; foremost</p><a href=\"faq\">FAQ</a>"
+    server.get("/news", [](const tests::HttpRequest&, tests::HttpResponse& res) {
+      res.setContent("<title>お知らせ</title><p>First &amp; foremost</p><a href=\"faq\">FAQ</a>"
                     "<a href=\"mailto:a@b.jp\">mail</a>",
                     "text/html; charset=utf-8");
     });
-    server.get("/faq", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content("<title>FAQ</title><p>Q</p><p>A</p>", "text/html");
+    server.get("/faq", [](const tests::HttpRequest&, tests::HttpResponse& res) {
+      res.setContent("<title>FAQ</title><p>Q</p><p>A</p>", "text/html");
     });
     ASSERT_TRUE(server.start());
     web = std::make_shared<WebView>(ui::Rect(0, 0, 320, 400));
@@ -249,13 +249,13 @@ struct FaqViewer : ui::WebViewDelegate {
 };
 
 TEST_F(WebViewTest, FaqBackLinkClosesTheViewer) {
-  server.get("/ios/info/faq.html", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content("<title>よくある質問</title><p><a id=\"back\" href=\"javascript:history.back()\">戻る</a></p>"
+  server.get("/ios/info/faq.html", [](const tests::HttpRequest&, tests::HttpResponse& res) {
+    res.setContent("<title>よくある質問</title><p><a id=\"back\" href=\"javascript:history.back()\">戻る</a></p>"
                     "<p><a href=\"q1.html\">乗換案内について</a></p>",
                     "text/html; charset=utf-8");
   });
-  server.get("/ios/info/q1.html", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content("<title>乗換案内について</title><p>駅名を入力して検索します。</p>", "text/html; charset=utf-8");
+  server.get("/ios/info/q1.html", [](const tests::HttpRequest&, tests::HttpResponse& res) {
+    res.setContent("<title>乗換案内について</title><p>駅名を入力して検索します。</p>", "text/html; charset=utf-8");
   });
   FaqViewer viewer;
   viewer.faqURL = server.baseURL() + "/ios/info/faq.html";

@@ -54,23 +54,23 @@ class Recorder : public VTNetworkManagerDelegate {
 class NetworkManager : public ::testing::Test {
  protected:
   void SetUp() override {
-    server_.get("/echo/(.*)", [this](const httplib::Request& req, httplib::Response& res) {
+    server_.get("/echo/(.*)", [this](const tests::HttpRequest& req, tests::HttpResponse& res) {
       std::lock_guard<std::mutex> g(mu_);
       received_.push_back(req.target);
-      res.set_content(req.matches[1].str(), "text/plain");
+      res.setContent(req.matches[1], "text/plain");
     });
-    server_.post("/post", [this](const httplib::Request& req, httplib::Response& res) {
+    server_.post("/post", [this](const tests::HttpRequest& req, tests::HttpResponse& res) {
       std::lock_guard<std::mutex> g(mu_);
       received_.push_back(req.body);
-      res.set_content("ok", "text/plain");
+      res.setContent("ok", "text/plain");
     });
-    server_.get("/fail", [](const httplib::Request&, httplib::Response& res) {
+    server_.get("/fail", [](const tests::HttpRequest&, tests::HttpResponse& res) {
       res.status = 500;
-      res.set_content("<html>Internal Server Error</html>", "text/html");
+      res.setContent("<html>Internal Server Error</html>", "text/html");
     });
-    server_.get("/xlength", [](const httplib::Request&, httplib::Response& res) {
-      res.set_header("Xcontent-Length", "2048");
-      res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+    server_.get("/xlength", [](const tests::HttpRequest&, tests::HttpResponse& res) {
+      res.setHeader("Xcontent-Length", "2048");
+      res.setChunkedContentProvider("application/octet-stream", [](size_t offset, tests::DataSink& sink) {
         if (offset == 0) {
           std::string chunk(2048, 'x');
           sink.write(chunk.data(), chunk.size());
@@ -80,8 +80,8 @@ class NetworkManager : public ::testing::Test {
         return true;
       });
     });
-    server_.get("/nolength", [](const httplib::Request&, httplib::Response& res) {
-      res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+    server_.get("/nolength", [](const tests::HttpRequest&, tests::HttpResponse& res) {
+      res.setChunkedContentProvider("application/octet-stream", [](size_t offset, tests::DataSink& sink) {
         if (offset == 0) {
           sink.write("abc", 3);
         } else {
@@ -91,10 +91,10 @@ class NetworkManager : public ::testing::Test {
       });
     });
     // Answers only once released (or after five seconds).
-    server_.get("/held", [this](const httplib::Request&, httplib::Response& res) {
+    server_.get("/held", [this](const tests::HttpRequest&, tests::HttpResponse& res) {
       std::unique_lock<std::mutex> g(mu_);
       released_.wait_for(g, std::chrono::seconds(5), [this] { return release_; });
-      res.set_content("held", "text/plain");
+      res.setContent("held", "text/plain");
     });
     ASSERT_TRUE(server_.start());
   }
