@@ -67,6 +67,7 @@ struct HttpServer::Impl {
   net::thread_pool workers;
   std::thread thread;
   std::atomic<int> port{0};
+  std::atomic<int> open{0};
 
   void accept();
 };
@@ -78,8 +79,11 @@ namespace {
 class Session : public std::enable_shared_from_this<Session> {
  public:
   Session(tcp::socket socket, const HttpServer::Answerer& answerer, const HttpLimits& limits,
-          net::thread_pool& workers)
-      : stream_(std::move(socket)), answerer_(answerer), limits_(limits), workers_(workers) {}
+          net::thread_pool& workers, std::atomic<int>& open)
+      : stream_(std::move(socket)), answerer_(answerer), limits_(limits), workers_(workers), open_(open) {
+    ++open_;
+  }
+  ~Session() { --open_; }
 
   void start() {
     // One deadline for the whole request, head and body: a client that
@@ -184,6 +188,7 @@ class Session : public std::enable_shared_from_this<Session> {
   const HttpServer::Answerer& answerer_;
   const HttpLimits& limits_;
   net::thread_pool& workers_;
+  std::atomic<int>& open_;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
   std::optional<http::response<http::string_body>> response_;
@@ -201,7 +206,7 @@ void HttpServer::Impl::accept() {
       });
       return;
     }
-    std::make_shared<Session>(std::move(socket), answerer, limits, workers)->start();
+    std::make_shared<Session>(std::move(socket), answerer, limits, workers, open)->start();
     accept();
   });
 }
@@ -242,5 +247,7 @@ void HttpServer::stop() {
 }
 
 int HttpServer::port() const { return impl_ ? impl_->port.load() : 0; }
+
+int HttpServer::openConnections() const { return impl_ ? impl_->open.load() : 0; }
 
 }  // namespace gateway

@@ -76,6 +76,8 @@ class HttpServer {
   // workers are working out. A stopped server can start again.
   void stop();
   int port() const;
+  // Connections accepted and not yet let go of (read, answered or dropped).
+  int openConnections() const;
 
  private:
   struct Impl;

@@ -175,6 +175,8 @@ void LocalGateway::stop() {
   running_ = false;
 }
 
+int LocalGateway::openConnectionsForTesting() const { return server_->http.openConnections(); }
+
 std::string LocalGateway::baseURL() const { return "http://127.0.0.1:" + std::to_string(port_.load()); }
 
 Settings LocalGateway::settings() const {

@@ -155,6 +155,8 @@ class LocalGateway {
   // The handler of a function code of the frame (replaces an earlier one).
   void onFunction(const std::string& functionCode, FunctionHandler handler);
 
+  // Connections the server holds now (accepted and not yet let go of).
+  int openConnectionsForTesting() const;
   // Requests answered per function code (frame requests that passed the check).
   int requestCount(const std::string& functionCode) const;
   // The check value this gateway accepts right now.
