@@ -34,6 +34,35 @@ cairo_status_t readBytes(void* closure, unsigned char* out, unsigned int length)
   return CAIRO_STATUS_SUCCESS;
 }
 
+std::uint32_t be32(const std::uint8_t* p) {
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+// Downloaded bytes are outside input: the decoder sets aside what a chunk's
+// length or the header's picture claims before it reads a byte of it (and
+// zeroes it), so bytes that claim more than they hold, or a picture larger
+// than any the app shows (a banner is 640 x 100 pixels), are refused here.
+constexpr std::uint64_t kMaxDownloadedPixels = 4096 * 4096;
+
+bool claimsFit(const std::vector<std::uint8_t>& png) {
+  static constexpr std::size_t kSignatureSize = 8;
+  bool header = false;
+  for (std::size_t at = kSignatureSize; at < png.size();) {
+    if (png.size() - at < 12) return false;
+    const std::uint64_t length = be32(&png[at]);
+    if (length > png.size() - at - 12) return false;
+    if (std::memcmp(&png[at + 4], "IHDR", 4) == 0) {
+      if (length < 8) return false;
+      const std::uint64_t width = be32(&png[at + 8]), height = be32(&png[at + 12]);
+      if (width * height > kMaxDownloadedPixels) return false;
+      header = true;
+    }
+    if (std::memcmp(&png[at + 4], "IEND", 4) == 0) break;
+    at += 12 + length;
+  }
+  return header;
+}
+
 }  // namespace
 
 std::shared_ptr<ui::Image> imageFromSurface(cairo_surface_t* surface, double scale) {
@@ -89,7 +118,8 @@ std::shared_ptr<ui::Image> PngImageProvider::loadNamed(const std::string& name) 
 
 std::shared_ptr<ui::Image> PngImageProvider::decode(const std::vector<std::uint8_t>& bytes) {
   static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (bytes.size() < sizeof kSignature || std::memcmp(bytes.data(), kSignature, sizeof kSignature) != 0) {
+  if (bytes.size() < sizeof kSignature || std::memcmp(bytes.data(), kSignature, sizeof kSignature) != 0 ||
+      !claimsFit(bytes)) {
     return nullptr;
   }
   ByteReader reader{bytes.data(), bytes.size()};

@@ -1,6 +1,10 @@
 // PNG images by name and from bytes, nine-slice drawing and the placeholder.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <zlib.h>
+
+#include <initializer_list>
 #include <vector>
 
 #include "Canvas.h"
@@ -70,6 +74,72 @@ TEST_F(Images, DownloadedBytesDecodeToStraightAlphaAndGarbageDoesNot) {
   for (const auto& bad : {truncated, garbage, std::vector<std::uint8_t>{}}) {
     EXPECT_FALSE(ui::Image::imageWithData(bad));
   }
+}
+
+// A chunk of a PNG with its CRC.
+std::vector<std::uint8_t> pngChunk(const char* type, const std::vector<std::uint8_t>& data) {
+  auto be = [](std::uint32_t v) {
+    return std::vector<std::uint8_t>{static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
+                                     static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
+  };
+  std::vector<std::uint8_t> out = be(static_cast<std::uint32_t>(data.size()));
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data.begin(), data.end());
+  uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
+  if (!data.empty()) crc = crc32(crc, data.data(), static_cast<uInt>(data.size()));
+  const auto crcBytes = be(static_cast<std::uint32_t>(crc));
+  out.insert(out.end(), crcBytes.begin(), crcBytes.end());
+  return out;
+}
+
+long peakMemoryKB() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// A downloaded image is outside input of any size it likes to claim: a PNG
+// of a few dozen bytes whose text chunk claims 1.6 GB, or whose header
+// claims a picture of 20,000 x 20,000 pixels, is refused without the
+// decoder setting aside what they claim (the first once made the decoder
+// zero 1.6 GB for a 142-byte banner). A real picture after them still loads.
+TEST_F(Images, DownloadedBytesThatClaimMoreThanTheyHoldAreRefused) {
+  const std::vector<std::uint8_t> signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  auto header = [](std::uint32_t w, std::uint32_t h) {
+    return std::vector<std::uint8_t>{static_cast<std::uint8_t>(w >> 24), static_cast<std::uint8_t>(w >> 16),
+                                     static_cast<std::uint8_t>(w >> 8),  static_cast<std::uint8_t>(w),
+                                     static_cast<std::uint8_t>(h >> 24), static_cast<std::uint8_t>(h >> 16),
+                                     static_cast<std::uint8_t>(h >> 8),  static_cast<std::uint8_t>(h),
+                                     8, 6, 0, 0, 0};
+  };
+  auto png = [&](std::initializer_list<std::vector<std::uint8_t>> chunks) {
+    std::vector<std::uint8_t> out = signature;
+    for (const auto& c : chunks) out.insert(out.end(), c.begin(), c.end());
+    return out;
+  };
+  // A text chunk whose length says 1.6 GB, followed by a few bytes only.
+  std::vector<std::uint8_t> claimedText = {0x61, 0x0b, 0x00, 0x0e, 't', 'E', 'X', 't', 'C', 'o', 'm'};
+  const std::vector<std::uint8_t> rows(2 * (1 + 2 * 4), 0);
+  std::vector<std::uint8_t> idat(compressBound(static_cast<uLong>(rows.size())));
+  uLongf idatSize = idat.size();
+  ASSERT_EQ(compress(idat.data(), &idatSize, rows.data(), static_cast<uLong>(rows.size())), Z_OK);
+  idat.resize(idatSize);
+
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+  } cases[] = {
+      {"a chunk longer than the bytes", png({pngChunk("IHDR", header(2, 2)), claimedText})},
+      {"a picture too large", png({pngChunk("IHDR", header(20000, 20000)), pngChunk("IDAT", idat), pngChunk("IEND", {})})},
+  };
+  for (const auto& c : cases) {
+    const long before = peakMemoryKB();
+    EXPECT_FALSE(ui::Image::imageWithData(c.bytes)) << c.what;
+    EXPECT_LT(peakMemoryKB() - before, 256 * 1024) << c.what << ": the decoder set aside what the bytes claim";
+  }
+  const auto fine = ui::Image::imageWithData(png({pngChunk("IHDR", header(2, 2)), pngChunk("IDAT", idat), pngChunk("IEND", {})}));
+  ASSERT_TRUE(fine);
+  EXPECT_EQ(fine->pixelWidth(), 2);
 }
 
 // A 20 x 20 point picture: red 5-point corners, green edges, blue middle.
