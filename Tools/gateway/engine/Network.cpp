@@ -135,8 +135,10 @@ const std::string& Network::platform(const Trip& trip, int point) const {
 
 namespace {
 
-std::vector<std::string_view> split(std::string_view s, char sep) {
-  std::vector<std::string_view> out;
+using Fields = std::vector<std::string_view>;
+
+Fields split(std::string_view s, char sep) {
+  Fields out;
   std::size_t start = 0;
   while (true) {
     const std::size_t at = s.find(sep, start);
@@ -168,261 +170,350 @@ double toDouble(std::string_view s) {
   }
 }
 
-void need(const std::vector<std::string_view>& f, std::size_t n) {
+void need(const Fields& f, std::size_t n) {
   if (f.size() < n) throw BadData{"short record " + std::string(f.empty() ? "" : f[0])};
+}
+
+// "a:b:c;d:e:f" as its items, each split at ':' and holding n parts at least.
+std::vector<Fields> items(std::string_view list, std::size_t n) {
+  std::vector<Fields> out;
+  for (auto item : split(list, ';')) {
+    out.push_back(split(item, ':'));
+    need(out.back(), n);
+  }
+  return out;
+}
+
+Charge chargeOf(std::string_view s) {
+  if (s == "nozomi") return Charge::Nozomi;
+  if (s == "shinkansen") return Charge::Shinkansen;
+  if (s == "skyliner") return Charge::Skyliner;
+  return Charge::None;
 }
 
 }  // namespace
 
-std::shared_ptr<const Network> Network::load(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot read " + path;
-    return nullptr;
-  }
-  auto net = std::make_shared<Network>();
-  Network& n = *net;
-  std::string lineText;
-  int lineNo = 0;
-  std::vector<std::tuple<int, std::string, std::string, int>> changeRows;  // station code, line, line, minutes
-  std::vector<std::tuple<int, int, int>> walkRows;
-  std::map<int, std::string> tripBound;
-  try {
-    while (std::getline(in, lineText)) {
-      ++lineNo;
-      if (lineText.empty()) continue;
-      const auto f = split(lineText, '\t');
-      const std::string_view tag = f[0];
-      if (tag == "VTT") {
-        need(f, 2);
-        if (f[1] != "1") throw BadData{"unknown format version"};
-      } else if (tag == "H") {
-        need(f, 2);
-        n.holidays_.insert(toInt(f[1]));
-      } else if (tag == "S") {
-        need(f, 6);
-        Station s;
-        s.code = toInt(f[1]);
-        s.name = f[2];
-        s.latitude = toDouble(f[4]);
-        s.longitude = toDouble(f[5]);
-        n.stationByCode_[s.code] = static_cast<int>(n.stations.size());
-        n.stationByName_.emplace(s.name, static_cast<int>(n.stations.size()));
-        n.stations.push_back(std::move(s));
-      } else if (tag == "L") {
-        need(f, 12);
-        Line l;
-        l.id = f[1];
-        l.number = toInt(f[1]);
-        l.name = f[2];
-        l.company = f[3];
-        l.fareSystem = f[4];
-        l.palette = f[5];
-        l.railKindNote = f[6];
-        l.directions = {std::string(f[7]), std::string(f[8])};
-        l.loop = f[9] == "1";
-        l.kinds = {std::string(f[10]), std::string(f[11])};
-        n.lineById_[l.id] = static_cast<int>(n.lines.size());
-        n.lineByNumber_[l.number] = static_cast<int>(n.lines.size());
-        n.lines.push_back(std::move(l));
-      } else if (tag == "LS") {
-        need(f, 4);
-        const int li = n.lineIndex(std::string(f[1]));
-        const int si = n.stationIndex(toInt(f[2]));
-        if (li < 0 || si < 0) throw BadData{"line station of an unknown line or station"};
-        n.lines[li].stations.push_back(si);
-        n.lines[li].km.push_back(toDouble(f[3]));
-      } else if (tag == "CHD") {
-        need(f, 3);
-        n.defaultChange_ = toInt(f[1]);
-        n.sameLine_ = toInt(f[2]);
-      } else if (tag == "CH") {
-        need(f, 5);
-        changeRows.emplace_back(toInt(f[1]), std::string(f[2]), std::string(f[3]), toInt(f[4]));
-      } else if (tag == "W") {
-        need(f, 5);
-        walkRows.emplace_back(toInt(f[1]), toInt(f[2]), toInt(f[3]));
-      } else if (tag == "P") {
-        need(f, 6);
-        if (toInt(f[1]) != static_cast<int>(n.patterns.size())) throw BadData{"patterns out of order"};
-        Pattern p;
-        p.kind = f[2];
-        p.charge = f[3] == "nozomi" ? Charge::Nozomi
-                   : f[3] == "shinkansen" ? Charge::Shinkansen
-                   : f[3] == "skyliner" ? Charge::Skyliner
-                                        : Charge::None;
-        p.nameTemplate = f[4];
-        for (std::size_t i = 5; i < f.size(); ++i) {
-          const auto g = split(f[i], ',');
-          need(g, 6);
-          Point pt;
-          pt.station = n.stationIndex(toInt(g[0]));
-          pt.line = n.lineIndex(std::string(g[1]));
-          if (pt.station < 0 || pt.line < 0) throw BadData{"pattern point of an unknown station or line"};
-          pt.stops = g[2] == "1";
-          pt.arrival = toInt(g[3]);
-          pt.departure = toInt(g[4]);
-          if (!g[5].empty()) {
-            for (auto alt : split(g[5], '|')) pt.platforms.emplace_back(alt);
-          }
-          p.points.push_back(std::move(pt));
-        }
-        if (p.points.size() < 2) throw BadData{"pattern of fewer than two points"};
-        n.patterns.push_back(std::move(p));
-      } else if (tag == "T") {
-        need(f, 9);
-        if (toInt(f[1]) != static_cast<int>(n.trips.size())) throw BadData{"trips out of order"};
-        Trip t;
-        t.pattern = toInt(f[2]);
-        if (t.pattern < 0 || t.pattern >= static_cast<int>(n.patterns.size())) throw BadData{"trip of no pattern"};
-        t.start = toInt(f[3]);
-        t.days = static_cast<std::uint8_t>(toInt(f[4]));
-        n.patterns[t.pattern].direction = toInt(f[5]);
-        t.number = toInt(f[6]);
-        t.boundFor = f[7];
-        t.next = toInt(f[8]);
-        n.trips.push_back(std::move(t));
-      } else if (tag == "FS") {
-        need(f, 8);
-        FareSystem& s = n.fareSystems[std::string(f[1])];
-        s.id = f[1];
-        s.name = f[2];
-        s.shortest = f[3] == "shortest";
-        s.shortestArea = f[4];
-        s.commuter3 = toDouble(f[5]);
-        s.commuter6 = toDouble(f[6]);
-        s.tariff = f[7];
-      } else if (tag == "FA") {
-        need(f, 4);
-        auto& area = n.fareSystems[std::string(f[1])].areas[std::string(f[2])];
-        for (auto c : split(f[3], ',')) {
-          const int si = n.stationIndex(toInt(c));
-          if (si >= 0) area.insert(si);
-        }
-      } else if (tag == "FT") {
-        need(f, 4);
-        FareTable t;
-        t.area = f[2];
-        for (auto b : split(f[3], ';')) {
-          const auto v = split(b, ':');
-          need(v, 5);
-          t.bands.push_back({toInt(v[0]), toInt(v[1]), toInt(v[2]), toInt(v[3]), toInt(v[4])});
-        }
-        n.fareSystems[std::string(f[1])].tables.push_back(std::move(t));
-      } else if (tag == "FX") {
-        need(f, 6);
-        FareSupplement s;
-        s.ticket = toInt(f[2]);
-        s.ic = toInt(f[3]);
-        if (!f[4].empty()) {
-          for (auto c : split(f[4], ',')) s.stations.insert(n.stationIndex(toInt(c)));
-        }
-        if (!f[5].empty()) {
-          for (auto l : split(f[5], ',')) s.lines.insert(n.lineIndex(std::string(l)));
-        }
-        n.fareSystems[std::string(f[1])].supplements.push_back(std::move(s));
-      } else if (tag == "CS") {
-        need(f, 5);
-        n.shinkansen.tariff = f[1];
-        for (auto b : split(f[2], ';')) {
-          const auto v = split(b, ':');
-          need(v, 4);
-          n.shinkansen.bands.push_back({toInt(v[0]), toInt(v[1]), toInt(v[2]), toInt(v[3])});
-        }
-        for (auto b : split(f[3], ';')) {
-          const auto v = split(b, ':');
-          need(v, 2);
-          n.shinkansen.nozomiAdd.emplace_back(toInt(v[0]), toInt(v[1]));
-        }
-        for (auto b : split(f[4], ';')) {
-          const auto v = split(b, ':');
-          need(v, 3);
-          n.shinkansen.shortPairs.push_back(
-              {n.stationIndex(toInt(v[0])), n.stationIndex(toInt(v[1])), toInt(v[2])});
-        }
-      } else if (tag == "CL") {
-        need(f, 4);
-        n.skyliner = {std::string(f[1]), std::string(f[2]), toInt(f[3])};
-      } else if (tag == "BS") {
-        need(f, 4);
-        n.busStopByCode_[std::string(f[1])] = static_cast<int>(n.busStops.size());
-        n.busStops.push_back({std::string(f[1]), std::string(f[2]), std::string(f[3])});
-      } else if (tag == "BR") {
-        need(f, 12);
-        BusRoute r;
-        r.code = f[1];
-        r.name = f[2];
-        r.company = f[3];
-        r.fare = toInt(f[4]);
-        r.ic = toInt(f[5]);
-        r.directionCodes = {std::string(f[6]), std::string(f[8])};
-        r.directionNames = {std::string(f[7]), std::string(f[9])};
-        for (auto s : split(f[10], ';')) {
-          const auto v = split(s, ':');
-          need(v, 2);
-          const int bi = n.busStopIndex(std::string(v[0]));
-          if (bi < 0) throw BadData{"bus route of an unknown stop"};
-          r.stops.emplace_back(bi, toInt(v[1]));
-        }
-        if (!f[11].empty()) {
-          for (auto m : split(f[11], ';')) {
-            const auto v = split(m, ':');
-            need(v, 2);
-            r.marks.emplace_back(v[0], v[1]);
-          }
-        }
-        n.busRouteByCode_[r.code] = static_cast<int>(n.busRoutes.size());
-        n.busRoutes.push_back(std::move(r));
-      } else if (tag == "BT") {
-        need(f, 8);
-        BusTrip t;
-        t.route = n.busRouteIndex(std::string(f[2]));
-        t.lastStop = n.busStopIndex(std::string(f[6]));
-        if (t.route < 0 || t.lastStop < 0) throw BadData{"bus trip of an unknown route or stop"};
-        t.direction = toInt(f[3]);
-        t.days = static_cast<std::uint8_t>(toInt(f[4]));
-        t.start = toInt(f[5]);
-        t.mark = f[7];
-        n.busTrips.push_back(std::move(t));
-      } else if (tag == "EX") {
-        need(f, 5);
-        const int si = n.stationIndex(toInt(f[1]));
-        if (si < 0) throw BadData{"exit of an unknown station"};
-        n.stations[static_cast<std::size_t>(si)].exits.push_back({std::string(f[2]), toDouble(f[3]), toDouble(f[4])});
-      } else if (tag == "DATES") {
-        for (std::size_t i = 1; i < f.size(); ++i) n.dataDates.emplace_back(f[i]);
+// Builds a network from the records of a compiled timetable (Tools/timetable
+// describes them): each record is read as it comes, then the tables the
+// planner walks are derived from them at the end.
+class NetworkLoader {
+ public:
+  explicit NetworkLoader(Network& network) : n_(network) {}
+
+  // One record; BadData when it cannot be read. Records of other tags (CAL)
+  // are for people reading the file.
+  void read(const Fields& f) {
+    for (const auto& [tag, reader] : kReaders) {
+      if (f[0] == tag) {
+        (this->*reader)(f);
+        return;
       }
-      // Other records (CAL) are for people reading the file.
     }
-  } catch (const BadData& e) {
-    if (error) *error = path + ":" + std::to_string(lineNo) + ": " + e.what;
-    return nullptr;
   }
-  if (n.stations.empty() || n.trips.empty()) {
-    if (error) *error = path + ": no stations or no trips";
-    return nullptr;
+
+  // The tables derived from the records, once all are read.
+  void derive() {
+    takeRevisionDate();
+    linkTrains();
+    numberDepartures();
+    listLinesOfStations();
+    keepChangeMinutes();
+    makeStopPoints();
+    makeFootpaths();
   }
+
+ private:
+  using Reader = void (NetworkLoader::*)(const Fields&);
+
+  void version(const Fields& f) {
+    need(f, 2);
+    if (f[1] != "1") throw BadData{"unknown format version"};
+  }
+
+  void holiday(const Fields& f) {
+    need(f, 2);
+    n_.holidays_.insert(toInt(f[1]));
+  }
+
+  void station(const Fields& f) {
+    need(f, 6);
+    Station s;
+    s.code = toInt(f[1]);
+    s.name = f[2];
+    s.latitude = toDouble(f[4]);
+    s.longitude = toDouble(f[5]);
+    const int index = static_cast<int>(n_.stations.size());
+    n_.stationByCode_[s.code] = index;
+    n_.stationByName_.emplace(s.name, index);
+    n_.stations.push_back(std::move(s));
+  }
+
+  void line(const Fields& f) {
+    need(f, 12);
+    Line l;
+    l.id = f[1];
+    l.number = toInt(f[1]);
+    l.name = f[2];
+    l.company = f[3];
+    l.fareSystem = f[4];
+    l.palette = f[5];
+    l.railKindNote = f[6];
+    l.directions = {std::string(f[7]), std::string(f[8])};
+    l.loop = f[9] == "1";
+    l.kinds = {std::string(f[10]), std::string(f[11])};
+    const int index = static_cast<int>(n_.lines.size());
+    n_.lineById_[l.id] = index;
+    n_.lineByNumber_[l.number] = index;
+    n_.lines.push_back(std::move(l));
+  }
+
+  Line& lineOf(std::string_view id) {
+    const int li = n_.lineIndex(std::string(id));
+    if (li < 0) throw BadData{"record of an unknown line"};
+    return n_.lines[static_cast<std::size_t>(li)];
+  }
+
+  int stationOf(std::string_view code) {
+    const int si = n_.stationIndex(toInt(code));
+    if (si < 0) throw BadData{"record of an unknown station"};
+    return si;
+  }
+
+  void lineStation(const Fields& f) {
+    need(f, 4);
+    Line& l = lineOf(f[1]);
+    l.stations.push_back(stationOf(f[2]));
+    l.km.push_back(toDouble(f[3]));
+  }
+
+  void changeDefaults(const Fields& f) {
+    need(f, 3);
+    n_.defaultChange_ = toInt(f[1]);
+    n_.sameLine_ = toInt(f[2]);
+  }
+
+  // Changes and walks name stations and lines that may come later in the
+  // file: they are kept and resolved when everything is read.
+  void change(const Fields& f) {
+    need(f, 5);
+    changes_.push_back({toInt(f[1]), std::string(f[2]), std::string(f[3]), toInt(f[4])});
+  }
+
+  void walk(const Fields& f) {
+    need(f, 5);
+    walks_.push_back({toInt(f[1]), toInt(f[2]), toInt(f[3])});
+  }
+
+  void pattern(const Fields& f) {
+    need(f, 6);
+    if (toInt(f[1]) != static_cast<int>(n_.patterns.size())) throw BadData{"patterns out of order"};
+    Pattern p;
+    p.kind = f[2];
+    p.charge = chargeOf(f[3]);
+    p.nameTemplate = f[4];
+    for (std::size_t i = 5; i < f.size(); ++i) p.points.push_back(point(f[i]));
+    if (p.points.size() < 2) throw BadData{"pattern of fewer than two points"};
+    n_.patterns.push_back(std::move(p));
+  }
+
+  // "code,line,stops,arrival,departure,platform|platform"
+  Point point(std::string_view field) {
+    const auto g = split(field, ',');
+    need(g, 6);
+    Point pt;
+    pt.station = n_.stationIndex(toInt(g[0]));
+    pt.line = n_.lineIndex(std::string(g[1]));
+    if (pt.station < 0 || pt.line < 0) throw BadData{"pattern point of an unknown station or line"};
+    pt.stops = g[2] == "1";
+    pt.arrival = toInt(g[3]);
+    pt.departure = toInt(g[4]);
+    if (!g[5].empty()) {
+      for (auto alternative : split(g[5], '|')) pt.platforms.emplace_back(alternative);
+    }
+    return pt;
+  }
+
+  void trip(const Fields& f) {
+    need(f, 9);
+    if (toInt(f[1]) != static_cast<int>(n_.trips.size())) throw BadData{"trips out of order"};
+    Trip t;
+    t.pattern = toInt(f[2]);
+    if (t.pattern < 0 || t.pattern >= static_cast<int>(n_.patterns.size())) throw BadData{"trip of no pattern"};
+    t.start = toInt(f[3]);
+    t.days = static_cast<std::uint8_t>(toInt(f[4]));
+    n_.patterns[static_cast<std::size_t>(t.pattern)].direction = toInt(f[5]);
+    t.number = toInt(f[6]);
+    t.boundFor = f[7];
+    t.next = toInt(f[8]);
+    n_.trips.push_back(std::move(t));
+  }
+
+  FareSystem& fareSystemOf(std::string_view id) { return n_.fareSystems[std::string(id)]; }
+
+  void fareSystem(const Fields& f) {
+    need(f, 8);
+    FareSystem& s = fareSystemOf(f[1]);
+    s.id = f[1];
+    s.name = f[2];
+    s.shortest = f[3] == "shortest";
+    s.shortestArea = f[4];
+    s.commuter3 = toDouble(f[5]);
+    s.commuter6 = toDouble(f[6]);
+    s.tariff = f[7];
+  }
+
+  void fareArea(const Fields& f) {
+    need(f, 4);
+    auto& area = fareSystemOf(f[1]).areas[std::string(f[2])];
+    for (auto code : split(f[3], ',')) {
+      const int si = n_.stationIndex(toInt(code));
+      if (si >= 0) area.insert(si);
+    }
+  }
+
+  void fareTable(const Fields& f) {
+    need(f, 4);
+    FareTable t;
+    t.area = f[2];
+    for (const auto& v : items(f[3], 5)) {
+      t.bands.push_back({toInt(v[0]), toInt(v[1]), toInt(v[2]), toInt(v[3]), toInt(v[4])});
+    }
+    fareSystemOf(f[1]).tables.push_back(std::move(t));
+  }
+
+  void fareSupplement(const Fields& f) {
+    need(f, 6);
+    FareSupplement s;
+    s.ticket = toInt(f[2]);
+    s.ic = toInt(f[3]);
+    if (!f[4].empty()) {
+      for (auto code : split(f[4], ',')) s.stations.insert(n_.stationIndex(toInt(code)));
+    }
+    if (!f[5].empty()) {
+      for (auto id : split(f[5], ',')) s.lines.insert(n_.lineIndex(std::string(id)));
+    }
+    fareSystemOf(f[1]).supplements.push_back(std::move(s));
+  }
+
+  void shinkansenCharges(const Fields& f) {
+    need(f, 5);
+    ShinkansenCharges& c = n_.shinkansen;
+    c.tariff = f[1];
+    for (const auto& v : items(f[2], 4)) c.bands.push_back({toInt(v[0]), toInt(v[1]), toInt(v[2]), toInt(v[3])});
+    for (const auto& v : items(f[3], 2)) c.nozomiAdd.emplace_back(toInt(v[0]), toInt(v[1]));
+    for (const auto& v : items(f[4], 3)) {
+      c.shortPairs.push_back({n_.stationIndex(toInt(v[0])), n_.stationIndex(toInt(v[1])), toInt(v[2])});
+    }
+  }
+
+  void skylinerCharge(const Fields& f) {
+    need(f, 4);
+    n_.skyliner = {std::string(f[1]), std::string(f[2]), toInt(f[3])};
+  }
+
+  void busStop(const Fields& f) {
+    need(f, 4);
+    n_.busStopByCode_[std::string(f[1])] = static_cast<int>(n_.busStops.size());
+    n_.busStops.push_back({std::string(f[1]), std::string(f[2]), std::string(f[3])});
+  }
+
+  void busRoute(const Fields& f) {
+    need(f, 12);
+    BusRoute r;
+    r.code = f[1];
+    r.name = f[2];
+    r.company = f[3];
+    r.fare = toInt(f[4]);
+    r.ic = toInt(f[5]);
+    r.directionCodes = {std::string(f[6]), std::string(f[8])};
+    r.directionNames = {std::string(f[7]), std::string(f[9])};
+    for (const auto& v : items(f[10], 2)) {
+      const int stop = n_.busStopIndex(std::string(v[0]));
+      if (stop < 0) throw BadData{"bus route of an unknown stop"};
+      r.stops.emplace_back(stop, toInt(v[1]));
+    }
+    if (!f[11].empty()) {
+      for (const auto& v : items(f[11], 2)) r.marks.emplace_back(v[0], v[1]);
+    }
+    n_.busRouteByCode_[r.code] = static_cast<int>(n_.busRoutes.size());
+    n_.busRoutes.push_back(std::move(r));
+  }
+
+  void busTrip(const Fields& f) {
+    need(f, 8);
+    BusTrip t;
+    t.route = n_.busRouteIndex(std::string(f[2]));
+    t.lastStop = n_.busStopIndex(std::string(f[6]));
+    if (t.route < 0 || t.lastStop < 0) throw BadData{"bus trip of an unknown route or stop"};
+    t.direction = toInt(f[3]);
+    t.days = static_cast<std::uint8_t>(toInt(f[4]));
+    t.start = toInt(f[5]);
+    t.mark = f[7];
+    n_.busTrips.push_back(std::move(t));
+  }
+
+  void stationExit(const Fields& f) {
+    need(f, 5);
+    const int si = n_.stationIndex(toInt(f[1]));
+    if (si < 0) throw BadData{"exit of an unknown station"};
+    n_.stations[static_cast<std::size_t>(si)].exits.push_back({std::string(f[2]), toDouble(f[3]), toDouble(f[4])});
+  }
+
+  void dates(const Fields& f) {
+    for (std::size_t i = 1; i < f.size(); ++i) n_.dataDates.emplace_back(f[i]);
+  }
+
+  static constexpr std::pair<std::string_view, Reader> kReaders[] = {
+      {"VTT", &NetworkLoader::version},
+      {"H", &NetworkLoader::holiday},
+      {"S", &NetworkLoader::station},
+      {"L", &NetworkLoader::line},
+      {"LS", &NetworkLoader::lineStation},
+      {"CHD", &NetworkLoader::changeDefaults},
+      {"CH", &NetworkLoader::change},
+      {"W", &NetworkLoader::walk},
+      {"P", &NetworkLoader::pattern},
+      {"T", &NetworkLoader::trip},
+      {"FS", &NetworkLoader::fareSystem},
+      {"FA", &NetworkLoader::fareArea},
+      {"FT", &NetworkLoader::fareTable},
+      {"FX", &NetworkLoader::fareSupplement},
+      {"CS", &NetworkLoader::shinkansenCharges},
+      {"CL", &NetworkLoader::skylinerCharge},
+      {"BS", &NetworkLoader::busStop},
+      {"BR", &NetworkLoader::busRoute},
+      {"BT", &NetworkLoader::busTrip},
+      {"EX", &NetworkLoader::stationExit},
+      {"DATES", &NetworkLoader::dates},
+  };
+
 
   // The newest timetable date of the data stands for the revision of every
   // station timetable.
-  for (const auto& d : n.dataDates) {
-    const auto at = d.rfind(' ');
-    if (at == std::string::npos) continue;
-    std::string ymd = d.substr(at + 1);
-    ymd.erase(std::remove(ymd.begin(), ymd.end(), '-'), ymd.end());
-    if (ymd.size() == 8 && ymd > n.timetableDate) n.timetableDate = ymd;
+  void takeRevisionDate() {
+    for (const auto& d : n_.dataDates) {
+      const auto at = d.rfind(' ');
+      if (at == std::string::npos) continue;
+      std::string ymd = d.substr(at + 1);
+      ymd.erase(std::remove(ymd.begin(), ymd.end(), '-'), ymd.end());
+      if (ymd.size() == 8 && ymd > n_.timetableDate) n_.timetableDate = ymd;
+    }
   }
 
-  // Trains that go on as another trip; platform alternatives cycle over the
-  // departures of a pattern.
-  for (std::size_t i = 0; i < n.trips.size(); ++i) {
-    Trip& t = n.trips[i];
-    if (t.next >= static_cast<int>(n.trips.size())) t.next = -1;
-    if (t.next >= 0) n.trips[t.next].prev = static_cast<int>(i);
+  // A train that goes on as another trip: each trip knows the one before it.
+  void linkTrains() {
+    for (std::size_t i = 0; i < n_.trips.size(); ++i) {
+      Trip& t = n_.trips[i];
+      if (t.next >= static_cast<int>(n_.trips.size())) t.next = -1;
+      if (t.next >= 0) n_.trips[static_cast<std::size_t>(t.next)].prev = static_cast<int>(i);
+    }
   }
-  {
+
+  // Platform alternatives cycle over the departures of a pattern (trips of
+  // one start on several day kinds are one departure).
+  void numberDepartures() {
     int pattern = -1, last = -1, ordinal = -1;
-    for (Trip& t : n.trips) {
+    for (Trip& t : n_.trips) {
       if (t.pattern != pattern) {
         pattern = t.pattern;
         last = -1;
@@ -434,51 +525,103 @@ std::shared_ptr<const Network> Network::load(const std::string& path, std::strin
     }
   }
 
-  for (std::size_t li = 0; li < n.lines.size(); ++li) {
-    for (int si : n.lines[li].stations) {
-      auto& ls = n.stations[si].lines;
-      if (std::find(ls.begin(), ls.end(), static_cast<int>(li)) == ls.end()) ls.push_back(static_cast<int>(li));
+  void listLinesOfStations() {
+    for (std::size_t li = 0; li < n_.lines.size(); ++li) {
+      for (int si : n_.lines[li].stations) {
+        auto& ls = n_.stations[static_cast<std::size_t>(si)].lines;
+        if (std::find(ls.begin(), ls.end(), static_cast<int>(li)) == ls.end()) ls.push_back(static_cast<int>(li));
+      }
     }
-  }
-  for (const auto& [code, a, b, minutes] : changeRows) {
-    const int si = n.stationIndex(code), la = n.lineIndex(a), lb = n.lineIndex(b);
-    if (si < 0 || la < 0 || lb < 0) continue;
-    n.changes_[{si, std::min(la, lb), std::max(la, lb)}] = minutes;
   }
 
-  // Stop points: one per station and line that trains stop at.
-  std::map<std::pair<int, int>, int> stopPointOf;
-  for (const Pattern& p : n.patterns) {
-    for (const Point& pt : p.points) {
-      if (!pt.stops) continue;
-      auto [it, added] = stopPointOf.try_emplace({pt.station, pt.line}, static_cast<int>(n.stopPoints.size()));
-      if (added) {
-        n.stopPoints.push_back({pt.station, pt.line});
-        n.stations[pt.station].stopPoints.push_back(it->second);
+  void keepChangeMinutes() {
+    for (const ChangeRow& c : changes_) {
+      const int si = n_.stationIndex(c.station), la = n_.lineIndex(c.lineA), lb = n_.lineIndex(c.lineB);
+      if (si < 0 || la < 0 || lb < 0) continue;
+      n_.changes_[{si, std::min(la, lb), std::max(la, lb)}] = c.minutes;
+    }
+  }
+
+  // One stop point per station and line that trains stop at.
+  void makeStopPoints() {
+    std::map<std::pair<int, int>, int> stopPointOf;
+    for (const Pattern& p : n_.patterns) {
+      for (const Point& pt : p.points) {
+        if (!pt.stops) continue;
+        auto [it, added] = stopPointOf.try_emplace({pt.station, pt.line}, static_cast<int>(n_.stopPoints.size()));
+        if (added) {
+          n_.stopPoints.push_back({pt.station, pt.line});
+          n_.stations[static_cast<std::size_t>(pt.station)].stopPoints.push_back(it->second);
+        }
       }
     }
   }
-  n.footpaths.assign(n.stopPoints.size(), {});
-  n.sameLineChange.assign(n.stopPoints.size(), n.sameLine_);
-  for (const Station& s : n.stations) {
-    for (int a : s.stopPoints) {
-      for (int b : s.stopPoints) {
-        if (a == b) continue;
-        const int si = n.stopPoints[a].station;
-        n.footpaths[a].push_back({b, n.changeMinutes(si, n.stopPoints[a].line, n.stopPoints[b].line), false});
+
+  // Changes between the lines of a station, then the walks between stations
+  // (each way, a leg of their own).
+  void makeFootpaths() {
+    n_.footpaths.assign(n_.stopPoints.size(), {});
+    n_.sameLineChange.assign(n_.stopPoints.size(), n_.sameLine_);
+    for (const Station& s : n_.stations) {
+      for (int a : s.stopPoints) {
+        for (int b : s.stopPoints) {
+          if (a == b) continue;
+          const StopPoint& from = n_.stopPoints[static_cast<std::size_t>(a)];
+          const StopPoint& to = n_.stopPoints[static_cast<std::size_t>(b)];
+          n_.footpaths[static_cast<std::size_t>(a)].push_back({b, n_.changeMinutes(from.station, from.line, to.line), false});
+        }
+      }
+    }
+    for (const WalkRow& w : walks_) {
+      const int a = n_.stationIndex(w.from), b = n_.stationIndex(w.to);
+      if (a < 0 || b < 0) continue;
+      for (int pa : n_.stations[static_cast<std::size_t>(a)].stopPoints) {
+        for (int pb : n_.stations[static_cast<std::size_t>(b)].stopPoints) {
+          n_.footpaths[static_cast<std::size_t>(pa)].push_back({pb, w.minutes, true});
+          n_.footpaths[static_cast<std::size_t>(pb)].push_back({pa, w.minutes, true});
+        }
       }
     }
   }
-  for (const auto& [codeA, codeB, minutes] : walkRows) {
-    const int a = n.stationIndex(codeA), b = n.stationIndex(codeB);
-    if (a < 0 || b < 0) continue;
-    for (int pa : n.stations[a].stopPoints) {
-      for (int pb : n.stations[b].stopPoints) {
-        n.footpaths[pa].push_back({pb, minutes, true});
-        n.footpaths[pb].push_back({pa, minutes, true});
-      }
-    }
+
+  struct ChangeRow {
+    int station;
+    std::string lineA, lineB;
+    int minutes;
+  };
+  struct WalkRow {
+    int from, to, minutes;
+  };
+
+  Network& n_;
+  std::vector<ChangeRow> changes_;
+  std::vector<WalkRow> walks_;
+};
+
+std::shared_ptr<const Network> Network::load(const std::string& path, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = "cannot read " + path;
+    return nullptr;
   }
+  auto net = std::make_shared<Network>();
+  NetworkLoader loader(*net);
+  std::string text;
+  int lineNo = 0;
+  try {
+    while (std::getline(in, text)) {
+      ++lineNo;
+      if (!text.empty()) loader.read(split(text, '\t'));
+    }
+  } catch (const BadData& e) {
+    if (error) *error = path + ":" + std::to_string(lineNo) + ": " + e.what;
+    return nullptr;
+  }
+  if (net->stations.empty() || net->trips.empty()) {
+    if (error) *error = path + ": no stations or no trips";
+    return nullptr;
+  }
+  loader.derive();
   return net;
 }
 

@@ -221,6 +221,8 @@ class Network {
   std::map<std::tuple<int, int, int>, int> changes_;  // station, line, line
   int defaultChange_ = 5, sameLine_ = 2;
   std::set<int> holidays_;  // yyyymmdd
+
+  friend class NetworkLoader;
 };
 
 }  // namespace gateway::engine
