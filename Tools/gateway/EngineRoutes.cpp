@@ -1,5 +1,6 @@
 #include "EngineRoutes.h"
 
+#include "Base/Calendar.h"
 #include "Base/Files.h"
 #include "BuildPaths.h"
 #include "Engine.h"
@@ -22,11 +23,19 @@ std::optional<std::string> fixture(const LocalGateway& gateway, const std::strin
   return base::files::read(dir + "/" + fc + ".json");
 }
 
+// The moment of a request on the application clock in the device zone, so
+// that a gateway in the same process as a test reads the test's clock.
+engine::LocalTime requestTime() {
+  const base::DateComponents c = base::calendar::components(base::Date::now());
+  const auto date = engine::Date::fromYmd(c.year, c.month, c.day);
+  return date ? engine::LocalTime{*date, c.hour * 60 + c.minute} : engine::localNow();
+}
+
 Response answer(const LocalGateway& gateway, const std::string& fc, const Request& request) {
   if (auto doc = fixture(gateway, fc)) return Response::json(*doc);
   auto engine = engine::Engine::shared(defaultTimetablePath());
   if (!engine) return Response::ng(500);
-  auto body = engine->answer(fc, paramsOf(request));
+  auto body = engine->answer(fc, paramsOf(request), requestTime());
   if (!body) return Response::ng(404);
   return Response::json(std::move(*body));
 }

@@ -27,6 +27,13 @@ inline base::Value reply(const std::string& fc, const Params& params) {
   return body ? base::json::parse(*body) : base::Value();
 }
 
+// A request made at a moment of the device's clock ("yyyymmdd", hour, minute).
+inline base::Value replyAt(const std::string& fc, const Params& params, const std::string& date, int hour, int minute) {
+  const gateway::engine::LocalTime now{*gateway::engine::Date::parse(date), hour * 60 + minute};
+  auto body = engine().answer(fc, params, now);
+  return body ? base::json::parse(*body) : base::Value();
+}
+
 // A route search on a Monday (2 June 2025) unless the parameters say otherwise.
 inline base::Value search(Params params) {
   params.emplace("DT", "20250602");

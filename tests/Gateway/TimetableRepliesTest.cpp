@@ -2,6 +2,8 @@
 // the bus replies, against the timetable data and the station database.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <sstream>
@@ -87,9 +89,17 @@ TEST(StationTimetableTest, DirectionsOfEveryStationAreThoseOfTheStationDatabase)
   EXPECT_EQ(status(reply("301", {{"SF", "どこにもない駅"}})), 1);
 }
 
+// "yyyy-mm-dd" of a timetable's genDate.
+std::string genDate(const base::Value& timetable) {
+  const auto& gen = timetable["timetableInfo"]["genDate"];
+  char date[16];
+  std::snprintf(date, sizeof date, "%04d-%02d-%02d", number(gen["year"]), number(gen["month"]), number(gen["day"]));
+  return date;
+}
+
 TEST(StationTimetableTest, WeekdaySaturdayAndHolidayTimetablesOfALine) {
-  // 中央線快速 at 東京 towards 高尾, asked on Monday 2 June 2025.
-  const auto doc = reply("300", {{"SF", "20001"}, {"D", "10020"}, {"DT", "20250602"}});
+  // 中央線快速 at 東京 towards 高尾, asked at noon on Monday 2 June 2025.
+  const auto doc = replyAt("300", {{"SF", "20001"}, {"D", "10020"}, {"DT", "20250602"}}, "20250602", 12, 0);
   ASSERT_EQ(status(doc), 0);
   const auto& info = doc["trainDoc"]["timetableListInfo"];
   EXPECT_EQ(text(info["station"]["stationName"]), "東京");
@@ -107,10 +117,7 @@ TEST(StationTimetableTest, WeekdaySaturdayAndHolidayTimetablesOfALine) {
     EXPECT_EQ(attr(weeks[w], "status"), "0");
     const auto& t = timetables[w];
     EXPECT_EQ(text(t["timetableInfo"]["weekPattern"]), patterns[w]);
-    const auto& gen = t["timetableInfo"]["genDate"];
-    char date[16];
-    std::snprintf(date, sizeof date, "%04d-%02d-%02d", number(gen["year"]), number(gen["month"]), number(gen["day"]));
-    EXPECT_EQ(std::string(date), dates[w]);
+    EXPECT_EQ(genDate(t), dates[w]);
     EXPECT_TRUE(t["timetableInfo"]["revisionDate"]["year"].isPresent());
     const auto& deps = t["timetableDataList"]["timetableData"].items();
     ASSERT_GT(deps.size(), 150u);
@@ -145,6 +152,56 @@ TEST(StationTimetableTest, WeekdaySaturdayAndHolidayTimetablesOfALine) {
   EXPECT_NE(status(reply("300", {{"SF", "20001"}, {"D", "99990"}})), 0);
   EXPECT_EQ(status(reply("315", {{"TX", "bogus"}})), 3);
   EXPECT_EQ(status(reply("315", {{"TX", text(weekday.front()["trainTimetableKey"])}, {"SF", "20141"}})), 1);
+}
+
+// Each day's timetable is dated with the first day from the asked one that
+// runs it, and the app takes the timetable dated with its own service date
+// as today's (and counts down to its trains). Until 03:00 the service day of
+// the evening before still runs: its timetable carries that day's date, so
+// that a timetable fetched after midnight counts down to the night's trains.
+TEST(StationTimetableTest, TheRunningServiceDaysTimetableCarriesItsDate) {
+  struct Case {
+    const char* what;
+    const char* asked;  // DT, "" for none
+    const char* today;  // the device's date and time of the request
+    int hour, minute;
+    const char* weekday;
+    const char* saturday;
+    const char* holiday;
+  } cases[] = {
+      {"Sunday 00:10, Saturday night's trains still run", "20261220", "20261220", 0, 10, "2026-12-21", "2026-12-19",
+       "2026-12-20"},
+      {"Sunday 02:59", "20261220", "20261220", 2, 59, "2026-12-21", "2026-12-19", "2026-12-20"},
+      {"Sunday 03:00, Sunday's service", "20261220", "20261220", 3, 0, "2026-12-21", "2026-12-26", "2026-12-20"},
+      {"no date asked, Sunday 00:10", "", "20261220", 0, 10, "2026-12-21", "2026-12-19", "2026-12-20"},
+      {"Tuesday 01:00, Monday night", "20261222", "20261222", 1, 0, "2026-12-21", "2026-12-26", "2026-12-27"},
+      {"asked for Saturday on Saturday evening, reloaded after midnight", "20261219", "20261220", 0, 10, "2026-12-21",
+       "2026-12-19", "2026-12-20"},
+      {"asked for a later Sunday after midnight", "20261227", "20261220", 0, 10, "2026-12-28", "2027-01-02",
+       "2026-12-27"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Params params{{"SF", "20001"}, {"D", "10010"}};
+    if (*c.asked) params["DT"] = c.asked;
+    const auto doc = replyAt("300", params, c.today, c.hour, c.minute);
+    ASSERT_EQ(status(doc), 0);
+    const auto& timetables = doc["trainDoc"]["timetableList"]["timetable"].items();
+    ASSERT_EQ(timetables.size(), 3u);
+    EXPECT_EQ(genDate(timetables[0]), c.weekday);
+    EXPECT_EQ(genDate(timetables[1]), c.saturday);
+    EXPECT_EQ(genDate(timetables[2]), c.holiday);
+  }
+
+  // Saturday night's 0:15 at 東京 is a train of the Saturday service day:
+  // its key opens that train, which left on the night of the 19th.
+  const auto doc = replyAt("300", {{"SF", "20001"}, {"D", "10010"}, {"DT", "20261220"}}, "20261220", 0, 10);
+  const auto& saturday = doc["trainDoc"]["timetableList"]["timetable"][1]["timetableDataList"]["timetableData"].items();
+  const auto late = std::find_if(saturday.begin(), saturday.end(), [](const base::Value& d) { return clock(d["stationTo"]) == "0:15"; });
+  ASSERT_NE(late, saturday.end());
+  const std::string key = text((*late)["trainTimetableKey"]);
+  EXPECT_NE(key.find("-20261219"), std::string::npos) << key;
+  EXPECT_EQ(status(reply("315", {{"TX", key}, {"SF", "20001"}})), 0);
 }
 
 TEST(StationTimetableTest, NamedTrainsCarryTheirNumber) {

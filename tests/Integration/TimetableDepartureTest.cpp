@@ -353,6 +353,74 @@ TEST_F(TimetableDepartureTest, DetailCountsDownHandsOverAndOpensTheTrain) {
             AddFormatter::stringWithFormat(at(2026, 12, 16, hour, minute), "yyyy-MM-dd HH:mm"));
 }
 
+// After midnight the night's trains are still those of the evening's service
+// day: the gateway dates that day's timetable with it, so the list opens on
+// it and its departures count down until 03:00.
+TEST_F(TimetableDepartureTest, SaturdayNightsTrainsCountDownAfterMidnight) {
+  struct Case {
+    int hour, minute;
+    const char* train;      // the departure tapped, as its row shows it
+    const char* countDown;  // at the first tick, half a minute and a second later
+    ui::Color colour;
+  } cases[] = {
+      {0, 10, "0:15", "00:04:29", ui::Color::fromRGB255(51, 102, 153)},
+      {2, 59, "0:33", "00:00:00", ui::Color::darkGray()},  // the last train has left: running, never negative
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.train);
+    // Sunday 20 December 2026.
+    base::VirtualClock& clock = base::useVirtualClock(at(2026, 12, 20, c.hour, c.minute));
+    VTAppDelegate& d = launchWithoutGuides();
+    ui::NavigationController& nav = trainStack(d);
+    nav.popToRootViewController(false);
+    base::RunLoop::main().drain();
+
+    // 時刻表 → 東京 → 検索 → JR山手線 外回り.
+    d.timetableViewController()->topViewController()->selectStation(
+        VTSQLiteManager::sharedManager().stationDataForName("東京"), std::nullopt);
+    ASSERT_TRUE(runScript("tap \"検索\"\nwait 1"));
+    auto* directions = top<VTTimetableDirectionViewController>(nav);
+    ASSERT_TRUE(directions);
+    directions->tableViewDidSelectRowAtIndexPath(*directions->tableView(), ui::IndexPath(0, 0));
+    ASSERT_TRUE(runScript("wait 0.6"));
+    auto* list = top<VTTimetableResultListViewController>(nav);
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(runUntil([list] { return list->currentTimetable() != nullptr; }));
+    base::RunLoop::main().advance(0.6);
+    EXPECT_EQ(list->lineLabel()->text(), "JR山手線");
+    EXPECT_EQ(list->directionLabel()->text(), "外回り");
+    EXPECT_EQ(list->selectedSegment(), 1) << "Saturday's timetable is today's until 03:00";
+
+    // A finger on the departure's row.
+    std::optional<ui::IndexPath> row;
+    const auto& groups = list->currentTimetable()->groups;
+    for (std::size_t g = 0; g < groups.size() && !row; ++g) {
+      for (std::size_t r = 0; r < groups[g].size(); ++r) {
+        if (list->rowTexts(groups[g][r]).time == c.train) row = ui::IndexPath(static_cast<int>(g), static_cast<int>(r));
+      }
+    }
+    ASSERT_TRUE(row);
+    ui::TableView& table = *list->tableView();
+    table.scrollToRowAtIndexPath(*row, ui::TableViewScrollPosition::Top, false);
+    const ui::Rect cell = table.convertRect(table.rectForRowAtIndexPath(*row), nullptr);
+    ASSERT_TRUE(runScript("tap " + std::to_string(static_cast<int>(cell.midX())) + " " +
+                          std::to_string(static_cast<int>(cell.midY())) + "\nwait 0.6"));
+    auto* detail = top<VTTimetableResultInfoViewController>(nav);
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->weekLabel()->text(), "土曜");
+    // Half a minute on (the steps above took a few seconds of the clock), the
+    // wheel comes to rest again: the first tick comes a second later.
+    clock.set(at(2026, 12, 20, c.hour, c.minute, 30));
+    detail->pickerViewDidSelectRow(*detail->pickerView(), detail->pickerView()->selectedRowInComponent(0), 0);
+    base::RunLoop::main().advance(1.0);
+    EXPECT_EQ(detail->countDownLabel()->text(), c.countDown);
+    EXPECT_EQ(detail->countDownLabel()->textColor(), c.colour);
+    if (c.hour == 0) {
+      ASSERT_TRUE(screenshot("departure-after-midnight.png"));
+    }
+  }
+}
+
 TEST_F(TimetableDepartureTest, CoupledTrainOpensAndLeadsBack) {
   base::useVirtualClock(at(2026, 12, 16, 9, 0));
   VTAppDelegate& d = launchWithoutGuides();

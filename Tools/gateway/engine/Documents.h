@@ -65,6 +65,15 @@ std::optional<std::pair<int, int>> parseClock(const std::string& hhmm);
 Date today();
 int nowMinutes();
 
+// A moment as the device's clock reads it: the calendar date and the minute
+// of that day.
+struct LocalTime {
+  Date date;
+  int minutes = 0;
+};
+// The present moment of the process's wall clock.
+LocalTime localNow();
+
 std::string hex4(int v);
 std::optional<int> fromHex(const std::string& s);
 

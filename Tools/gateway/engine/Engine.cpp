@@ -23,6 +23,10 @@ std::shared_ptr<const Engine> Engine::shared(const std::string& path) {
 }
 
 std::optional<std::string> Engine::answer(const std::string& fc, const Params& params) const {
+  return answer(fc, params, localNow());
+}
+
+std::optional<std::string> Engine::answer(const std::string& fc, const Params& params, const LocalTime& now) const {
   const Network& n = network();
   if (fc == "100" || fc == "200") {
     Params p = params;
@@ -30,7 +34,7 @@ std::optional<std::string> Engine::answer(const std::string& fc, const Params& p
     return routeSearch(planner_, p);
   }
   if (fc == "101") return legTimetable(n, params);
-  if (fc == "300") return stationTimetable(n, params);
+  if (fc == "300") return stationTimetable(n, params, now);
   if (fc == "301") return stationDirections(n, params);
   if (fc == "315") return oneTrain(n, params);
   if (fc == "500") return busTimetable(n, params);

@@ -46,9 +46,16 @@ int lineAndDirection(const Network& n, const std::string& code, int& direction) 
   return li;
 }
 
-Date requestDay(const Params& p) {
-  const auto day = Date::parse(param(p, "DT"));
-  return day ? *day : today();
+// The service day a station timetable is dated from: the asked date (today
+// when none is asked), or the day before it while that day's service still
+// runs past midnight (a request of today before 03:00), so that the timetable
+// of the running service day carries the date of that day, which is the date
+// the app compares with its own service date.
+Date firstServiceDay(const Params& p, const LocalTime& now) {
+  const auto asked = Date::parse(param(p, "DT"));
+  const Date day = asked ? *asked : now.date;
+  if (day == now.date && now.minutes < kServiceDayStart) return day.plus(-1);
+  return day;
 }
 
 // The first day from `from` on whose timetable kind trains run.
@@ -159,7 +166,7 @@ std::string stationDirections(const Network& n, const Params& p) {
   return doc.json();
 }
 
-std::string stationTimetable(const Network& n, const Params& p) {
+std::string stationTimetable(const Network& n, const Params& p, const LocalTime& now) {
   const std::string sf = param(p, "SF");
   const int station = !sf.empty() && std::all_of(sf.begin(), sf.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
                               sf.size() < 10
@@ -170,7 +177,7 @@ std::string stationTimetable(const Network& n, const Params& p) {
   if (station < 0 || li < 0) return statusDocument(status::kDepartureNotFound);
   const Station& st = n.stations[station];
   const Line& line = n.lines[li];
-  const Date base = requestDay(p);
+  const Date base = firstServiceDay(p, now);
 
   std::vector<std::vector<Departure>> days;
   bool any = false;

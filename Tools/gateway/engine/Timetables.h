@@ -12,7 +12,8 @@
 namespace gateway::engine {
 
 std::string stationDirections(const Network& network, const Params& params);  // 301
-std::string stationTimetable(const Network& network, const Params& params);   // 300
+// 300; `now` is the moment of the request (see Engine::answer).
+std::string stationTimetable(const Network& network, const Params& params, const LocalTime& now);
 std::string oneTrain(const Network& network, const Params& params);           // 315
 std::string legTimetable(const Network& network, const Params& params);       // 101
 
