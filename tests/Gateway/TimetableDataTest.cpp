@@ -2,7 +2,12 @@
 // written from, checked over every row the engine loads.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
+#include <map>
+#include <set>
 #include <string>
+#include <tuple>
 
 #include "EngineSupport.h"
 
@@ -26,6 +31,79 @@ TEST(TimetableDataTest, JrTicketsAreTheIcFareRoundedUpToTenYen) {
     }
   }
   EXPECT_EQ(checked, 5 + 16) << "the two tables' bands";
+}
+
+// "H:MM" of a minute of the service day.
+std::string hhmm(int minutes) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%d:%02d", minutes / 60, minutes % 60);
+  return buf;
+}
+
+// A weekend or holiday timetable is the thinner one: on no line does a
+// Saturday or a holiday run more trains past a station, in either direction,
+// than a weekday.
+TEST(TimetableDataTest, WeekendsRunNoMoreTrainsThanWeekdays) {
+  const Network& n = engine().network();
+  // (line, direction, station) -> trains per day kind (weekday, Saturday, holiday)
+  std::map<std::tuple<int, int, int>, std::array<int, 3>> trains;
+  for (const auto& trip : n.trips) {
+    const auto& p = n.patterns[static_cast<std::size_t>(trip.pattern)];
+    for (std::size_t k = 0; k + 1 < p.points.size(); ++k) {
+      auto& count = trains[{p.points[k + 1].line, p.direction, p.points[k].station}];
+      for (std::uint8_t kind : {gateway::engine::kWeekday, gateway::engine::kSaturday, gateway::engine::kHoliday}) {
+        if (trip.days & kind) ++count[static_cast<std::size_t>(gateway::engine::dayKindIndex(kind))];
+      }
+    }
+  }
+  ASSERT_GT(trains.size(), 300u);
+  for (const auto& [key, count] : trains) {
+    const auto& [line, direction, station] = key;
+    SCOPED_TRACE(n.lines[static_cast<std::size_t>(line)].name + " " +
+                 n.lines[static_cast<std::size_t>(line)].directions[static_cast<std::size_t>(direction)] + " at " +
+                 n.stations[static_cast<std::size_t>(station)].name);
+    EXPECT_LE(count[1], count[0]) << "Saturday against weekday";
+    EXPECT_LE(count[2], count[0]) << "holiday against weekday";
+  }
+}
+
+// Trains of one direction share its track out of a station: no two leave it
+// in the same minute (an express overtaking a slower train leaves a minute
+// apart from it).
+TEST(TimetableDataTest, NoTwoTrainsOfADirectionLeaveAStationInTheSameMinute) {
+  const Network& n = engine().network();
+  // These lines' data still lay services of different headways over each
+  // other, so that their trains meet at the minute; they are to be redone
+  // from their timetables.
+  const std::set<std::string> notYet = {"JR京浜東北線", "東海道新幹線", "京成本線", "京急本線",
+                                        "東京モノレール羽田空港線"};
+  // (line, direction, own tracks, station, day kind, minute) -> trains
+  std::map<std::tuple<int, int, bool, int, int, int>, int> leaving;
+  for (const auto& trip : n.trips) {
+    const auto& p = n.patterns[static_cast<std::size_t>(trip.pattern)];
+    for (std::size_t k = 0; k + 1 < p.points.size(); ++k) {
+      if (!p.points[k].stops) continue;
+      const int line = p.points[k + 1].line;
+      if (notYet.count(n.lines[static_cast<std::size_t>(line)].name)) continue;
+      // Between 中野 and 三鷹 the line carries the 中央・総武線各駅停車, whose
+      // trains run on tracks of their own beside the rapid ones.
+      const bool ownTracks = n.lines[static_cast<std::size_t>(line)].name == "JR中央線快速" && p.kind == "各駅停車";
+      for (std::uint8_t kind : {gateway::engine::kWeekday, gateway::engine::kSaturday, gateway::engine::kHoliday}) {
+        if (trip.days & kind) {
+          ++leaving[{line, p.direction, ownTracks, p.points[k].station, kind,
+                     trip.departure(p, static_cast<int>(k))}];
+        }
+      }
+    }
+  }
+  ASSERT_GT(leaving.size(), 10000u);
+  for (const auto& [key, count] : leaving) {
+    const auto& [line, direction, ownTracks, station, kind, minute] = key;
+    EXPECT_EQ(count, 1) << n.lines[static_cast<std::size_t>(line)].name << " "
+                        << n.lines[static_cast<std::size_t>(line)].directions[static_cast<std::size_t>(direction)]
+                        << " at " << n.stations[static_cast<std::size_t>(station)].name << " " << hhmm(minute)
+                        << " (day kind " << int(kind) << ")";
+  }
 }
 
 }  // namespace
