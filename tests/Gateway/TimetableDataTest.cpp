@@ -40,6 +40,51 @@ std::string hhmm(int minutes) {
   return buf;
 }
 
+// The running times between stations are those of the timetables the data
+// follow (the quickest train of the line, minutes from the departure at the
+// first station to the arrival at the second).
+TEST(TimetableDataTest, RunningTimesAreThoseOfTheTimetables) {
+  const Network& n = engine().network();
+  struct Case {
+    const char* line;
+    const char* from;
+    const char* to;
+    int least, most;
+  } cases[] = {
+      {"東京メトロ丸ノ内線", "荻窪", "新宿", 15, 17},
+      {"東京メトロ丸ノ内線", "新宿", "荻窪", 15, 17},
+      {"東京メトロ銀座線", "浅草", "渋谷", 31, 34},
+      {"JR中央線快速", "東京", "新宿", 14, 15},
+      {"JR山手線", "大崎", "大崎", 59, 61},  // a lap
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.line) + " " + c.from + " to " + c.to);
+    const int line = [&] {
+      for (std::size_t i = 0; i < n.lines.size(); ++i) {
+        if (n.lines[i].name == c.line) return static_cast<int>(i);
+      }
+      return -1;
+    }();
+    const int from = n.stationByName(c.from), to = n.stationByName(c.to);
+    ASSERT_GE(line, 0);
+    int quickest = -1;
+    for (const auto& trip : n.trips) {
+      const auto& p = n.patterns[static_cast<std::size_t>(trip.pattern)];
+      for (std::size_t a = 0; a + 1 < p.points.size(); ++a) {
+        if (p.points[a].station != from || !p.points[a].stops || p.points[a + 1].line != line) continue;
+        for (std::size_t b = a + 1; b < p.points.size(); ++b) {
+          if (p.points[b].station != to || !p.points[b].stops) continue;
+          const int minutes = trip.arrival(p, static_cast<int>(b)) - trip.departure(p, static_cast<int>(a));
+          if (quickest < 0 || minutes < quickest) quickest = minutes;
+          break;
+        }
+      }
+    }
+    EXPECT_GE(quickest, c.least);
+    EXPECT_LE(quickest, c.most);
+  }
+}
+
 // A weekend or holiday timetable is the thinner one: on no line does a
 // Saturday or a holiday run more trains past a station, in either direction,
 // than a weekday.
