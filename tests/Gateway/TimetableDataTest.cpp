@@ -2,6 +2,7 @@
 // written from, checked over every row the engine loads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <map>
@@ -15,6 +16,13 @@ namespace {
 
 using namespace enginetest;
 using gateway::engine::Network;
+
+// "H:MM" of a minute of the service day.
+std::string hhmm(int minutes) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%d:%02d", minutes / 60, minutes % 60);
+  return buf;
+}
 
 // JR East's 山手線内 and 電車特定区間 tables sell the ticket at the IC fare
 // rounded up to 10 yen, so the IC fare is never the dearer one.
@@ -31,13 +39,6 @@ TEST(TimetableDataTest, JrTicketsAreTheIcFareRoundedUpToTenYen) {
     }
   }
   EXPECT_EQ(checked, 5 + 16) << "the two tables' bands";
-}
-
-// "H:MM" of a minute of the service day.
-std::string hhmm(int minutes) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%d:%02d", minutes / 60, minutes % 60);
-  return buf;
 }
 
 // The running times between stations are those of the timetables the data
@@ -82,6 +83,34 @@ TEST(TimetableDataTest, RunningTimesAreThoseOfTheTimetables) {
     }
     EXPECT_GE(quickest, c.least);
     EXPECT_LE(quickest, c.most);
+  }
+}
+
+// A loop line's service begins with trains coming out of its depots, spread
+// round the loop from about 04:30, so that every station has its first
+// train of each direction before 05:00, whatever the day.
+TEST(TimetableDataTest, ALoopsFirstTrainsLeaveEveryStationBeforeFive) {
+  const Network& n = engine().network();
+  // (line, direction, station, day kind) -> first departure
+  std::map<std::tuple<int, int, int, int>, int> first;
+  for (const auto& trip : n.trips) {
+    const auto& p = n.patterns[static_cast<std::size_t>(trip.pattern)];
+    for (std::size_t k = 0; k + 1 < p.points.size(); ++k) {
+      const int line = p.points[k + 1].line;
+      if (!n.lines[static_cast<std::size_t>(line)].loop || !p.points[k].stops) continue;
+      for (std::uint8_t kind : {gateway::engine::kWeekday, gateway::engine::kSaturday, gateway::engine::kHoliday}) {
+        if (!(trip.days & kind)) continue;
+        auto [it, added] = first.try_emplace({line, p.direction, p.points[k].station, kind}, 24 * 60);
+        it->second = std::min(it->second, trip.departure(p, static_cast<int>(k)));
+      }
+    }
+  }
+  ASSERT_EQ(first.size(), 30u * 2 * 3) << "the 山手線's stations, both ways, three day kinds";
+  for (const auto& [key, minute] : first) {
+    const auto& [line, direction, station, kind] = key;
+    EXPECT_LT(minute, 5 * 60) << n.lines[static_cast<std::size_t>(line)].directions[static_cast<std::size_t>(direction)]
+                              << " at " << n.stations[static_cast<std::size_t>(station)].name << ": "
+                              << hhmm(minute) << " (day kind " << int(kind) << ")";
   }
 }
 
