@@ -19,9 +19,12 @@ Records of the output, one per line, fields separated by tabs:
     H        a public holiday (yyyymmdd)
     S        station: code, name, reading, latitude, longitude
     L        line: id, name, company, fare system, palette, rail kind note,
-             direction names (2), loop flag, kinds per direction (2)
+             direction names (2), loop flag
     LS       station of a line in order: line id, code, km (a loop ends with
              its first station again at the full length)
+    LH       heading of a loop line's trains at a station: line id, code,
+             heading in each direction (2), "A・B方面" of the next two
+             signpost stations
     CHD      default change minutes between lines, between trains of a line
     CH       change minutes at a station between two lines
     W        walk between two stations: codes, minutes, metres
@@ -129,7 +132,6 @@ class Line:
         self.palette = spec["palette"]
         self.note = spec.get("rail_kind_note", "")
         self.directions = spec["directions"]
-        self.kinds = spec.get("kinds", ["", ""])
         self.loop = spec.get("loop", False)
         self.skip_saving = spec.get("skip_saving", 1)
         self.codes, self.km, self.mins, self.platforms = [], [], [], []
@@ -148,6 +150,12 @@ class Line:
             fail(self.where, "km must rise")
         if self.loop:
             self.close_km, self.close_min = spec["loop_close"]
+        self.signposts = spec.get("signposts", [])
+        for code in self.signposts:
+            if code not in self.codes:
+                fail(self.where, f"signpost {code} not on the line")
+        if self.signposts and (not self.loop or len(self.signposts) < 3):
+            fail(self.where, "signposts name the heading of a loop line and need three stations at least")
         for code, st in stations.items():
             if self.id in st["lines"] and code not in self.codes:
                 fail(self.where, f"station {code} ({st['name']}) of the line is missing")
@@ -174,6 +182,19 @@ class Line:
             out.append(k)
             if k == j:
                 return out
+
+    def heading(self, i, direction, names):
+        """Where a loop train leaving station index i in a direction is
+        headed: the next two signposts it comes to ("品川・渋谷方面")."""
+        n = len(self.codes)
+        step = 1 if direction == 0 else -1
+        ahead = []
+        k = i
+        while len(ahead) < 2:
+            k = (k + step) % n
+            if self.codes[k] in self.signposts:
+                ahead.append(names[self.codes[k]])
+        return "・".join(ahead) + "方面"
 
     def neighbours(self, a, b):
         n = len(self.codes)
@@ -352,11 +373,15 @@ def compile_data(data_dir, localdata, calendar, exits_path=None):
     for lid in sorted(lines):
         l = lines[lid]
         out.append("\t".join(["L", l.id, l.name, l.company, l.fare, l.palette, l.note, l.directions[0],
-                              l.directions[1], "1" if l.loop else "0", l.kinds[0], l.kinds[1]]))
+                              l.directions[1], "1" if l.loop else "0"]))
         for code, km in zip(l.codes, l.km):
             out.append(f"LS\t{l.id}\t{code}\t{km:.1f}")
         if l.loop:
             out.append(f"LS\t{l.id}\t{l.codes[0]}\t{l.km[-1] + l.close_km:.1f}")
+        if l.signposts:
+            names = {code: stations[code]["name"] for code in l.codes}
+            for i, code in enumerate(l.codes):
+                out.append(f"LH\t{l.id}\t{code}\t{l.heading(i, 0, names)}\t{l.heading(i, 1, names)}")
 
     out.append(f"CHD\t{network['default_change']}\t{network['same_line_change']}")
     for code, a, b, m in network["change"]:
@@ -384,7 +409,7 @@ def compile_data(data_dir, localdata, calendar, exits_path=None):
             points = build_points(p, lines, s, where)
             compiled[key] = (len(pattern_rows), points)
             fields = [",".join(str(x) for x in pt) for pt in points]
-            kind = p.get("kind") or lines[points[0][1]].kinds[s["dir"]]
+            kind = p.get("kind", "")
             pattern_rows.append("\t".join(["P", str(len(pattern_rows)), kind, p.get("charge", ""),
                                            p.get("name", "")] + fields))
         cid, points = compiled[key]

@@ -3,6 +3,7 @@
 // line that could not be read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ std::vector<std::string> smallTimetable() {
       "H\t20261223",
       "S\t1\t甲\tこう\t35.000000\t139.000000",
       "S\t2\t乙\tおつ\t35.010000\t139.010000",
-      "L\t9001\t甲乙線\t甲乙鉄道\tkoo\t0001\t\t乙方面\t甲方面\t0\t\t",
+      "L\t9001\t甲乙線\t甲乙鉄道\tkoo\t0001\t\t乙方面\t甲方面\t0",
       "LS\t9001\t1\t0.0",
       "LS\t9001\t2\t1.2",
       "CHD\t5\t2",
@@ -113,6 +114,62 @@ TEST(NetworkLoadTest, ABadRecordIsRefusedWithItsLine) {
   EXPECT_NE(error.find("no stations or no trips"), std::string::npos) << error;
   EXPECT_FALSE(Network::load(base::Paths::join(base::Paths::tmp(), "none.tsv"), &error));
   EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
+}
+
+// A loop of four stations: 丙 丁 戊 己 and round to 丙. Its trains name no
+// end station while they come round again, and where they end otherwise.
+TEST(NetworkLoadTest, LoopTrainsAreHeadedRoundTheLoopOrBoundWhereTheyEnd) {
+  std::vector<std::string> records = smallTimetable();
+  const std::vector<std::string> loop = {
+      "S\t3\t丙\tへい\t35.020000\t139.000000",
+      "S\t4\t丁\tてい\t35.030000\t139.000000",
+      "S\t5\t戊\tぼ\t35.040000\t139.000000",
+      "S\t6\t己\tき\t35.050000\t139.000000",
+      "L\t9002\t環状線\t甲乙鉄道\tkoo\t0002\t\t外回り\t内回り\t1",
+      "LS\t9002\t3\t0.0",
+      "LS\t9002\t4\t1.0",
+      "LS\t9002\t5\t2.0",
+      "LS\t9002\t6\t3.0",
+      "LS\t9002\t3\t4.0",
+      "LH\t9002\t3\t丁・戊方面\t己・戊方面",
+      "LH\t9002\t4\t戊・己方面\t丙・己方面",
+      "LH\t9002\t5\t己・丙方面\t丁・丙方面",
+      "LH\t9002\t6\t丙・丁方面\t戊・丁方面",
+      // A lap, and a run that ends at 戊.
+      "P\t2\t各駅停車\t\t\t3,9002,1,0,0,\t4,9002,1,2,2,\t5,9002,1,4,4,\t6,9002,1,6,6,\t3,9002,1,8,8,",
+      "P\t3\t各駅停車\t\t\t3,9002,1,0,0,\t4,9002,1,2,2,\t5,9002,1,4,4,",
+      // A train of two laps that ends at 戊 on its third, and a lone lap.
+      "T\t3\t2\t600\t7\t0\t0\t\t4",
+      "T\t4\t2\t608\t7\t0\t0\t\t5",
+      "T\t5\t3\t616\t7\t0\t0\t\t-1",
+      "T\t6\t2\t700\t7\t0\t0\t\t-1",
+  };
+  // Stations and the line before the patterns, patterns before the trips.
+  const auto insertBefore = [&](const std::string& tag, const std::vector<std::string>& added) {
+    const auto at = std::find_if(records.begin(), records.end(), [&](const std::string& r) { return r.rfind(tag, 0) == 0; });
+    records.insert(at, added.begin(), added.end());
+  };
+  insertBefore("CHD", {loop.begin(), loop.begin() + 14});
+  insertBefore("T\t0", {loop.begin() + 14, loop.begin() + 16});
+  insertBefore("FS", {loop.begin() + 16, loop.end()});
+  std::string error;
+  const auto n = Network::load(writeTimetable(records), &error);
+  ASSERT_TRUE(n) << error;
+  struct Case {
+    int trip, point;
+    const char* boundFor;
+  } cases[] = {
+      {3, 1, "戊・己方面"},  // 丁, round again on the next lap
+      {4, 1, "戊・己方面"},  // 丁 on the second lap: it comes to 丁 once more before 戊
+      {4, 2, "戊"},          // 戊: it ends there when it comes round
+      {4, 3, "戊"},          // 己: it ends before it comes round
+      {6, 0, "丙"},          // a lone lap from 丙 back to 丙
+      {6, 1, "丙"},
+      {0, 0, "乙"},          // a line that is no loop: the trip's own
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(n->boundFor(c.trip, c.point), c.boundFor) << "trip " << c.trip << " point " << c.point;
+  }
 }
 
 }  // namespace

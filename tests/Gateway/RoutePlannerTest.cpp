@@ -68,17 +68,17 @@ TEST(RoutePlannerTest, YamanoteLineTakesTheShorterWayRoundTheLoop) {
   struct Case {
     const char* from;
     const char* to;
-    const char* kind;      // 外回り runs 品川 - 渋谷 - 新宿 - 池袋
+    const char* heading;   // the way round: the next big stations from the first
     const char* via;       // a station it passes
     const char* notVia;
     int minutes;
     int fare;
   } cases[] = {
-      {kShinagawa, kIkebukuro, "外回り", "渋谷", "東京", 25, 270},
-      {kIkebukuro, kShinagawa, "内回り", "新宿", "上野", 25, 270},
-      {kShinagawa, kUguisudani, "内回り", "東京", "新宿", 22, 210},
+      {kShinagawa, kIkebukuro, "渋谷・新宿方面", "渋谷", "東京", 25, 270},  // 外回り
+      {kIkebukuro, kShinagawa, "新宿・渋谷方面", "新宿", "上野", 25, 270},  // 内回り
+      {kShinagawa, kUguisudani, "東京・上野方面", "東京", "新宿", 22, 210},
       // Across 大崎, where the trains start their next lap: still one train.
-      {kGotanda, kShinagawa, "内回り", "大崎", "渋谷", 5, 150},
+      {kGotanda, kShinagawa, "品川・東京方面", "大崎", "渋谷", 5, 150},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
@@ -89,7 +89,8 @@ TEST(RoutePlannerTest, YamanoteLineTakesTheShorterWayRoundTheLoop) {
     ASSERT_EQ(lines(route).size(), 1u);
     const auto& line = lines(route)[0];
     EXPECT_EQ(text(line["lineName"]), "JR山手線");
-    EXPECT_EQ(text(line["kind"]), c.kind);
+    EXPECT_EQ(text(line["kind"]), "各駅停車");
+    EXPECT_EQ(text(line["boundFor"]), c.heading);
     EXPECT_TRUE(passesStation(line, c.via));
     EXPECT_FALSE(passesStation(line, c.notVia));
     EXPECT_EQ(minutes(route), c.minutes);
@@ -233,13 +234,13 @@ TEST(RoutePlannerTest, ArrivalTimeFirstAndLastTrainSearches) {
 TEST(RoutePlannerTest, ViaStationKeepsTheTrainThroughIt) {
   // Without a via station 品川 - 上野 is the inner loop through 東京.
   const auto direct = search({{"SF", kShinagawa}, {"ST", kUeno}, {"TM", "0900"}});
-  EXPECT_EQ(text(lines(*mainRoutes(direct)[0])[0]["kind"]), "内回り");
+  EXPECT_EQ(text(lines(*mainRoutes(direct)[0])[0]["boundFor"]), "東京・上野方面");
   // Via 池袋: the outer loop, staying on the same train through 池袋.
   const auto via = search({{"SF", kShinagawa}, {"ST", kUeno}, {"SV1", kIkebukuro}, {"TM", "0900"}});
   ASSERT_EQ(status(via), 0);
   const auto& route = *mainRoutes(via)[0];
   ASSERT_EQ(lines(route).size(), 1u);
-  EXPECT_EQ(text(lines(route)[0]["kind"]), "外回り");
+  EXPECT_EQ(text(lines(route)[0]["boundFor"]), "渋谷・新宿方面");
   EXPECT_TRUE(passesStation(lines(route)[0], "池袋"));
   EXPECT_EQ(number(route["transfer"]), 0);
   EXPECT_EQ(minutes(route), 40);

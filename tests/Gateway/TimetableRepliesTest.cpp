@@ -217,6 +217,79 @@ TEST(StationTimetableTest, NamedTrainsCarryTheirNumber) {
   EXPECT_FALSE(column["timetableTrainStationInfo"][0]["arrivalDepartureTime"][0]["platformNumber"]["~T"].text().empty());
 }
 
+// A loop line's train names no end station: as on a printed timetable it is
+// headed by the next two big stations it runs to, which change along the
+// loop, and a train that ends before it comes round again names where it
+// ends. Its kind is the line's only one, 各駅停車. The list, the departure's
+// detail and mail, the one-train timetable and a route's leg read the same.
+TEST(StationTimetableTest, LoopTrainsAreHeadedByTheNextBigStations) {
+  struct Case {
+    const char* station;
+    const char* direction;  // D
+    const char* heading;
+  } cases[] = {
+      {"20001", "10010", "品川・渋谷方面"},  // 東京, 外回り
+      {"20001", "10011", "上野・池袋方面"},  // 東京, 内回り
+      {"20012", "10010", "新宿・池袋方面"},  // 渋谷, 外回り
+      {"20015", "10011", "渋谷・品川方面"},  // 新宿, 内回り
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.station) + " " + c.direction);
+    const auto doc = replyAt("300", {{"SF", c.station}, {"D", c.direction}, {"DT", "20261216"}}, "20261216", 12, 0);
+    ASSERT_EQ(status(doc), 0);
+    const auto& week = doc["trainDoc"]["timetableListInfo"]["timetableDirectionWeekList"]["timetableDirectionWeek"][0];
+    EXPECT_TRUE(text(week["directionName"]) == "外回り" || text(week["directionName"]) == "内回り")
+        << "the direction keeps the name the station's directions give it";
+    std::map<std::string, int> destinations;
+    for (const auto& t : doc["trainDoc"]["timetableList"]["timetable"].items()) {
+      for (const auto& d : t["timetableDataList"]["timetableData"].items()) {
+        EXPECT_EQ(text(d["kind"]), "各駅停車");
+        ++destinations[text(d["stationTo"]["stationName"])];
+      }
+    }
+    std::set<std::string> named;
+    for (const auto& [name, count] : destinations) named.insert(name);
+    // The last trains go in at 池袋 and 大崎.
+    EXPECT_EQ(named, (std::set<std::string>{c.heading, "池袋", "大崎"}));
+    EXPECT_GT(destinations[c.heading], 300) << "all but the last trains go round";
+  }
+
+  // The daytime 外回り at 東京: its stops name the heading from 東京, and its
+  // heading from 渋谷 when asked from there.
+  const auto doc = replyAt("300", {{"SF", "20001"}, {"D", "10010"}, {"DT", "20261216"}}, "20261216", 12, 0);
+  const auto& noon = doc["trainDoc"]["timetableList"]["timetable"][0]["timetableDataList"]["timetableData"].items();
+  const auto train = std::find_if(noon.begin(), noon.end(), [](const base::Value& d) { return number(d["stationTo"]["time"]["hour"]) == 12; });
+  ASSERT_NE(train, noon.end());
+  const std::string key = text((*train)["trainTimetableKey"]);
+  EXPECT_EQ(text(trains(reply("315", {{"TX", key}, {"SF", "20001"}}))[0]["boundFor"]), "品川・渋谷方面");
+  EXPECT_EQ(text(trains(reply("315", {{"TX", key}, {"SF", "20012"}}))[0]["boundFor"]), "新宿・池袋方面");
+
+  // A route's leg on the loop: the kind and heading the boarding screen and
+  // the route's rows show, and the same on the leg's one-train timetable.
+  const auto route = search({{"SF", "20007"}, {"ST", "20012"}, {"DT", "20261216"}, {"TM", "1200"}});
+  ASSERT_EQ(status(route), 0);
+  const auto& leg = lines(*mainRoutes(route)[0])[0];
+  ASSERT_EQ(text(leg["lineName"]), "JR山手線");
+  EXPECT_EQ(text(leg["kind"]), "各駅停車");
+  EXPECT_EQ(text(leg["boundFor"]), "渋谷・新宿方面");
+  const auto legTimetable =
+      reply("101", {{"TX", "00000000" + attr(leg["extTimetableLink"], "key") + "0000000F000F"}});
+  ASSERT_EQ(status(legTimetable), 0);
+  for (const auto& column : trains(legTimetable)) {
+    if (attr(column, "selected") == "true") {
+      EXPECT_EQ(text(column["boundFor"]), "渋谷・新宿方面");
+    }
+  }
+
+  // The last trains of the night end short of a lap: their heading gives way
+  // to the station they end at, also on a route.
+  const auto late = search({{"SF", "20012"}, {"ST", "20019"}, {"DT", "20261216"}, {"TM", "0020"}, {"SR", "0"}});
+  ASSERT_EQ(status(late), 0);
+  const auto& lateLeg = lines(*mainRoutes(late)[0])[0];
+  ASSERT_EQ(text(lateLeg["lineName"]), "JR山手線");
+  EXPECT_EQ(text(lateLeg["boundFor"]), "池袋");
+}
+
 TEST(LegTimetableTest, TheLegsTrainBesideTheTrainsAroundIt) {
   const auto route = search({{"SF", "20001"}, {"ST", "20015"}, {"TM", "0900"}});
   const auto& line = lines(*mainRoutes(route)[0])[0];

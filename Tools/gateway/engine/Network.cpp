@@ -131,6 +131,32 @@ const std::string& Network::platform(const Trip& trip, int point) const {
   return alternatives[static_cast<std::size_t>(trip.ordinal) % alternatives.size()];
 }
 
+const std::string& Network::boundFor(int trip, int point) const {
+  const Trip& t = trips[static_cast<std::size_t>(trip)];
+  const Pattern& p = patterns[static_cast<std::size_t>(t.pattern)];
+  const int last = static_cast<int>(p.points.size()) - 1;
+  const Line& line = lines[static_cast<std::size_t>(p.points[static_cast<std::size_t>(std::min(point + 1, last))].line)];
+  if (!line.loop || line.headings.empty()) return t.boundFor;
+  // Follow the train over the trips it goes on as: it is headed round the
+  // loop when it comes to this station again, and bound for its last
+  // station when it ends before that.
+  const int station = p.points[static_cast<std::size_t>(point)].station;
+  std::size_t k = static_cast<std::size_t>(point) + 1;
+  for (int ti = trip, laps = 0; ti >= 0 && laps <= static_cast<int>(trips.size()); ti = trips[static_cast<std::size_t>(ti)].next, k = 1, ++laps) {
+    const Trip& run = trips[static_cast<std::size_t>(ti)];
+    const auto& points = patterns[static_cast<std::size_t>(run.pattern)].points;
+    for (; k < points.size(); ++k) {
+      if (points[k].station != station) continue;
+      if (k + 1 == points.size() && run.next < 0) return stations[static_cast<std::size_t>(station)].name;
+      const int at = line.position(station);
+      if (at < 0 || at >= static_cast<int>(line.headings.size())) return t.boundFor;
+      return line.headings[static_cast<std::size_t>(at)][static_cast<std::size_t>(p.direction)];
+    }
+    if (run.next < 0) return stations[static_cast<std::size_t>(points.back().station)].name;
+  }
+  return t.boundFor;
+}
+
 // ---- Loading ---------------------------------------------------------------
 
 namespace {
@@ -249,7 +275,7 @@ class NetworkLoader {
   }
 
   void line(const Fields& f) {
-    need(f, 12);
+    need(f, 10);
     Line l;
     l.id = f[1];
     l.number = toInt(f[1]);
@@ -260,7 +286,6 @@ class NetworkLoader {
     l.railKindNote = f[6];
     l.directions = {std::string(f[7]), std::string(f[8])};
     l.loop = f[9] == "1";
-    l.kinds = {std::string(f[10]), std::string(f[11])};
     const int index = static_cast<int>(n_.lines.size());
     n_.lineById_[l.id] = index;
     n_.lineByNumber_[l.number] = index;
@@ -284,6 +309,15 @@ class NetworkLoader {
     Line& l = lineOf(f[1]);
     l.stations.push_back(stationOf(f[2]));
     l.km.push_back(toDouble(f[3]));
+  }
+
+  void lineHeading(const Fields& f) {
+    need(f, 5);
+    Line& l = lineOf(f[1]);
+    const int at = l.position(stationOf(f[2]));
+    if (at < 0) throw BadData{"heading at a station off its line"};
+    if (l.headings.size() <= static_cast<std::size_t>(at)) l.headings.resize(static_cast<std::size_t>(at) + 1);
+    l.headings[static_cast<std::size_t>(at)] = {std::string(f[3]), std::string(f[4])};
   }
 
   void changeDefaults(const Fields& f) {
@@ -469,6 +503,7 @@ class NetworkLoader {
       {"S", &NetworkLoader::station},
       {"L", &NetworkLoader::line},
       {"LS", &NetworkLoader::lineStation},
+      {"LH", &NetworkLoader::lineHeading},
       {"CHD", &NetworkLoader::changeDefaults},
       {"CH", &NetworkLoader::change},
       {"W", &NetworkLoader::walk},

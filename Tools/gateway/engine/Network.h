@@ -65,10 +65,13 @@ struct Line {
   std::string id;  // four digits, as in localdata.db
   int number = 0;  // the id as a number (block-line and commuter section codes)
   std::string name, company, fareSystem, palette, railKindNote;
-  std::array<std::string, 2> directions, kinds;
+  std::array<std::string, 2> directions;
   bool loop = false;
   std::vector<int> stations;  // station indexes in order (a loop repeats its first at the end)
   std::vector<double> km;
+  // A loop line's trains name no end station: at each station (by position)
+  // the heading of each direction, the next big stations ("品川・渋谷方面").
+  std::vector<std::array<std::string, 2>> headings;
   // Position of a station on the line (-1 when it is not on it).
   int position(int station) const;
 };
@@ -212,6 +215,10 @@ class Network {
   std::uint8_t dayKind(Date serviceDay) const;
   // The train's name ("のぞみ1号") or "" for trains without one.
   std::string trainName(const Trip& trip) const;
+  // Where a train leaving a point of its trip is bound, as a timetable names
+  // it: the trip's destination, or on a loop line the heading of the station
+  // while the train comes round to it again, else the station it ends at.
+  const std::string& boundFor(int trip, int point) const;
   const std::string& platform(const Trip& trip, int point) const;
 
  private:

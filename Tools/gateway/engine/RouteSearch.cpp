@@ -584,7 +584,9 @@ void writeRoute(Node& route, const RouteContext& c, const Written& w) {
     line.leaf("railKind", "電車");
     if (!shown.railKindNote.empty()) line.leaf("railKindNote", shown.railKindNote);
     if (name.empty() && !p.kind.empty()) line.leaf("kind", p.kind);
-    if (!trip.boundFor.empty()) line.leaf("boundFor", trip.boundFor);
+    if (const std::string& boundFor = n.boundFor(first.trip, first.board); !boundFor.empty()) {
+      line.leaf("boundFor", boundFor);
+    }
     line.leaf("sectionPalette", shown.palette);
     writeStationPoint(line.child("stationFrom"), n, s.from, c.day, s.departure, n.platform(trip, first.board));
     writeStationPoint(line.child("stationTo"), n, s.to, c.day, s.arrival, n.platform(n.trips[last.trip], last.alight));

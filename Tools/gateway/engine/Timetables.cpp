@@ -221,7 +221,9 @@ std::string stationTimetable(const Network& n, const Params& p, const LocalTime&
       Node& entry = data.add("timetableData");
       Node& to = entry.child("stationTo");
       writeClock(to, d.time);
-      if (!trip.boundFor.empty()) to.leaf("stationName", trip.boundFor);
+      if (const std::string& boundFor = n.boundFor(d.trip, d.point); !boundFor.empty()) {
+        to.leaf("stationName", boundFor);
+      }
       if (!pat.kind.empty()) entry.leaf("kind", pat.kind);
       if (d.point == 0 && trip.prev < 0) entry.leaf("trainNote", "始発");
       entry.leaf("trainTimetableKey", trainKey(d.trip, day));
@@ -235,14 +237,17 @@ std::string oneTrain(const Network& n, const Params& p) {
   if (!key) return statusDocument(status::kNoRoute);
   const Trip& trip = n.trips[key->trip];
   const Pattern& pat = n.patterns[trip.pattern];
+  const int last = static_cast<int>(pat.points.size()) - 1;
+  // Where the train is bound is told from the station asked about, where it
+  // leaves from there (a loop train's heading changes along the loop).
+  int asked = 0;
   if (const std::string sf = param(p, "SF"); !sf.empty()) {
     const bool digits = sf.size() < 10 && std::all_of(sf.begin(), sf.end(), [](char c) { return c >= '0' && c <= '9'; });
     const int station = digits ? n.stationIndex(std::stoi(sf)) : -1;
-    const bool onTrain = std::any_of(pat.points.begin(), pat.points.end(),
-                                     [&](const Point& pt) { return pt.station == station; });
-    if (!onTrain) return statusDocument(status::kDepartureNotFound);
+    const auto at = std::find_if(pat.points.begin(), pat.points.end(), [&](const Point& pt) { return pt.station == station; });
+    if (at == pat.points.end()) return statusDocument(status::kDepartureNotFound);
+    asked = std::min(static_cast<int>(at - pat.points.begin()), last - 1);
   }
-  const int last = static_cast<int>(pat.points.size()) - 1;
   Node doc;
   Node& trainDoc = doc.child("trainDoc");
   trainDoc.attr("status", "0");
@@ -253,7 +258,7 @@ std::string oneTrain(const Network& n, const Params& p) {
   if (!pat.kind.empty()) column.leaf("kind", pat.kind);
   if (!pat.nameTemplate.empty()) column.leaf("trainGo", trip.number);
   column.leaf("startingStation", n.stations[pat.points.front().station].name);
-  if (!trip.boundFor.empty()) column.leaf("boundFor", trip.boundFor);
+  if (const std::string& boundFor = n.boundFor(key->trip, asked); !boundFor.empty()) column.leaf("boundFor", boundFor);
   return doc.json();
 }
 
@@ -411,7 +416,9 @@ std::string legTimetable(const Network& n, const Params& p) {
       column.leaf("timetableKey", rideKey(it->key.trip, key->day, it->key.board, it->key.alight, it->key.laps));
     }
     if (!q.kind.empty()) column.leaf("kind", q.kind);
-    if (!t.boundFor.empty()) column.leaf("boundFor", t.boundFor);
+    if (const std::string& boundFor = n.boundFor(it->key.trip, it->key.board); !boundFor.empty()) {
+      column.leaf("boundFor", boundFor);
+    }
     // Each row's station along the train's run, in order.
     const std::vector<RunStop> run = runStops(n, rideParts(n, it->key));
     std::size_t next = 0;
