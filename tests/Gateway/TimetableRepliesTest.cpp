@@ -315,6 +315,30 @@ TEST(LegTimetableTest, TheLegsTrainBesideTheTrainsAroundIt) {
   EXPECT_EQ(status(reply("101", {{"TX", "0000000012-34-56-780000000F000F"}})), 3);
 }
 
+// On a loop both ways round reach the leg's last station: the trains beside
+// the leg's own are those that leave its first station the same way round.
+TEST(LegTimetableTest, TheTrainsBesideALoopLegRunTheSameWayRound) {
+  // 品川 to 渋谷 at noon: 11 minutes on the 外回り; the 内回り takes 49.
+  const auto route = search({{"SF", "20007"}, {"ST", "20012"}, {"DT", "20261216"}, {"TM", "1200"}});
+  ASSERT_EQ(status(route), 0);
+  const auto& leg = lines(*mainRoutes(route)[0])[0];
+  ASSERT_EQ(text(leg["lineName"]), "JR山手線");
+  const auto doc = reply("101", {{"TX", "00000000" + attr(leg["extTimetableLink"], "key") + "0000000F000F"}});
+  ASSERT_EQ(status(doc), 0);
+  ASSERT_GE(trains(doc).size(), 5u);
+  for (const auto& t : trains(doc)) {
+    const auto& stops = t["timetableTrainStationInfo"].items();
+    ASSERT_EQ(stops.size(), rows(doc).size());
+    const std::string leaves = timeAt(stops.front(), "departure"), arrives = timeAt(stops.back(), "arrival");
+    SCOPED_TRACE(leaves);
+    const auto minutesOf = [](const std::string& hmm) {
+      return std::stoi(hmm.substr(0, hmm.find(':'))) * 60 + std::stoi(hmm.substr(hmm.find(':') + 1));
+    };
+    EXPECT_EQ(minutesOf(arrives) - minutesOf(leaves), 11);
+    EXPECT_EQ(text(t["boundFor"]), "渋谷・新宿方面");
+  }
+}
+
 // Every leg the engine puts in a route opens its one-train timetable: the
 // leg's own stations from its first to its last, its own train chosen with
 // the leg's times, whatever the search (through services, the Shinkansen,

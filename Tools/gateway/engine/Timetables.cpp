@@ -351,6 +351,9 @@ std::string legTimetable(const Network& n, const Params& p) {
   if (rows.size() < 2) return statusDocument(status::kNoRoute);
   const int boardStation = pointOf(n, rows.front().trip, rows.front().point).station;
   const int boardLine = pointOf(n, rows[1].trip, rows[1].point).line;
+  // The station the leg's train comes to next: the trains beside it leave
+  // the same way (on a loop the other way round reaches the leg's end too).
+  const int nextStation = pointOf(n, rows[1].trip, rows[1].point).station;
   const int alightStation = pointOf(n, rows.back().trip, rows.back().point).station;
   const int alightLine = pointOf(n, rows.back().trip, rows.back().point).line;
 
@@ -369,7 +372,8 @@ std::string legTimetable(const Network& n, const Params& p) {
     const Pattern& q = n.patterns[t.pattern];
     int b = -1;
     for (std::size_t k = 0; k + 1 < q.points.size(); ++k) {
-      if (q.points[k].stops && q.points[k].station == boardStation && q.points[k + 1].line == boardLine) {
+      if (q.points[k].stops && q.points[k].station == boardStation && q.points[k + 1].line == boardLine &&
+          q.points[k + 1].station == nextStation) {
         b = static_cast<int>(k);
         break;
       }
