@@ -7,9 +7,14 @@
 #  - no hash_dir: the build folder's own path is not part of the key (the
 #    debug info of a cached object names the folder of the checkout that
 #    filled the cache; the source paths in it are relative either way);
-#  - sloppiness pch_defines,time_macros: what precompiled headers need;
-#    include_file_mtime,include_file_ctime: headers of a fresh checkout are
-#    new, which must not turn the direct mode off.
+#  - sloppiness pch_defines,time_macros: what precompiled headers need.
+#    The include-file time checks stay on: a header changed while a compile
+#    runs (a branch switched or a stash applied mid-build) must not be
+#    recorded as the header the object was built from. Without them ccache
+#    once stored a precompiled header built from one version of a header
+#    under the hash of another, and every later build that hit it failed
+#    with redefinitions. A fresh checkout's headers are older than the
+#    compiles that follow it, so the check costs a clean clone nothing.
 # Generated headers that differ between checkouts (BuildPaths.h) are included
 # only by the few files that need them.
 option(VT_USE_CCACHE "Compile through ccache when it is installed" ON)
@@ -23,7 +28,7 @@ if(CCACHE_PROGRAM AND VT_USE_CCACHE)
   set(vt_ccache_launcher ${CMAKE_COMMAND} -E env
       CCACHE_BASEDIR=${VT_CCACHE_BASEDIR}
       CCACHE_NOHASHDIR=1
-      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      CCACHE_SLOPPINESS=pch_defines,time_macros
       ${CCACHE_PROGRAM})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${vt_ccache_launcher})
   set(CMAKE_C_COMPILER_LAUNCHER ${vt_ccache_launcher})
