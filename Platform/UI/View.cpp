@@ -210,6 +210,22 @@ void stopAnimationsInTree(View& v) {
   v.layer().removeAllAnimations();
   for (auto& s : v.subviews()) stopAnimationsInTree(*s);
 }
+
+// The screens of a view about to leave the window that are on screen or
+// coming on hear that they disappear, as on the phone, even when the
+// container that takes the view out said nothing (it pushed while a modal
+// over it was still closing). A screen's begin takes along its children
+// inside it; one being destroyed (no longer held) hears nothing more.
+void beginDisappearingInTree(View& v, std::vector<std::shared_ptr<ViewController>>& leaving) {
+  if (ViewController* vc = v.viewController(); vc && (vc->isAppeared() || vc->isAppearing())) {
+    if (auto held = vc->weak_from_this().lock()) {
+      held->beginAppearanceTransition(false, false);
+      leaving.push_back(std::move(held));
+    }
+  }
+  auto children = v.subviews();
+  for (auto& s : children) beginDisappearingInTree(*s, leaving);
+}
 }  // namespace
 
 void View::removeFromSuperview() {
@@ -217,6 +233,12 @@ void View::removeFromSuperview() {
   if (!parent) return;
   auto self = shared_from_this();  // keep alive until the notifications are over
   Window* oldWindow = window();
+  std::vector<std::shared_ptr<ViewController>> leaving;
+  if (oldWindow) beginDisappearingInTree(*this, leaving);
+  if (superview_ != parent) {  // a will-disappear took it out already
+    for (auto& vc : leaving) vc->endAppearanceTransition();
+    return;
+  }
   stopAnimationsInTree(*this);
   if (Responder* fr = Responder::firstResponder()) {
     if (auto* v = dynamic_cast<View*>(fr); v && v->isDescendantOfView(this)) v->resignFirstResponder();
@@ -230,6 +252,7 @@ void View::removeFromSuperview() {
   didMoveToSuperview();
   parent->setNeedsLayout();
   noteChange();
+  for (auto& vc : leaving) vc->endAppearanceTransition();
 }
 
 void View::bringSubviewToFront(const View* view) {

@@ -98,18 +98,37 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
 
 void ViewController::endAppearanceTransition() {
   bool animated = transitionAnimated_;
+  Appearance settled;
   if (appearance_ == Appearance::Appearing) {
-    appearance_ = Appearance::Appeared;
+    appearance_ = settled = Appearance::Appeared;
     viewDidAppear(animated);
   } else if (appearance_ == Appearance::Disappearing) {
-    appearance_ = Appearance::Disappeared;
+    appearance_ = settled = Appearance::Disappeared;
     viewDidDisappear(animated);
   } else {
     return;
   }
+  const bool shown = settled == Appearance::Appeared;
   auto children = children_;
   for (auto& c : children) {
-    if (c->appearance_ == Appearance::Appearing || c->appearance_ == Appearance::Disappearing) {
+    // A screen that turned back from its own did-appear (a first-run guide
+    // presented as it appears) leads its children from that new transition;
+    // ending theirs here would end the new one before it has run.
+    if (appearance_ != settled) return;
+    if (c->parent_ != this) continue;
+    if (c->appearance_ == (shown ? Appearance::Appearing : Appearance::Disappearing)) {
+      c->endAppearanceTransition();
+      continue;
+    }
+    const bool inside = c->isViewLoaded() && view_ && c->view_->isDescendantOfView(view_.get());
+    if (!inside) continue;
+    // A child whose view came in while this screen was in transition, and
+    // that its container therefore left alone, takes this screen's state
+    // now. One its container is moving out is left to that container.
+    const bool behind = shown ? c->appearance_ == Appearance::Disappeared
+                              : (c->appearance_ == Appearance::Appearing || c->appearance_ == Appearance::Appeared);
+    if (behind) {
+      c->beginAppearanceTransition(shown, animated);
       c->endAppearanceTransition();
     }
   }

@@ -59,11 +59,23 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
   virtual void viewDidLayoutSubviews() {}
   // Whether the view is on screen (between did-appear and will-disappear).
   bool isAppeared() const { return appearance_ == Appearance::Appeared; }
+  // Whether the view is coming on screen (between will-appear and did-appear)
+  // or going off it (between will-disappear and did-disappear).
+  bool isAppearing() const { return appearance_ == Appearance::Appearing; }
+  bool isDisappearing() const { return appearance_ == Appearance::Disappearing; }
 
   // Drives the will/did appear/disappear calls; repeated calls in the same
-  // direction are ignored, so a screen hears each change once.
+  // direction are ignored, so a screen hears each change once. Children whose
+  // views lie in this one's view follow it: at the begin those inside then,
+  // at the end every child inside now, so that a child whose view came in
+  // while this screen was still coming on (pushed while a modal over it was
+  // closing) appears with it, and one that came in while it was going off
+  // goes off with it.
   void beginAppearanceTransition(bool isAppearing, bool animated);
   void endAppearanceTransition();
+  // (A screen whose view is taken out of the window while it is on screen
+  // or coming on disappears then, whatever its container said: the view
+  // tree sees to that, View::removeFromSuperview.)
 
   // --- Containment ---
   // Calls willMoveToParentViewController(this); the caller calls didMove when the child is in place.

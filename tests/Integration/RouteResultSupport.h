@@ -92,6 +92,16 @@ class RouteResult : public ShellTest {
     EXPECT_TRUE(ui::EventDriver().tapOnText("検索"));
     return waitForReply(requests);
   }
+  // A first launch by a link that asks for the search, as a new user's tap
+  // on a shared route: the input's first-run guide is still coming up when
+  // the link closes it and the search pushes the result under it.
+  VTTransitResultController* searchByLinkOnTheFirstLaunch(
+      const std::string& query = "SF=20001&ST=20015&DT=20250602&TM=0800&SR=0") {
+    closesFirstRunGuide = false;
+    const std::size_t requests = sentCount() + 1;
+    launch(base::Value::dictionary(), "velora://transfer?" + query + "&SEARCH=1");
+    return waitForReply(requests);
+  }
   VTTransitResultController* waitForReply(std::size_t requests) {
     VTTransitResultController* screen = top();
     EXPECT_NE(screen, nullptr);

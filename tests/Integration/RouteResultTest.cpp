@@ -469,9 +469,13 @@ TEST_F(RouteResult, PlaceNamesOfTheRequestGoIntoTheReply) {
   EXPECT_EQ(VTTrainDoc::stationFromNameForCondition(plain->result()), "東京");
 }
 
+// The first session is a link's search, whose result is pushed while the
+// first-run guide goes: the result screen itself marks it as the screen to
+// reopen.
 TEST_F(RouteResult, AColdLaunchReopensTheLastResultWithoutARequest) {
-  VTTransitResultController* screen = search();
+  VTTransitResultController* screen = searchByLinkOnTheFirstLaunch();
   ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(presentedGuide(), nullptr);
   screen->selectRouteId(2, 0);
   base::RunLoop::main().advance(1);
   const base::Value document = screen->result().clone();
@@ -479,7 +483,6 @@ TEST_F(RouteResult, AColdLaunchReopensTheLastResultWithoutARequest) {
   screen->pushToolBarButton(*screen->toolBarButton(VTTransitResultController::kTagMyData));
   ui::ActionSheet::topSheet()->tapButtonWithTitle("閉じる");
   const std::size_t requests = sentCount();
-  VTResumeKey::write(VTResumeKey::kTransitResult);
   launch();
   base::RunLoop::main().advance(1);
   VTTransitResultController* reopened = top();
@@ -489,6 +492,37 @@ TEST_F(RouteResult, AColdLaunchReopensTheLastResultWithoutARequest) {
   EXPECT_EQ(reopened->routeViewControllers().size(), 5u);
   EXPECT_EQ(reopened->titleLabel()->text(), "ルート 1");
   EXPECT_EQ(VTMyDataManager::sharedManager().transitResultHistoryArray().size(), 1u) << "no new history entry";
+}
+
+// A result a link pushed on the first launch, while the first-run guide went,
+// has appeared as any other: its banner slot is there from the start (a modal
+// that closes over it later moves nothing), and turning the device shows the
+// strip of its route.
+TEST_F(RouteResult, AResultALinkPushedUnderTheFirstRunGuideHasAppeared) {
+  VTTransitResultController* screen = searchByLinkOnTheFirstLaunch();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(presentedGuide(), nullptr);
+  EXPECT_NE(screen->banner(), nullptr);
+  EXPECT_EQ(VTResumeKey::read(), VTResumeKey::kTransitResult);
+  const ui::Rect pager = screen->mainScrollView()->frame();
+  const ui::Rect toolBar = screen->toolBarView()->frame();
+  screen->pushToolBarButton(*screen->toolBarButton(VTTransitResultController::kTagAlarm));
+  base::RunLoop::main().advance(1);
+  auto* alarm = dynamic_cast<VTTransitAlarmViewController*>(presented());
+  ASSERT_NE(alarm, nullptr);
+  alarm->cancelButton();
+  base::RunLoop::main().advance(1);
+  EXPECT_EQ(screen->mainScrollView()->frame(), pager);
+  EXPECT_EQ(screen->toolBarView()->frame(), toolBar);
+
+  svc::Motion::feedOrientation(svc::DeviceOrientation::landscapeLeft);
+  base::RunLoop::main().advance(1);
+  ASSERT_NE(screen->stationListView(), nullptr);
+  EXPECT_NE(screen->stationListView()->window(), nullptr);
+  EXPECT_TRUE(*screen->stationListView()->route() == screen->currentRouteDictionary());
+  svc::Motion::feedOrientation(svc::DeviceOrientation::portrait);
+  base::RunLoop::main().advance(1);
+  EXPECT_EQ(screen->stationListView()->window(), nullptr);
 }
 
 TEST_F(RouteResult, TurningTheDeviceShowsTheStripOfTheRouteShown) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "UI/NavigationController.h"
 #include "UI/Storyboard.h"
 #include "UI/TabBar.h"
@@ -436,4 +438,168 @@ TEST_F(ControllerTest, AScreenClosedWhileItIsStillBeingPresentedLeavesThePresent
     EXPECT_EQ(window->hitTest(Point(160, 300), nullptr), root->view());
     for (const auto& call : log.calls) EXPECT_NE(call, "guide.didAppear");
   }
+}
+
+namespace {
+
+// A stack that fades its screens in and out as the route-search tab does:
+// it tells its screens of the move only when it is on screen at the start.
+class FadeStack : public Screen {
+ public:
+  using Screen::Screen;
+  void showFirst(std::shared_ptr<ViewController> first) {
+    addChildViewController(first);
+    view()->addSubview(first->sharedView());
+    first->didMoveToParentViewController(this);
+  }
+  void push(std::shared_ptr<ViewController> screen, double seconds) {
+    auto former = childViewControllers().back();
+    addChildViewController(screen);
+    view()->addSubview(screen->sharedView());
+    const bool shown = isAppeared();
+    if (shown) {
+      former->beginAppearanceTransition(false, true);
+      screen->beginAppearanceTransition(true, true);
+    }
+    screen->view()->setAlpha(0);
+    View::animate(seconds, [&] { screen->view()->setAlpha(1); }, [former, screen, shown](bool) {
+      former->view()->removeFromSuperview();
+      screen->didMoveToParentViewController(screen->parentViewController());
+      if (shown) {
+        former->endAppearanceTransition();
+        screen->endAppearanceTransition();
+      }
+    });
+  }
+  void pop(double seconds) {
+    auto top = childViewControllers().back();
+    auto beneath = childViewControllers()[childViewControllers().size() - 2];
+    view()->insertSubviewBelow(beneath->sharedView(), top->view());
+    const bool shown = isAppeared();
+    if (shown) {
+      top->beginAppearanceTransition(false, true);
+      beneath->beginAppearanceTransition(true, true);
+    }
+    View::animate(seconds, [&] { top->view()->setAlpha(0); }, [top, beneath, shown](bool) {
+      top->view()->removeFromSuperview();
+      top->willMoveToParentViewController(nullptr);
+      top->removeFromParentViewController();
+      if (shown) {
+        top->endAppearanceTransition();
+        beneath->endAppearanceTransition();
+      }
+    });
+  }
+};
+
+std::vector<std::string> callsOf(const std::vector<std::string>& calls, const std::string& name) {
+  std::vector<std::string> out;
+  for (const auto& c : calls) {
+    if (c.rfind(name + ".", 0) == 0) out.push_back(c.substr(name.size() + 1));
+  }
+  return out;
+}
+
+}  // namespace
+
+// A screen pushed while a modal over its stack is still closing (a launch
+// link's search under a first-run guide) appears once the modal has gone, and
+// the screen it covers disappears when its view leaves, whether the push ends
+// before the modal has gone or after; both hear each call once, and the next
+// return to the covered screen makes it appear again.
+TEST_F(ControllerTest, AScreenPushedWhileAModalOverItsStackClosesAppearsWhenTheModalHasGone) {
+  for (const double pushSeconds : {kModalTransitionDuration / 4, kModalTransitionDuration * 2}) {
+    SCOPED_TRACE(testing::Message() << "push of " << pushSeconds << " s");
+    auto stack = std::make_shared<FadeStack>("stack", &log);
+    auto input = make("input");
+    stack->showFirst(input);
+    window->setRootViewController(stack);
+    auto guide = make("guide");
+    stack->presentViewController(guide, false);
+    stack->dismissViewController(true);
+    advance(kModalTransitionDuration / 4);
+    log.clear();
+    auto result = make("result");
+    stack->push(result, pushSeconds);
+    advance(kModalTransitionDuration * 3);
+    EXPECT_EQ(callsOf(log.calls, "result"), (std::vector<std::string>{"didLoad", "willAppear(animated)", "didAppear"}));
+    const auto input_calls = callsOf(log.calls, "input");
+    ASSERT_FALSE(input_calls.empty());
+    EXPECT_EQ(std::vector<std::string>(input_calls.end() - 2, input_calls.end()),
+              (std::vector<std::string>{"willDisappear", "didDisappear"}));
+    EXPECT_TRUE(result->isAppeared());
+    EXPECT_FALSE(input->isAppeared());
+    EXPECT_FALSE(input->isAppearing());
+
+    log.clear();
+    stack->pop(0.3);
+    advance(0.5);
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"result.willDisappear", "input.willAppear(animated)",
+                                                   "result.didDisappear", "input.didAppear"}));
+    window->setRootViewController(nullptr);
+  }
+}
+
+// The same through the platform's navigation stack: a push while the modal
+// over it closes shows the pushed screen's appearance when the modal has gone.
+TEST_F(ControllerTest, ANavigationPushWhileAModalOverTheStackClosesAppearsWhenTheModalHasGone) {
+  auto first = make("first");
+  auto nav = std::make_shared<NavigationController>(first);
+  window->setRootViewController(nav);
+  auto modal = make("modal");
+  nav->presentViewController(modal, false);
+  log.clear();
+  nav->dismissViewController(true);
+  advance(kModalTransitionDuration / 2);
+  auto second = make("second");
+  nav->pushViewController(second, true);
+  advance(kModalTransitionDuration);
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"modal.willDisappear", "first.willAppear(animated)", "second.didLoad",
+                                                 "first.willDisappear", "first.didDisappear", "modal.didDisappear",
+                                                 "second.willAppear(animated)", "second.didAppear"}));
+  EXPECT_TRUE(second->isAppeared());
+  EXPECT_FALSE(first->isAppeared());
+  EXPECT_EQ(first->view()->superview(), nullptr);
+}
+
+namespace {
+
+// A screen that presents another from its did-appear, as the route-search
+// input shows its first-run guide.
+class GuidingScreen : public Screen {
+ public:
+  using Screen::Screen;
+  std::shared_ptr<ViewController> guide;
+  void viewDidAppear(bool animated) override {
+    Screen::viewDidAppear(animated);
+    if (guide) presentViewController(std::exchange(guide, nullptr), true);
+  }
+};
+
+}  // namespace
+
+// A screen that presents a modal while its parent's appearance is still being
+// handed down: its children go off with the presentation, and hear their
+// did-disappear when it is over, not while the modal is still coming up.
+TEST_F(ControllerTest, APresentationFromADidAppearTakesTheChildrenOffWhenItEnds) {
+  auto root = make("root");
+  auto input = std::make_shared<GuidingScreen>("input", &log);
+  auto page = make("page");
+  input->addChildViewController(page);
+  input->view()->addSubview(page->sharedView());
+  root->addChildViewController(input);
+  root->view()->addSubview(input->sharedView());
+  input->guide = make("guide");
+  window->setRootViewController(root);
+  EXPECT_TRUE(page->isDisappearing());
+  EXPECT_EQ(callsOf(log.calls, "page"), (std::vector<std::string>{"didLoad", "willAppear", "willDisappear"}));
+  advance(kModalTransitionDuration + 0.1);
+  EXPECT_EQ(callsOf(log.calls, "page"),
+            (std::vector<std::string>{"didLoad", "willAppear", "willDisappear", "didDisappear"}));
+  EXPECT_FALSE(input->isAppeared());
+  log.clear();
+  root->dismissViewController(false);
+  EXPECT_EQ(callsOf(log.calls, "page"), (std::vector<std::string>{"willAppear", "didAppear"}));
+  EXPECT_TRUE(page->isAppeared());
+  EXPECT_TRUE(input->isAppeared());
 }
