@@ -92,11 +92,18 @@ void NavigationController::setNavigationBarHidden(bool hidden, bool animated) {
   }
 }
 
+bool NavigationController::isMoving(const ViewController* vc) const {
+  return vc && (movingFrom_.lock().get() == vc || movingTo_.lock().get() == vc);
+}
+
 void NavigationController::transition(std::shared_ptr<ViewController> from, std::shared_ptr<ViewController> to,
                                       bool push, bool animated, std::vector<std::shared_ptr<ViewController>> removed) {
   View* container = view();
   bool onScreen = isAppeared();
   animated = animated && onScreen && from && to && from != to;
+  const unsigned long serial = ++transitionSerial_;
+  movingFrom_ = animated ? from : nullptr;
+  movingTo_ = animated ? to : nullptr;
   if (to) {
     to->view()->setFrame(contentFrame());
     if (delegate_) delegate_->willShowViewController(*this, *to, animated);
@@ -109,20 +116,38 @@ void NavigationController::transition(std::shared_ptr<ViewController> from, std:
   container->layoutIfNeeded();
 
   auto self = std::static_pointer_cast<NavigationController>(shared_from_this());
-  auto finish = [self, from, to, onScreen, animated, removed, push](bool) {
-    self->transitioning_ = false;
-    if (from && from != to && from->isViewLoaded()) {
-      from->view()->removeFromSuperview();
-      from->view()->setTransform(AffineTransform());
+  auto finish = [self, from, to, onScreen, animated, removed, push, serial](bool) {
+    // A move that a later push or pop took over (a screen that closes itself
+    // while it is still being pushed) ends only what the later one does not
+    // move: the later one's end puts its two screens in place.
+    const bool latest = serial == self->transitionSerial_;
+    if (latest) {
+      self->transitioning_ = false;
+      self->movingFrom_.reset();
+      self->movingTo_.reset();
     }
-    if (to) to->view()->setFrame(self->contentFrame());
+    // Of the screens this move touched and those under the top, only the
+    // top's view (and those still moving) stays in the container.
+    std::vector<std::shared_ptr<ViewController>> touched = self->childViewControllers();
+    touched.insert(touched.end(), removed.begin(), removed.end());
+    if (from) touched.push_back(from);
+    if (to) touched.push_back(to);
+    ViewController* top = self->topViewController();
+    for (auto& vc : touched) {
+      if (vc.get() == top || self->isMoving(vc.get()) || !vc->isViewLoaded()) continue;
+      View* v = vc->view();
+      if (v->superview() != self->view()) continue;
+      v->removeFromSuperview();
+      v->setTransform(AffineTransform());
+    }
+    if (latest && to && to.get() == top) to->view()->setFrame(self->contentFrame());
     if (onScreen && from != to) {
-      if (from) from->endAppearanceTransition();
-      if (to) to->endAppearanceTransition();
+      if (from && !self->isMoving(from.get())) from->endAppearanceTransition();
+      if (to && !self->isMoving(to.get())) to->endAppearanceTransition();
     }
     for (auto& r : removed) r->didMoveToParentViewController(nullptr);
-    if (push && to) to->didMoveToParentViewController(self.get());
-    if (to && self->delegate_) self->delegate_->didShowViewController(*self, *to, animated);
+    if (push && to && to->parentViewController() == self.get()) to->didMoveToParentViewController(self.get());
+    if (latest && to && self->delegate_) self->delegate_->didShowViewController(*self, *to, animated);
   };
   if (!animated) {
     finish(true);

@@ -61,9 +61,16 @@ class NavigationController : public ViewController, public NavigationBarDelegate
   Rect contentFrame() const;
   void transition(std::shared_ptr<ViewController> from, std::shared_ptr<ViewController> to, bool push, bool animated,
                   std::vector<std::shared_ptr<ViewController>> removed);
+  // Whether the screen is one of the two the move under way is animating.
+  bool isMoving(const ViewController* vc) const;
   std::shared_ptr<NavigationBar> bar_;
   bool barHidden_ = false;
   bool transitioning_ = false;
+  // The latest move: a push or pop started while another is animating
+  // supersedes it, and the earlier one's end leaves the views and the
+  // appearance of these two to it.
+  unsigned long transitionSerial_ = 0;
+  std::weak_ptr<ViewController> movingFrom_, movingTo_;
   NavigationControllerDelegate* delegate_ = nullptr;
 };
 

@@ -493,11 +493,18 @@ TEST_F(TimetableDepartureTest, RefusedOrFailedRepliesCloseTheScreen) {
     auto screen = ui::Nib::instantiateViewController<VTTimetableTrainViewController>(
         VTTimetableTrainViewController::kNibName);
     screen->setParams(base::Value::dictionary({{"TX", "1-20261216"}}));
-    nav.pushViewController(screen, false);
+    ui::ViewController* under = nav.topViewController();
+    // Slid in as the detail's button does; the reply may close it before it is in.
+    nav.pushViewController(screen, true);
     ASSERT_TRUE(runUntil([&] { return nav.topViewController() != screen.get(); })) << c.body;
     ASSERT_TRUE(VTToast::sharedManager().defaultLabel()) << c.body;
     EXPECT_EQ(VTToast::sharedManager().defaultLabel()->text(), c.toast) << c.body;
     base::RunLoop::main().advance(5);
+    // The screen under it is shown again, in place.
+    EXPECT_EQ(nav.topViewController(), under) << c.body;
+    EXPECT_EQ(under->view()->superview(), nav.view()) << c.body;
+    EXPECT_EQ(screen->view()->superview(), nullptr) << c.body;
+    EXPECT_TRUE(under->isAppeared()) << c.body;
   }
 }
 

@@ -360,36 +360,56 @@ TEST_F(TimetableListTest, PinnedReplyRowsFilterSaveMailAndColdLaunch) {
   EXPECT_EQ(toastText(), "保存されていた時刻表を更新しました");
 }
 
+// A failed reply shows its message and closes the list, which may still be
+// sliding in: the direction screen under it is shown whole again.
 TEST_F(TimetableListTest, FailedRepliesShowTheirMessageAndLeaveTheList) {
   struct Case {
     const char* name;
+    int tab;
     const char* body;
     const char* message;
   } cases[] = {
-      {"no body", "", "取得できませんでした。"},
-      {"refused", R"({"status":"NG"})", "検索できませんでした。端末の日付が正しく設定されているかを確認してください。"},
-      {"busy", R"({"trainDoc":{"~A":{"status":"200"}}})", "システムが混雑しています。しばらくしてもう一度お試しください。"},
-      {"error", R"({"trainDoc":{"~A":{"status":"5"}}})", "時刻表が取得できませんでした。"},
-      {"not JSON", "<html>", "時刻表が取得できませんでした。"},
-      {"no status", R"({"trainDoc":{}})", "時刻表が取得できませんでした。"},
+      {"no body", 1, "", "取得できませんでした。"},
+      {"refused", 1, R"({"status":"NG"})", "検索できませんでした。端末の日付が正しく設定されているかを確認してください。"},
+      {"busy", 1, R"({"trainDoc":{"~A":{"status":"200"}}})", "システムが混雑しています。しばらくしてもう一度お試しください。"},
+      {"error", 1, R"({"trainDoc":{"~A":{"status":"5"}}})", "時刻表が取得できませんでした。"},
+      {"not JSON", 1, "<html>", "時刻表が取得できませんでした。"},
+      {"no status", 1, R"({"trainDoc":{}})", "時刻表が取得できませんでした。"},
+      {"bus, not JSON", 2, "<html>", "時刻表が取得できませんでした。"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string body = c.body;
-    gateway.onFunction("300", [body](const gateway::Request&, gateway::LocalGateway&) {
+    gateway.onFunction(c.tab == 1 ? "300" : "500", [body](const gateway::Request&, gateway::LocalGateway&) {
       return gateway::Response::json(body);
     });
     launchWithoutGuides();
-    container(1).view();
-    container(1).topViewController()->selectStation(shibuya(), std::nullopt);
-    ASSERT_TRUE(tapTab(1));
+    container(c.tab).view();
+    container(c.tab).topViewController()->selectStation(c.tab == 1 ? shibuya() : busstop(), std::nullopt);
+    ASSERT_TRUE(tapTab(c.tab));
     ASSERT_TRUE(runScript("tap \"検索\"\nwait 1"));
-    auto* directions = dynamic_cast<VTTimetableDirectionViewController*>(navigation(1).topViewController());
+    ui::NavigationController& stack = navigation(c.tab);
+    auto* directions = dynamic_cast<VTTimetableDirectionViewController*>(stack.topViewController());
     ASSERT_NE(directions, nullptr);
-    directions->tableViewDidSelectRowAtIndexPath(*directions->tableView(), ui::IndexPath(0, 0));
-    ASSERT_TRUE(runUntil([&] { return navigation(1).topViewController() == directions && !toastText().empty(); }));
+    ui::TableView* table = directions->tableView();
+    ASSERT_GT(table->numberOfRowsInSection(0), 0);
+    // The direction's row, tapped as a person does: the list slides in.
+    const ui::Rect row = table->convertRect(table->rectForRowAtIndexPath(ui::IndexPath(0, 0)), nullptr);
+    ASSERT_TRUE(runScript("tap 160 " + std::to_string(static_cast<int>(row.midY()))));
+    ASSERT_TRUE(runUntil([&] { return stack.topViewController() == directions && !toastText().empty(); }));
     EXPECT_EQ(toastText(), c.message);
     EXPECT_TRUE(VTMyDataManager::sharedManager().timetableResultHistoryArray().empty());
+    base::RunLoop::main().advance(1);
+    EXPECT_EQ(directions->view()->superview(), stack.view());
+    EXPECT_TRUE(directions->isAppeared());
+    const ui::Rect below(0, 64, stack.view()->bounds().width(), stack.view()->bounds().height() - 64);
+    EXPECT_EQ(directions->view()->frame(), below);
+    EXPECT_EQ(directions->view()->presentationFrame(), below);
+    std::vector<ui::View*> screens;
+    for (const auto& v : stack.view()->subviews()) {
+      if (v->viewController()) screens.push_back(v.get());
+    }
+    EXPECT_EQ(screens, std::vector<ui::View*>{directions->view()});
   }
 }
 

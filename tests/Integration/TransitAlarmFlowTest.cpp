@@ -15,6 +15,7 @@
 #include "Reminder/VTAlarmTableViewCell.h"
 #include "Reminder/VTTransitAlarmManager.h"
 #include "Reminder/VTTransitAlarmNotification.h"
+#include "Personal/VTSettingEtcViewController.h"
 #include "Reminder/VTTransitAlarmViewController.h"
 #include "Render/Renderer.h"
 #include "RouteResultSupport.h"
@@ -189,6 +190,36 @@ TEST_F(TransitAlarmFlow, TheSettingsListShowsAndCancelsTheRegisteredAlarms) {
   ASSERT_TRUE(run("tap \"乗換アラーム\"; wait 0.6"));
   ASSERT_NE(ui::AlertView::topAlert(), nullptr);
   EXPECT_EQ(ui::AlertView::topAlert()->message(), "登録されているアラームはありません。");
+}
+
+// With alarms registered, the settings' alarm list closed by its back button,
+// once it is in and then while it still slides in: each time the
+// other-settings page under it is shown whole again and its row is not lit.
+TEST_F(TransitAlarmFlow, TheOtherSettingsPageIsWholeAndUnlitAfterTheAlarmListCloses) {
+  VTTransitResultController* screen = search();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_NE(openAlarms(*screen), nullptr);
+  ASSERT_TRUE(run("tap \"設定\"; wait 0.6"));
+  ASSERT_FALSE(alarms().empty());
+  ASSERT_TRUE(run("tap 288 545; wait 0.5; tap \"その他の設定\"; wait 0.6"));
+  auto* settings = dynamic_cast<VTSettingsViewController*>(app->tabViewController()->selectedViewController());
+  ASSERT_NE(settings, nullptr);
+  ui::NavigationController* stack = settings->settingsNavigationController();
+  ASSERT_NE(stack, nullptr);
+  auto* page = dynamic_cast<VTSettingEtcViewController*>(stack->topViewController());
+  ASSERT_NE(page, nullptr);
+  for (const char* beforeBack : {"wait 0.6", "wait 0.1"}) {
+    SCOPED_TRACE(beforeBack);
+    ASSERT_TRUE(run(std::string("tap \"乗換アラーム\"; ") + beforeBack + "; tap 30 43; wait 1"));
+    EXPECT_EQ(stack->topViewController(), page);
+    EXPECT_EQ(page->view()->superview(), stack->view());
+    EXPECT_TRUE(page->isAppeared());
+    EXPECT_FALSE(page->tableView()->indexPathForSelectedRow().has_value());
+    auto cell = page->tableView()->cellForRowAtIndexPath(ui::IndexPath(0, 0));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_FALSE(cell->isSelected());
+    EXPECT_FALSE(cell->isHighlighted());
+  }
 }
 
 TEST_F(TransitAlarmFlow, ARegisteredRouteOpensForCancellingAndAnotherAsksToOverwrite) {

@@ -603,3 +603,65 @@ TEST_F(ControllerTest, APresentationFromADidAppearTakesTheChildrenOffWhenItEnds)
   EXPECT_TRUE(page->isAppeared());
   EXPECT_TRUE(input->isAppeared());
 }
+
+// A push or pop made while another is still animating (a screen that closes
+// itself during its own push when its request fails at once) leaves the stack
+// and the views in step: the top's view alone in place, appeared, and every
+// other screen off screen, whenever the second move comes and however it goes.
+TEST_F(ControllerTest, AMoveDuringAPushOrPopLeavesTheStackAndTheViewsInStep) {
+  struct Case {
+    const char* what;
+    bool firstIsPush;   // the move under way: push "b" over "a", or pop "b" back to "a"
+    double after;       // seconds into it
+    int second;         // 0 pop, 1 push "c", 2 replace the stack with a and c
+    bool animated;
+    std::vector<std::string> stack;
+  };
+  const double d = kNavigationTransitionDuration;
+  const std::vector<Case> cases = {
+      {"pop at once during the push", true, 0, 0, true, {"a"}},
+      {"pop mid-push", true, d / 2, 0, true, {"a"}},
+      {"pop mid-push without animation", true, d / 2, 0, false, {"a"}},
+      {"push mid-push", true, d / 2, 1, true, {"a", "b", "c"}},
+      {"replace mid-push", true, d / 2, 2, false, {"a", "c"}},
+      {"push mid-pop", false, d / 2, 1, true, {"a", "c"}},
+      {"push mid-pop without animation", false, d / 2, 1, false, {"a", "c"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto a = make("a"), b = make("b"), cc = make("c");
+    auto nav = std::make_shared<NavigationController>(a);
+    window->setRootViewController(nav);
+    if (!c.firstIsPush) nav->pushViewController(b, false);
+    if (c.firstIsPush) {
+      nav->pushViewController(b, true);
+    } else {
+      nav->popViewController(true);
+    }
+    advance(c.after);
+    if (c.second == 0) nav->popViewController(c.animated);
+    if (c.second == 1) nav->pushViewController(cc, c.animated);
+    if (c.second == 2) nav->setViewControllers({a, cc}, c.animated);
+    advance(d * 3);
+
+    std::vector<std::string> names;
+    for (const auto& vc : nav->viewControllers()) names.push_back(vc->title());
+    EXPECT_EQ(names, c.stack);
+    ViewController* top = nav->topViewController();
+    std::vector<View*> screensShown;
+    for (const auto& v : nav->view()->subviews()) {
+      if (v->viewController()) screensShown.push_back(v.get());
+    }
+    EXPECT_EQ(screensShown, std::vector<View*>{top->view()});
+    EXPECT_EQ(top->view()->frame(), Rect(0, 64, 320, 568 - 64));
+    EXPECT_EQ(top->view()->presentationFrame(), top->view()->frame());
+    for (const auto& vc : {a, b, cc}) {
+      SCOPED_TRACE(vc->title());
+      EXPECT_EQ(vc->isAppeared(), vc.get() == top);
+      EXPECT_FALSE(vc->isAppearing());
+      EXPECT_FALSE(vc->isDisappearing());
+    }
+    EXPECT_FALSE(nav->isTransitioning());
+    window->setRootViewController(nullptr);
+  }
+}
