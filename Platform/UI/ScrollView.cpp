@@ -106,6 +106,15 @@ void ScrollView::setContentSize(Size s) {
   if (s == contentSize_) return;
   contentSize_ = s;
   setNeedsLayout();
+  // Content that became shorter than the place it was scrolled to brings
+  // the offset back to its new end, so that what it holds is in sight
+  // without a drag. A finger, a fling, a spring or a zoom under way goes
+  // its own way and comes to rest inside by itself.
+  if (dragging_ || decelerating_ || zooming_ || scrollAnimationRunning_) return;
+  const Point hi = maximumContentOffset();
+  const Point at = contentOffset();
+  const Point inside(std::min(at.x, hi.x), std::min(at.y, hi.y));
+  if (inside != at) setContentOffset(inside);
 }
 
 void ScrollView::setContentOffset(Point p) {

@@ -5,6 +5,7 @@
 // the cold launch that reopens it, the failures, the bus twin, and pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "Base/Archive.h"
@@ -213,13 +214,16 @@ TEST_F(TimetableListTest, FromTheDirectionToSaturdaysListScrolledToTheNextDepart
   EXPECT_EQ(last["params"], screen->params());
   EXPECT_EQ(last["name"].string(), "渋谷");
 
-  // Another day type keeps the scroll offset and shows that day's labels.
+  // Another day type whose rows reach as far keeps the scroll offset and
+  // shows that day (a shorter day is DaySwitchToAShorterDayShowsItsRows).
   const double offset = table.contentOffset().y;
   screen->segmentedControl()->tapSegment(0);
   EXPECT_EQ(screen->selectedSegment(), 0);
-  EXPECT_DOUBLE_EQ(table.contentOffset().y, std::min(offset, std::max(0.0, table.contentSize().height - table.bounds().height())));
-  EXPECT_EQ(screen->currentTimetable(), screen->currentTimetable());
+  ASSERT_GE(table.maximumContentOffset().y, offset) << "the weekday's rows reach the Saturday's place";
+  EXPECT_DOUBLE_EQ(table.contentOffset().y, offset);
+  ASSERT_NE(screen->currentTimetable(), nullptr);
   EXPECT_NE(screen->currentTimetable(), day);
+  EXPECT_EQ(screen->currentTimetable()->timetableInfo()["weekPattern"]["~T"].string(), "平日");
 
   // A departure opens the detail with its place in the day's list.
   ASSERT_GT(table.numberOfRowsInSection(0), 0);
@@ -234,6 +238,71 @@ TEST_F(TimetableListTest, FromTheDirectionToSaturdaysListScrolledToTheNextDepart
   ASSERT_TRUE(runScript("wait 0.6"));
   EXPECT_FALSE(table.indexPathForSelectedRow().has_value());
   EXPECT_EQ(VTResumeKey::read(), std::optional<std::string>(VTResumeKey::kTimeTableResult));
+}
+
+// Thursday 17 December 2026 at 23:50: the weekday list opens scrolled to its
+// last hour. Saturday has three trains and the holiday none: each switch
+// keeps the place as far as the shorter day reaches, so its rows (or the
+// holiday's "no train" row) are in sight at once, not only after a drag.
+TEST_F(TimetableListTest, DaySwitchToAShorterDayShowsItsRows) {
+  base::useVirtualClock(base::calendar::dateFrom(2026, 12, 17, 23, 50, 0, "Asia/Tokyo"));
+  std::vector<std::string> weekday;
+  for (int hour = 5; hour <= 23; ++hour) {
+    for (int minute = 0; minute < 60; minute += 10) weekday.push_back(train(hour, minute, "大宮", "普通"));
+  }
+  const std::string saturday = join({train(6, 0, "大宮", "普通"), train(12, 0, "大宮", "快速"), train(23, 0, "大宮", "普通")});
+  auto timetable = [](const char* pattern, const std::string& data) {
+    return std::string(R"({"timetableInfo":{"weekPattern":{"~T":")") + pattern +
+           R"("},"station":{"~A":{"code":"22652"},"stationName":{"~T":"蒲田"}},"line":{"lineName":{"~T":"JR京浜東北線"}},)"
+           R"("direction":{"directionName":{"~T":"大宮方面"}}},"timetableDataList":{"timetableData":[)" + data + "]}}";
+  };
+  const std::string reply =
+      std::string(R"({"trainDoc":{"~A":{"status":"0"},"timetableListInfo":{"station":{"stationName":{"~T":"蒲田"}},)"
+                  R"("line":{"lineName":{"~T":"JR京浜東北線"}},"timetableDirectionWeekList":{"timetableDirectionWeek":[)"
+                  R"({"~A":{"status":"0"},"weekPattern":{"~T":"平日"},"directionName":{"~T":"大宮方面"}},)"
+                  R"({"~A":{"status":"0"},"weekPattern":{"~T":"土曜"},"directionName":{"~T":"大宮方面"}},)"
+                  R"({"~A":{"status":"0"},"weekPattern":{"~T":"休日"},"directionName":{"~T":"大宮方面"}}]}},)"
+                  R"("timetableList":{"timetable":[)") +
+      timetable("平日", join(weekday)) + "," + timetable("土曜", saturday) + "," + timetable("休日", "") + "]}}}";
+  gateway.onFunction("300", [reply](const gateway::Request&, gateway::LocalGateway&) {
+    return gateway::Response::json(reply);
+  });
+  launchWithoutGuides();
+  List* screen = openList(1, VTSQLiteManager::sharedManager().stationDataForName("蒲田"));
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->selectedSegment(), 0);
+  ui::TableView& table = *screen->tableView();
+  ASSERT_GT(table.contentOffset().y, 2000) << "the weekday opens at its last hour";
+
+  // The rows a person sees: the visible cells' texts that lie in the table's bounds.
+  auto seen = [&table] {
+    std::vector<std::string> out;
+    const ui::Rect shown = table.bounds();
+    for (const auto& cell : table.visibleCells()) {
+      if (!cell->frame().intersects(shown)) continue;
+      for (const auto& view : cell->contentView().subviews()) {
+        auto* label = dynamic_cast<ui::Label*>(view.get());
+        if (label && !label->isHidden() && !label->text().empty()) out.push_back(label->text());
+      }
+      if (!cell->textLabel().text().empty()) out.push_back(cell->textLabel().text());
+    }
+    return out;
+  };
+  auto has = [](const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+  };
+  screen->segmentedControl()->tapSegment(1);
+  base::RunLoop::main().advance(0.1);
+  EXPECT_DOUBLE_EQ(table.contentOffset().y, table.maximumContentOffset().y);
+  const auto saturdayRows = seen();
+  EXPECT_TRUE(has(saturdayRows, "12:00")) << testing::PrintToString(saturdayRows);
+  EXPECT_TRUE(has(saturdayRows, "23:00")) << testing::PrintToString(saturdayRows);
+
+  screen->segmentedControl()->tapSegment(2);
+  base::RunLoop::main().advance(0.1);
+  EXPECT_EQ(screen->messageText(), List::kNoTrain);
+  EXPECT_DOUBLE_EQ(table.contentOffset().y, table.maximumContentOffset().y);
+  EXPECT_TRUE(has(seen(), List::kNoTrain)) << testing::PrintToString(seen());
 }
 
 TEST_F(TimetableListTest, PinnedReplyRowsFilterSaveMailAndColdLaunch) {

@@ -434,3 +434,55 @@ INSTANTIATE_TEST_SUITE_P(Turns, TurnedScrollViewTest,
                          [](const ::testing::TestParamInfo<Turn>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// Content that becomes shorter than the place it was scrolled to brings the
+// offset back to its new end, along each axis and within the insets; content
+// that grows, or that still reaches past the offset, leaves the offset alone.
+TEST_F(ScrollViewTest, ShorterContentBringsTheOffsetBackToItsNewEnd) {
+  struct Case {
+    const char* name;
+    Size before;
+    Point offset;
+    ui::EdgeInsets inset;
+    Size after;
+    Point expected;
+  };
+  const std::vector<Case> cases = {
+      {"shorter, still longer than the view", Size(320, 2000), Point(0, 1200), {}, Size(320, 1000), Point(0, 600)},
+      {"shorter than the view", Size(320, 2000), Point(0, 1200), {}, Size(320, 300), Point(0, 0)},
+      {"empty, with insets", Size(320, 2000), Point(0, 1200), ui::EdgeInsets(64, 0, 49, 0), Size(320, 0), Point(0, -64)},
+      {"shorter, with insets", Size(320, 2000), Point(0, 1200), ui::EdgeInsets(64, 0, 49, 0), Size(320, 1000), Point(0, 649)},
+      {"narrower", Size(3200, 400), Point(2560, 0), {}, Size(960, 400), Point(640, 0)},
+      {"shorter but past the offset still", Size(320, 2000), Point(0, 100), {}, Size(320, 1000), Point(0, 100)},
+      {"longer", Size(320, 1000), Point(0, 600), {}, Size(320, 5000), Point(0, 600)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto sv = addScrollView(Rect(0, 0, 320, 400), c.before);
+    sv->setContentInset(c.inset);
+    sv->setContentOffset(c.offset);
+    rec.calls.clear();
+    sv->setContentSize(c.after);
+    EXPECT_EQ(sv->contentOffset(), c.expected);
+    EXPECT_EQ(rec.calls.empty(), c.expected == c.offset) << "the delegate hears the move";
+    sv->removeFromSuperview();
+  }
+}
+
+// While a finger holds the content past the end, it stays where the finger
+// has it; on release it springs back to the end of the shorter content.
+TEST_F(ScrollViewTest, ContentShortenedUnderAFingerSpringsBackOnRelease) {
+  auto sv = addScrollView(Rect(0, 0, 320, 400), Size(320, 2000));
+  sv->setContentOffset(Point(0, 1200));
+  drag(Point(160, 300), Point(160, 250), 0.5, 10, false);
+  const Point held = sv->contentOffset();
+  sv->setContentSize(Size(320, 1000));
+  EXPECT_EQ(sv->contentOffset(), held);
+  window->sendTouch(ui::TouchPhase::Ended, Point(160, 250));
+  advance(2);
+  EXPECT_EQ(sv->contentOffset(), Point(0, 600));
+}
+
+}  // namespace

@@ -605,3 +605,42 @@ TEST_F(TableViewTest, AHighlightedRowHighlightsTheLabelsAndImagesInItsContent) {
   EXPECT_FALSE(name->isHighlighted());
   EXPECT_FALSE(mark->isHighlighted());
 }
+
+namespace {
+
+// A reload with fewer rows than the place the table was scrolled to shows the
+// end of the new rows at once, not an empty table until it is dragged; a
+// reload whose rows still reach the offset keeps it (a day switch of a
+// timetable keeps the place).
+TEST_F(TableViewTest, AReloadWithFewerRowsShowsTheirEnd) {
+  struct Case {
+    const char* name;
+    int rows;
+    double offset;
+    std::vector<std::string> firstShown;
+  };
+  const std::vector<Case> cases = {
+      {"a few rows", 3, 0, {"New 0", "New 1", "New 2"}},
+      {"more than a screen", 30, 30 * 44 - 440, {"New 20"}},
+      {"enough to keep the place", 100, 2000, {"New 45"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    model = Model();
+    model.sections = {names("Row ", 200)};
+    auto tv = makeTable();
+    tv->setContentOffset(Point(0, 2000));
+    model.sections = {names("New ", c.rows)};
+    tv->reloadData();
+    EXPECT_EQ(tv->contentOffset(), Point(0, c.offset));
+    const auto rows = shown(*tv);
+    ASSERT_GE(rows.size(), c.firstShown.size());
+    EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + c.firstShown.size()), c.firstShown);
+    for (IndexPath ip : tv->indexPathsForVisibleRows()) {
+      EXPECT_EQ(tv->cellForRowAtIndexPath(ip)->frame(), tv->rectForRowAtIndexPath(ip));
+    }
+    tv->removeFromSuperview();
+  }
+}
+
+}  // namespace
