@@ -527,6 +527,7 @@ void TableView::updateIndexView() {
 }
 
 void TableView::reloadData() {
+  ++reloads_;
   for (auto& [ip, cell] : visible_) recycle(cell);
   visible_.clear();
   dropHeadersAndFooters();
@@ -1016,8 +1017,12 @@ void TableView::finishReorder(Point p) {
     target = tableDelegate_->tableViewTargetIndexPathForMoveFromRowAtIndexPath(*this, from, proposed);
   }
   if (target != from && dataSource_) {
+    const unsigned long reloadsBefore = reloads_;
     dataSource_->tableViewMoveRowAtIndexPath(*this, from, target);
-    moveRowAtIndexPath(from, target);
+    // A data source that reloaded the table in its callback had the rows
+    // laid out in its new order already: moving them again here would undo
+    // the user's move on screen.
+    if (reloads_ == reloadsBefore) moveRowAtIndexPath(from, target);
     return;
   }
   // Refused or dropped in place: the row slides home.

@@ -277,6 +277,9 @@ class TableView : public ScrollView {
 
   std::vector<Section> sections_;
   bool loaded_ = false;
+  // Full reloads so far: a move whose data source reloads the table in its
+  // callback is shown already in the data source's order.
+  unsigned long reloads_ = 0;
   std::map<IndexPath, std::shared_ptr<TableViewCell>> visible_;
   std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>> pool_;
   std::map<int, std::shared_ptr<View>> headers_, footers_;

@@ -144,6 +144,60 @@ TEST_F(StatusTabTest, ARegisteredLineListsFirstAndAnEleventhIsRefused) {
   EXPECT_EQ(detail->myDataButton()->imageForState(ui::ControlStateNormal)->name(), "btn_tl_02_1");
 }
 
+// Registered lines reordered by their handles while editing: the dragged
+// line stays where the user put it on screen, "完了" keeps that order, and
+// a second drag moves it again rather than undoing the first.
+TEST_F(StatusTabTest, RegisteredLinesDraggedToANewPlaceStayThere) {
+  svc::LocationProvider::setFixed(kTokyoLat, kTokyoLon);
+  VTTrafficTopViewController& top = openTab();
+  ASSERT_TRUE(runUntil([&] { return nearRow(top, "00001001") >= 0 && nearRow(top, "00001002") >= 0; }));
+  ui::TableView& table = *top.tableView();
+  ASSERT_TRUE(tap("編集"));
+  for (const char* id : {"00001001", "00001002"}) {
+    auto cell = row(table, {VTTrafficTopViewController::kNearSection, nearRow(top, id)});
+    ASSERT_TRUE(cell);
+    ui::EventDriver().tap(cell->convertRect(cell->editControlRect(), nullptr).center());
+    settle();
+  }
+  auto shownOrder = [&table] {
+    std::vector<std::string> out;
+    for (int r = 0; r < table.numberOfRowsInSection(VTTrafficTopViewController::kRegisteredSection); ++r) {
+      auto cell = std::dynamic_pointer_cast<VTTrafficLineCell>(row(table, {VTTrafficTopViewController::kRegisteredSection, r}));
+      out.push_back(cell ? cell->lineLabel().text() : "<none>");
+    }
+    return out;
+  };
+  auto storedOrder = [] {
+    std::vector<std::string> out;
+    const base::Value list = VTMyDataManager::sharedManager().getTrafficBookmarkList();
+    for (const auto& line : list.items()) out.push_back(VTTrafficBookmarkRecord(line).lineId());
+    return out;
+  };
+  ASSERT_EQ(shownOrder(), (std::vector<std::string>{"山手線", "中央線快速"}));
+  // The second row's handle dragged onto the first row.
+  auto dragRow = [&table](int from, int to) {
+    table.scrollToRowAtIndexPath({VTTrafficTopViewController::kRegisteredSection, 0}, ui::TableViewScrollPosition::Top, false);
+    table.layoutIfNeeded();
+    auto at = [&table](int r) {
+      const ui::Rect rect = table.rectForRowAtIndexPath({VTTrafficTopViewController::kRegisteredSection, r});
+      return table.convertPoint(ui::Point(table.bounds().width() - 20, rect.midY()), nullptr);
+    };
+    ui::EventDriver().drag(at(from), at(to), 1);
+    settle();
+  };
+  dragRow(1, 0);
+  EXPECT_EQ(shownOrder(), (std::vector<std::string>{"中央線快速", "山手線"})) << "while editing";
+  ASSERT_TRUE(tap("完了"));
+  EXPECT_EQ(shownOrder(), (std::vector<std::string>{"中央線快速", "山手線"}));
+  EXPECT_EQ(storedOrder(), (std::vector<std::string>{"00001002", "00001001"}));
+
+  ASSERT_TRUE(tap("編集"));
+  dragRow(0, 1);
+  EXPECT_EQ(shownOrder(), (std::vector<std::string>{"山手線", "中央線快速"})) << "the second drag";
+  ASSERT_TRUE(tap("完了"));
+  EXPECT_EQ(storedOrder(), (std::vector<std::string>{"00001001", "00001002"}));
+}
+
 TEST_F(StatusTabTest, ALineWithItsAnnouncementsAndReportsAndALike) {
   svc::LocationProvider::setFixed(kTokyoLat, kTokyoLon);
   VTTrafficTopViewController& top = openTab();

@@ -644,3 +644,47 @@ TEST_F(TableViewTest, AReloadWithFewerRowsShowsTheirEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// A data source that reloads the table from its move callback, as a list
+// that may refuse a drop into another section does.
+struct ReloadingModel : Model {
+  void tableViewMoveRowAtIndexPath(TableView& tv, IndexPath from, IndexPath to) override {
+    Model::tableViewMoveRowAtIndexPath(tv, from, to);
+    tv.reloadData();
+  }
+};
+
+// A row the user drags to a new place stays there on screen, in the data
+// source's order, whether or not the data source reloads the table in its
+// move callback.
+TEST_F(TableViewTest, AMovedRowStaysWhereTheUserPutItWhenTheDataSourceReloadsInItsCallback) {
+  for (const bool reloads : {false, true}) {
+    SCOPED_TRACE(reloads ? "reloading" : "not reloading");
+    ReloadingModel reloading;
+    Model plain;
+    Model& m = reloads ? static_cast<Model&>(reloading) : plain;
+    m.sections = {names("A", 4), names("B", 2)};
+    m.movable = true;
+    auto tv = std::make_shared<TableView>(Rect(0, 0, 320, 440), ui::TableViewStyle::Plain);
+    tv->setDataSource(&m);
+    tv->setDelegate(&m);
+    window->addSubview(tv);
+    tv->layoutIfNeeded();
+    tv->setEditing(true);
+    for (const auto& [from, to] : {std::pair{IndexPath(0, 3), IndexPath(0, 0)}, std::pair{IndexPath(0, 0), IndexPath(0, 2)}}) {
+      drag(onRow(*tv, from, 310), onRow(*tv, to, 310), 0.5);
+      advance(1);
+    }
+    EXPECT_EQ(m.sections[0], (std::vector<std::string>{"A0", "A1", "A3", "A2"}));
+    EXPECT_EQ(shown(*tv), (std::vector<std::string>{"A0", "A1", "A3", "A2", "B0", "B1"}));
+    for (IndexPath ip : tv->indexPathsForVisibleRows()) {
+      EXPECT_EQ(tv->cellForRowAtIndexPath(ip)->textLabel().text(), m.sections[ip.section][ip.row]);
+      EXPECT_EQ(tv->cellForRowAtIndexPath(ip)->frame(), tv->rectForRowAtIndexPath(ip));
+    }
+    tv->removeFromSuperview();
+  }
+}
+
+}  // namespace
