@@ -1,6 +1,7 @@
 #include "UI/TabBar.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "UI/GraphicsContext.h"
 
@@ -35,14 +36,36 @@ Rect TabBarButton::imageRect() const {
 
 Rect TabBarButton::badgeRect() const {
   if (!item_->badgeValue()) return Rect();
+  constexpr double kHeight = 18;
+  // How far the badge reaches over the icon's top right corner, as on the
+  // phone: the corner of the square, clear of what the art draws there.
+  constexpr double kCornerOverlap = 6;
+  constexpr double kScreenMargin = 2;
   const std::string& text = *item_->badgeValue();
-  Font f = Font::systemFont(13);
-  double w = std::max(18.0, textMetrics().lineWidth(text, f) + 10);
-  Rect img = imageRect();
-  // Beside the icon's right half, but never past the item's own right edge
-  // (the last tab would lose the badge's end at the screen edge).
-  double x = std::min(img.midX() + 6, bounds().width() - w - 2);
-  return Rect(std::max(0.0, x), 2, w, 18);
+  const double w = std::max(kHeight, textMetrics().lineWidth(text, Font::systemFont(13)) + 10);
+  const Rect img = imageRect();
+  Rect badge(img.maxX() - kCornerOverlap, 2, w, kHeight);
+  if (!bar_) return badge;
+  // Kept whole on the screen, which the bar spans: a badge that would run
+  // past its right edge (the last tab's) moves back left; where that brings
+  // it over the icon, it rises to sit on the icon's top instead of hiding
+  // it, as far as a bar that clips what it holds lets it be seen.
+  const double right = bar_->bounds().width() - frame().x() - kScreenMargin;
+  if (badge.maxX() > right) {
+    badge.origin.x = std::max(kScreenMargin - frame().x(), right - w);
+    if (badge.x() < img.maxX() - kCornerOverlap) {
+      const double highest = bar_->clipsToBounds() ? -frame().y() : -std::numeric_limits<double>::infinity();
+      badge.origin.y = std::max(highest, std::min(badge.y(), img.y() + 2 - kHeight));
+    }
+  }
+  return badge;
+}
+
+EdgeInsets TabBarButton::drawingOutsets() {
+  const Rect badge = badgeRect();
+  if (badge.isEmpty()) return EdgeInsets();
+  return EdgeInsets(std::max(0.0, -badge.y()), std::max(0.0, -badge.x()),
+                    std::max(0.0, badge.maxY() - bounds().height()), std::max(0.0, badge.maxX() - bounds().width()));
 }
 
 void TabBarButton::touchesEnded(const TouchSet& touches, const Event&) {

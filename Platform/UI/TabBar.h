@@ -75,7 +75,10 @@ class TabBarButton : public View {
   TabBarItem& item() { return *item_; }
   bool isSelected() const;
   Rect imageRect() const;
+  // On the icon's top right as on the phone, reaching past the slot where it
+  // must, and kept whole inside the bar's width (the screen's).
   Rect badgeRect() const;
+  EdgeInsets drawingOutsets() override;
   void touchesEnded(const TouchSet& touches, const Event& event) override;
   void touchesBegan(const TouchSet& touches, const Event& event) override {}
   void drawRect(GraphicsContext& ctx, const Rect& rect) override;

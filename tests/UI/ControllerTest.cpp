@@ -665,3 +665,61 @@ TEST_F(ControllerTest, AMoveDuringAPushOrPopLeavesTheStackAndTheViewsInStep) {
     window->setRootViewController(nullptr);
   }
 }
+
+// A tab's badge sits on its icon's top right corner as on the phone. The last
+// tab's "NEW", which would run past the screen's edge there, stays whole on
+// the screen and rises to sit on the icon rather than hide it, as far as the
+// bar lets it be seen when the bar clips what it holds; a short badge fits at
+// the phone's place on the last tab too.
+TEST_F(ControllerTest, ATabBadgeSitsOnTheIconsTopRightAndStaysWholeOnTheScreen) {
+  auto tabs = std::make_shared<TabBarController>();
+  std::vector<std::shared_ptr<ViewController>> screens;
+  for (const char* n : {"route", "train", "bus", "status", "settings"}) screens.push_back(make(n));
+  tabs->setViewControllers(screens);
+  window->setRootViewController(tabs);
+  window->layoutIfNeeded();
+  struct Case {
+    int tab;
+    const char* badge;
+    bool barClips;
+    bool atThePhonesPlace;
+  };
+  for (const Case& c : {Case{2, "NEW", false, true}, Case{4, "3", false, true}, Case{4, "NEW", false, false},
+                        Case{4, "NEW", true, false}}) {
+    SCOPED_TRACE(testing::Message() << "tab " << c.tab << " " << c.badge << (c.barClips ? ", clipping bar" : ""));
+    tabs->tabBar().setClipsToBounds(c.barClips);
+    screens[static_cast<std::size_t>(c.tab)]->tabBarItem().setBadgeValue(std::string(c.badge));
+    TabBarButton* slot = tabs->tabBar().buttonForItem(&screens[static_cast<std::size_t>(c.tab)]->tabBarItem());
+    ASSERT_NE(slot, nullptr);
+    const Rect icon = slot->imageRect();
+    const Rect badge = slot->badgeRect();
+    if (c.atThePhonesPlace) {
+      EXPECT_EQ(badge.x(), icon.maxX() - 6);
+      EXPECT_EQ(badge.y(), 2);
+    }
+    // Whole on the screen, and inside a bar that clips.
+    const Rect onScreen = slot->convertRect(badge, nullptr);
+    EXPECT_GE(onScreen.x(), 0);
+    EXPECT_LE(onScreen.maxX(), window->bounds().width());
+    EXPECT_GE(onScreen.y(), c.barClips ? tabs->tabBar().frame().y() : 0);
+    if (c.barClips) {
+      EXPECT_EQ(onScreen.y(), tabs->tabBar().frame().y()) << "as high as the bar lets it be seen";
+    } else {
+      // The icon stays in sight: the badge takes no more than a corner or an
+      // edge of its square (a ninth of it).
+      const Rect covered = badge.intersection(icon);
+      EXPECT_LE(covered.width() * covered.height(), icon.width() * icon.height() / 9)
+          << "covers " << covered.width() << " x " << covered.height();
+    }
+    // Drawn where it is placed, past the slot's bounds where it reaches there.
+    RecordingGraphicsContext ctx;
+    slot->drawRect(ctx, slot->bounds());
+    ASSERT_FALSE(ctx.texts().empty());
+    EXPECT_EQ(ctx.texts().back().text, c.badge);
+    EXPECT_EQ(ctx.texts().back().rect, badge);
+    const EdgeInsets reach = slot->drawingOutsets();
+    EXPECT_LE(-reach.top, badge.y());
+    EXPECT_GE(slot->bounds().width() + reach.right, badge.maxX());
+    screens[static_cast<std::size_t>(c.tab)]->tabBarItem().setBadgeValue(std::nullopt);
+  }
+}
