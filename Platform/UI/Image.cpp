@@ -107,6 +107,9 @@ Image::Image(Size size, double scale, std::shared_ptr<const Pixels> pixels, int 
     : size_(size), scale_(scale), pixels_(std::move(pixels)), pixelWidth_(pixelWidth), pixelHeight_(pixelHeight) {}
 
 std::shared_ptr<Image> Image::imageNamed(const std::string& name) {
+  // No name asks for no image, as on the phone: nothing to draw, nothing
+  // missing (a row whose word has no picture shows none).
+  if (name.empty()) return nullptr;
   Registry& reg = registry();
   std::shared_ptr<ImageProvider> provider;
   {

@@ -26,7 +26,8 @@ class Image {
   Image(Size size, double scale, std::shared_ptr<const Pixels> pixels, int pixelWidth, int pixelHeight);
 
   // A named image from the bundle: "btn_a_01_1.png" or "btn_a_01_1". Cached by
-  // name. A missing image gives a visible placeholder (logged once), never null.
+  // name. A missing image gives a visible placeholder (logged once); an
+  // empty name gives none (null).
   static std::shared_ptr<Image> imageNamed(const std::string& name);
   // An image decoded from bytes (a downloaded PNG); null when they do not decode.
   static std::shared_ptr<Image> imageWithData(const std::vector<std::uint8_t>& bytes);

@@ -4,7 +4,9 @@
 #include <fstream>
 
 #include "Base/Log.h"
+#include "UI/GraphicsContext.h"
 #include "UI/Image.h"
+#include "UI/ImageView.h"
 
 using namespace ui;
 
@@ -72,6 +74,26 @@ TEST_F(ImageTest, MissingImageIsAVisiblePlaceholderLoggedOnce) {
   std::ofstream(dir.parent_path() / "outside.png") << "x";
   EXPECT_TRUE(Image::imageNamed("../outside")->isPlaceholder());
   std::filesystem::remove(dir.parent_path() / "outside.png");
+}
+
+// An empty name is no image: an image view given it draws nothing, where a
+// missing name draws the placeholder; neither the log nor the cache hears of it.
+TEST_F(ImageTest, AnEmptyNameGivesNoImage) {
+  EXPECT_EQ(Image::imageNamed(""), nullptr);
+  EXPECT_EQ(Image::imageNamed(""), nullptr);
+  EXPECT_TRUE(logged().empty());
+  struct Case {
+    const char* name;
+    std::size_t drawn;
+  };
+  for (const Case& c : {Case{"", 0}, Case{"nothing.png", 1}}) {
+    SCOPED_TRACE(c.name);
+    ImageView view(Rect(0, 0, 20, 20));
+    view.setImage(Image::imageNamed(c.name));
+    RecordingGraphicsContext ctx;
+    view.drawRect(ctx, view.bounds());
+    EXPECT_EQ(ctx.images().size(), c.drawn);
+  }
 }
 
 TEST_F(ImageTest, CapsOfStretchableAndResizableImages) {
