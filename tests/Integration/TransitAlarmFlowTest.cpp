@@ -192,9 +192,10 @@ TEST_F(TransitAlarmFlow, TheSettingsListShowsAndCancelsTheRegisteredAlarms) {
   EXPECT_EQ(ui::AlertView::topAlert()->message(), "登録されているアラームはありません。");
 }
 
-// With alarms registered, the settings' alarm list closed by its back button,
-// once it is in and then while it still slides in: each time the
-// other-settings page under it is shown whole again and its row is not lit.
+// With alarms registered, the settings' alarm list closed by its back button
+// once it is in, then while it still slides in, then by cancelling the
+// alarms: each time the other-settings page under it is shown whole again and
+// its row is not lit.
 TEST_F(TransitAlarmFlow, TheOtherSettingsPageIsWholeAndUnlitAfterTheAlarmListCloses) {
   VTTransitResultController* screen = search();
   ASSERT_NE(screen, nullptr);
@@ -208,9 +209,10 @@ TEST_F(TransitAlarmFlow, TheOtherSettingsPageIsWholeAndUnlitAfterTheAlarmListClo
   ASSERT_NE(stack, nullptr);
   auto* page = dynamic_cast<VTSettingEtcViewController*>(stack->topViewController());
   ASSERT_NE(page, nullptr);
-  for (const char* beforeBack : {"wait 0.6", "wait 0.1"}) {
-    SCOPED_TRACE(beforeBack);
-    ASSERT_TRUE(run(std::string("tap \"乗換アラーム\"; ") + beforeBack + "; tap 30 43; wait 1"));
+  for (const char* closing : {"wait 0.6; tap 30 43", "wait 0.1; tap 30 43",
+                              "wait 0.6; tap \"解除\"; wait 0.5; tap \"はい\""}) {
+    SCOPED_TRACE(closing);
+    ASSERT_TRUE(run(std::string("tap \"乗換アラーム\"; ") + closing + "; wait 1"));
     EXPECT_EQ(stack->topViewController(), page);
     EXPECT_EQ(page->view()->superview(), stack->view());
     EXPECT_TRUE(page->isAppeared());
