@@ -1,6 +1,7 @@
 #include "Reminder/VTMailToManager.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "Application/VTAppDelegate.h"
 #include "Base/Bundle.h"
@@ -220,23 +221,35 @@ std::string VTMailToManager::lineURL(const std::string& text) {
 }
 
 std::vector<std::string> VTMailToManager::separatedMessage(const std::string& text, std::size_t maxLength) {
-  std::vector<std::string> chunks(1);
-  std::size_t chunkLength = 0;
+  // Each line travels with its own line feed, which LINE counts like any
+  // other character, so a part's length is what its address carries.
+  std::vector<std::string> parts;
+  std::string current;
+  std::size_t currentLength = 0;
+  bool currentHasText = false;
   std::size_t start = 0;
-  while (true) {
+  while (start < text.size()) {
     const std::size_t end = text.find('\n', start);
-    const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    const std::size_t lineLength = base::text::utf16Length(line);
-    if (chunkLength + lineLength >= maxLength) {
-      chunks.emplace_back();
-      chunkLength = 0;
+    const std::size_t stop = end == std::string::npos ? text.size() : end + 1;
+    const std::string_view line(text.data() + start, stop - start);
+    start = stop;
+    const bool blank = line == "\n";
+    const std::size_t length = base::text::utf16Length(line);
+    if (currentHasText && currentLength + length >= maxLength) {
+      parts.push_back(std::move(current));
+      current.clear();
+      currentLength = 0;
+      currentHasText = false;
     }
-    chunks.back() += line + "\n";
-    chunkLength += lineLength + 1;
-    if (end == std::string::npos) break;
-    start = end + 1;
+    // The cut itself parts the texts: a blank line there would go out as a
+    // message of its own, or open one, with nothing to read.
+    if (blank && current.empty() && !parts.empty()) continue;
+    current += line;
+    currentLength += length;
+    currentHasText = currentHasText || !blank;
   }
-  return chunks;
+  if (currentHasText) parts.push_back(std::move(current));
+  return parts;
 }
 
 void VTMailToManager::sendLine(const std::string& text) {
@@ -245,6 +258,7 @@ void VTMailToManager::sendLine(const std::string& text) {
     return;
   }
   pending_ = separatedMessage(text, kLineMaxLength);
+  if (pending_.empty()) return;
   ui::AlertView::make(kSplitTitle, "文字数制限を超えています。分割して送信しますか?", this, "キャンセル", {"OK"})->show();
 }
 

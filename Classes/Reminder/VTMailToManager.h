@@ -74,8 +74,10 @@ class VTMailToManager : public svc::MailComposeViewControllerDelegate, public ui
   // The text with the footer to LINE; the sender is not read.
   void sendLineTo(ui::ViewController* sender, const std::string& message);
 
-  // Pieces of whole lines, each followed by a line feed; a new piece starts
-  // whenever the piece and the next line would reach `maxLength`.
+  // Parts of whole lines, each line with its line feed (counted): a new part
+  // starts whenever the part and the next line would reach `maxLength`. No
+  // part is empty or only blank lines: a blank line where the text is cut is
+  // left out. A single line of `maxLength` or more is a part of its own.
   static std::vector<std::string> separatedMessage(const std::string& text, std::size_t maxLength);
   // The LINE address of a text: every character but the unreserved ones
   // escaped, so that "#", "&", "?", "/" or "+" reach LINE as text.

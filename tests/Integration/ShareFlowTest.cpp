@@ -168,9 +168,19 @@ TEST_F(ShareFlow, ALongRouteGoesToLineInPartsOnePerOK) {
   std::string joined;
   for (const auto& part : sentToLine()) {
     EXPECT_LT(base::text::utf16Length(part), 500u);
+    EXPECT_NE(part.find_first_not_of('\n'), std::string::npos) << "a message with nothing to read";
     joined += part;
   }
-  EXPECT_EQ(joined, text + "\n");
+  // The text's lines in order; only a blank line where the text was cut is left out.
+  auto textLines = [](const std::string& t) {
+    std::vector<std::string> out;
+    for (const auto& line : base::text::split(t, '\n')) {
+      if (!line.empty()) out.push_back(line);
+    }
+    return out;
+  };
+  EXPECT_EQ(textLines(joined), textLines(text));
+  EXPECT_LE(joined.size(), text.size());
 }
 
 TEST_F(ShareFlow, TheTripGoesIntoTheCalendarThroughTheEventEditor) {

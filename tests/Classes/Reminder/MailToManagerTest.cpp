@@ -71,23 +71,84 @@ class MailToManagerTest : public rm::ReminderTest {
 };
 
 TEST_F(MailToManagerTest, SplittingKeepsWholeLines) {
-  // 30 lines of 20 characters: 23 lines (483), then 7 lines and the empty last line (148).
+  // 30 lines of 20 characters, each with its line feed: 23 lines (483), then 7 (147).
   const auto chunks = Manager::separatedMessage(lines(30, 20), 500);
   ASSERT_EQ(chunks.size(), 2u);
   EXPECT_EQ(chunks[0].size(), 483u);
-  EXPECT_EQ(chunks[1].size(), 148u);
-  EXPECT_EQ(chunks[0] + chunks[1], lines(30, 20) + "\n");
+  EXPECT_EQ(chunks[1].size(), 147u);
+  EXPECT_EQ(chunks[0] + chunks[1], lines(30, 20));
   for (const auto& c : chunks) EXPECT_EQ(c.back(), '\n');
-  // A first line of 500 characters or more stands alone after an empty chunk.
-  const auto longFirst = Manager::separatedMessage(std::string(500, 'x') + "\nend", 500);
-  EXPECT_EQ(longFirst, (std::vector<std::string>{"", std::string(500, 'x') + "\n", "end\n"}));
-  // Lengths count UTF-16 units, not bytes: 24 lines of 20 kana fit in one piece.
+  // Lengths count UTF-16 units, not bytes: 23 lines of 20 kana fit in one piece.
   std::string kana;
   for (int i = 0; i < 23; ++i) {
     for (int k = 0; k < 20; ++k) kana += "あ";
     kana += "\n";
   }
   EXPECT_EQ(Manager::separatedMessage(kana, 500).size(), 1u);
+}
+
+// Every part is shorter than the limit with its line feeds counted, unless a
+// single line is that long alone, and no part is empty or only blank lines.
+TEST_F(MailToManagerTest, SplittingCountsTheLineFeedsAndMakesNoEmptyPart) {
+  const std::string x500(500, 'x'), x499(499, 'x'), x498(498, 'x'), x496(496, 'x');
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<std::string> parts;
+  } cases[] = {
+      // 3 + 496 characters, but two line feeds: 500.
+      {"a line feed tips the part over", "ab\n" + x496 + "\nc\n", {"ab\n", x496 + "\nc\n"}},
+      {"a line and its feed just fit", "a\n" + x496 + "\nb\n", {"a\n" + x496 + "\n", "b\n"}},
+      {"a line reaching the limit with its feed stands alone", x499 + "\nend\n", {x499 + "\n", "end\n"}},
+      // The text's last line feed closes its last line; it is no line of its own.
+      {"a full part, then only the final line feed", x498 + "\n\n", {x498 + "\n"}},
+      {"a blank line at the cut", x498 + "\n\n\nend\n", {x498 + "\n", "end\n"}},
+      {"a blank line inside a part stays", "a\n\nb\n", {"a\n\nb\n"}},
+      {"a long first line stands alone", x500 + "\nend", {x500 + "\n", "end"}},
+      {"a blank first line opens no part", "\n" + x500 + "\nend\n", {"\n" + x500 + "\n", "end\n"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto parts = Manager::separatedMessage(c.text, 500);
+    EXPECT_EQ(parts, c.parts);
+    for (const auto& part : parts) {
+      EXPECT_NE(part.find_first_not_of('\n'), std::string::npos) << "a part with nothing to read";
+    }
+  }
+}
+
+// A line of ten trains and a line of kana that, with the footer, come to
+// exactly 500 characters: two parts, each below the limit, none empty.
+TEST_F(MailToManagerTest, ALineTextOfExactly500GoesInTwoPartsWithText) {
+  std::string trains;
+  for (int i = 0; i < 10; ++i) trains += "🚃";
+  ASSERT_EQ(base::text::utf16Length(trains), 20u);
+  // 442 kana with the shipped short link.
+  const std::size_t footer = base::text::utf16Length(VTRouteMessageBody::footer());
+  std::string kana;
+  for (std::size_t i = 0; i < 500 - 21 - footer; ++i) kana += "あ";
+  const std::string message = trains + "\n" + kana;
+  ASSERT_EQ(base::text::utf16Length(message + VTRouteMessageBody::footer()), 500u);
+
+  manager().sendLineTo(nullptr, message);
+  ASSERT_NE(ui::AlertView::topAlert(), nullptr);
+  EXPECT_EQ(alertMessage(), "文字数制限を超えています。分割して送信しますか?");
+  int confirmations = 0;
+  while (ui::AlertView* alert = ui::AlertView::topAlert()) {
+    ASSERT_LT(++confirmations, 5);
+    alert->tapButtonWithTitle("OK");
+    base::RunLoop::main().advance(1);
+  }
+  const auto sent = sentToLine();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(confirmations, 2);
+  std::string joined;
+  for (const auto& part : sent) {
+    EXPECT_LT(base::text::utf16Length(part), 500u) << part;
+    EXPECT_NE(part.find_first_not_of('\n'), std::string::npos) << "an empty message went out";
+    joined += part;
+  }
+  EXPECT_EQ(joined, message + VTRouteMessageBody::footer());
 }
 
 TEST_F(MailToManagerTest, LineGoesInOneAddressBelow500AndInConfirmedPartsFrom500) {
