@@ -71,9 +71,14 @@ void VTMailToManager::presentMail(ui::ViewController& presenter, const std::stri
   presenter.presentViewController(composer, true);
 }
 
-void VTMailToManager::mailComposeController(svc::MailComposeViewController& controller, svc::MailComposeResult,
+void VTMailToManager::mailComposeController(svc::MailComposeViewController& controller, svc::MailComposeResult result,
                                             const std::optional<svc::Error>&) {
-  // Sent, saved, cancelled or failed: the composer just closes.
+  // A mail that could not go out is said so, and the composer stays with the
+  // text, to send again or cancel; closing it would lose the text silently.
+  if (result == svc::MailComposeResult::failed) {
+    ui::AlertView::make(kSendFailedTitle, kSendFailedMessage, nullptr, "OK")->show();
+    return;
+  }
   controller.dismissViewController(true);
 }
 

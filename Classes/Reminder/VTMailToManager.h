@@ -30,6 +30,9 @@ class VTMailToManager : public svc::MailComposeViewControllerDelegate, public ui
   static constexpr std::size_t kLineMaxLength = 500;
   static constexpr const char* kLineURL = "line://msg/text/";
   static constexpr const char* kSplitTitle = "ルートをLINEで送る";
+  // A mail the composer could not send (it stays open with the text).
+  static constexpr const char* kSendFailedTitle = "エラー";
+  static constexpr const char* kSendFailedMessage = "メールを送信できませんでした";
 
   static VTMailToManager& sharedManager();
 

@@ -86,9 +86,11 @@ void MailComposeViewController::send() {
   if (path) {
     sentPath_ = *path;
     finish(MailComposeResult::sent, std::nullopt);
-  } else {
-    finish(MailComposeResult::failed, error);
+    return;
   }
+  // The form keeps what the user wrote: the delegate hears of the failure,
+  // and "送信" may be tried again or the mail cancelled.
+  if (delegate_) delegate_->mailComposeController(*this, MailComposeResult::failed, error);
 }
 
 void MailComposeViewController::finish(MailComposeResult result, const std::optional<Error>& error) {

@@ -1,6 +1,7 @@
 // The mail composer screen: recipients, subject and a plain-text body, with
 // "キャンセル" and "送信". Sending writes the message to the outbox; the
 // delegate hears the result (sent, cancelled or failed) and dismisses it.
+// A failed send leaves the form working, so its text can be sent again.
 #pragma once
 
 #include <memory>
@@ -45,7 +46,9 @@ class MailComposeViewController : public ui::NavigationController {
 
   // The message as the form holds it now.
   MailMessage message() const;
-  // The buttons. Both tell the delegate once; later taps do nothing.
+  // The buttons. A sent or cancelled mail tells the delegate once and later
+  // taps do nothing; a failed send tells it each time and leaves the form as
+  // it was.
   void cancel();
   void send();
   // The outbox file of a sent message.

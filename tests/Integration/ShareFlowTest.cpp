@@ -120,6 +120,40 @@ TEST_F(ShareFlow, AMailedRouteWithACannedLineLandsInTheOutbox) {
   EXPECT_EQ(message->body, text);
 }
 
+// A mail that cannot be written (the outbox is a plain file) is said so, and
+// the composer stays with the text: sent again once the outbox can be
+// written, it lands there.
+TEST_F(ShareFlow, AMailThatCannotBeWrittenIsSaidAndTheComposerKeepsItsText) {
+  VTTransitResultController* screen = search();
+  ASSERT_NE(screen, nullptr);
+  const std::string text = VTRouteMessageBody::make(screen->currentRouteDictionary(), std::nullopt);
+  base::files::removeAll(svc::MailComposer::outboxFolder());
+  ASSERT_TRUE(base::files::writeAtomically(svc::MailComposer::outboxFolder(), "not a folder"));
+  share(*screen, "メールで送る");
+  ASSERT_NE(picker(), nullptr);
+  ASSERT_TRUE(run("tap \"完了\"; wait 1"));
+  auto* composer = dynamic_cast<svc::MailComposeViewController*>(presented());
+  ASSERT_NE(composer, nullptr);
+  ASSERT_TRUE(run("tap \"送信\"; wait 1"));
+  ASSERT_NE(ui::AlertView::topAlert(), nullptr);
+  EXPECT_EQ(ui::AlertView::topAlert()->title(), "エラー");
+  EXPECT_EQ(ui::AlertView::topAlert()->message(), "メールを送信できませんでした");
+  EXPECT_TRUE(run("screenshot " + base::Paths::join(folder, "mail-send-failed.png")));
+  ASSERT_TRUE(run("tap \"OK\"; wait 0.5"));
+  EXPECT_EQ(presented(), composer) << "the composer stays open";
+  EXPECT_EQ(composer->message().body, text);
+
+  base::files::remove(svc::MailComposer::outboxFolder());
+  ASSERT_TRUE(run("tap \"送信\"; wait 1"));
+  EXPECT_EQ(ui::AlertView::topAlert(), nullptr);
+  EXPECT_EQ(presented(), nullptr);
+  const auto files = svc::MailComposer::outboxFiles();
+  ASSERT_EQ(files.size(), 1u);
+  const auto message = svc::mime::parseMessage(base::files::read(files[0]).value_or(""));
+  ASSERT_TRUE(message);
+  EXPECT_EQ(message->body, text);
+}
+
 TEST_F(ShareFlow, ThePickerClosesWithoutSendingByItsButtonOrTheDimmedArea) {
   VTTransitResultController* screen = search();
   ASSERT_NE(screen, nullptr);

@@ -71,4 +71,27 @@ TEST_F(MailComposeViewControllerTest, CancelAndFailureWriteNothing) {
   EXPECT_TRUE(svc::MailComposer::outboxFiles().empty());
 }
 
+// The outbox made a plain file: the send fails as a write failure, the form
+// keeps its text, and once the outbox can be written "送信" sends it.
+TEST_F(MailComposeViewControllerTest, AFailedSendKeepsTheFormForAnotherTry) {
+  base::files::createDirectories(base::Paths::library());
+  ASSERT_TRUE(base::files::writeAtomically(svc::MailComposer::outboxFolder(), "not a folder"));
+  composer_->setSubject("乗り換え案内[東京 > 新宿]");
+  composer_->setMessageBody("[出発] 東京\n", false);
+  button(true).trigger();
+  ASSERT_EQ(sharer_.results, std::vector<MailComposeResult>{MailComposeResult::failed});
+  ASSERT_TRUE(sharer_.error);
+  EXPECT_EQ(sharer_.error->code, svc::kMailErrorWriteFailed);
+  EXPECT_EQ(composer_->message().body, "[出発] 東京\n");
+  EXPECT_TRUE(composer_->sentPath().empty());
+
+  base::files::remove(svc::MailComposer::outboxFolder());
+  button(true).trigger();
+  EXPECT_EQ(sharer_.results, (std::vector<MailComposeResult>{MailComposeResult::failed, MailComposeResult::sent}));
+  ASSERT_EQ(svc::MailComposer::outboxFiles().size(), 1u);
+  auto parsed = svc::mime::parseMessage(*base::files::read(composer_->sentPath()));
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->body, "[出発] 東京\n");
+}
+
 }  // namespace
