@@ -94,8 +94,11 @@ svc::CalendarRef VTScheduleManager::eventEditViewControllerDefaultCalendarForNew
   const auto& store = controller.eventStore();
   if (!store) return nullptr;
   const std::string remembered = base::UserDefaults::standard().string(kDefaultCalendarIdentifier);
+  // A remembered calendar that has become read-only would refuse every
+  // entry from now on: the first writable one is offered instead.
   if (!remembered.empty()) {
-    if (auto calendar = store->calendarWithIdentifier(remembered)) return calendar;
+    auto calendar = store->calendarWithIdentifier(remembered);
+    if (calendar && calendar->allowsContentModifications()) return calendar;
   }
   const auto calendars = store->calendarsForEntityType(svc::EntityType::Event);
   for (const auto& calendar : calendars) {
@@ -118,8 +121,17 @@ void VTScheduleManager::eventEditViewController(svc::EventEditViewController& co
   if (saved && event->calendar()) {
     base::UserDefaults::standard().set(kDefaultCalendarIdentifier, base::Value(event->calendar()->calendarIdentifier()));
   }
-  controller.dismissViewController(true, [saved] {
-    if (saved) {
+  finishAdding(controller, saved);
+}
+
+void VTScheduleManager::eventEditViewControllerDidFailToSave(svc::EventEditViewController& controller,
+                                                             const svc::Error&) {
+  finishAdding(controller, false);
+}
+
+void VTScheduleManager::finishAdding(svc::EventEditViewController& controller, bool added) {
+  controller.dismissViewController(true, [added] {
+    if (added) {
       ui::AlertView::make("", "予定表に追加しました", nullptr, "OK")->show();
     } else {
       ui::AlertView::make("エラー", "予定表に追加できませんでした", nullptr, "OK")->show();

@@ -3,7 +3,8 @@
 // event "移動" from the two end stations, the departure and arrival and the
 // route's notes, and opens the platform's event editor on it. A saved entry
 // is confirmed only when the store kept it, and its calendar is preset for
-// the next entry (user defaults "defaultCalendarIdentifier").
+// the next entry (user defaults "defaultCalendarIdentifier") while it can be
+// written; an entry the store refuses is said so.
 #pragma once
 
 #include <optional>
@@ -29,8 +30,11 @@ class VTScheduleManager : public svc::EventEditViewDelegate {
   static std::string makeLocation(const base::Value& route);
 
   void eventEditViewController(svc::EventEditViewController& controller, svc::EventEditViewAction action) override;
+  void eventEditViewControllerDidFailToSave(svc::EventEditViewController& controller, const svc::Error& error) override;
   svc::CalendarRef eventEditViewControllerDefaultCalendarForNewEvents(svc::EventEditViewController& controller) override;
 
  private:
   VTScheduleManager() = default;
+  // Closes the editor and says whether the entry was added.
+  static void finishAdding(svc::EventEditViewController& controller, bool added);
 };

@@ -101,7 +101,10 @@ bool EventEditViewController::add() {
   event_->setNotes(notes_->text());
   presetCalendar();
   Error error;
-  if (!store_->saveEvent(*event_, Span::ThisEvent, &error)) return false;
+  if (!store_->saveEvent(*event_, Span::ThisEvent, &error)) {
+    if (delegate_) delegate_->eventEditViewControllerDidFailToSave(*this, error);
+    return false;
+  }
   if (delegate_) delegate_->eventEditViewController(*this, EventEditViewAction::saved);
   return true;
 }

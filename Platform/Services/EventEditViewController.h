@@ -1,7 +1,8 @@
 // The event editor: a modal screen over an event of a calendar store with
 // its title, location, start, end, calendar and notes, and the buttons
 // "キャンセル" and "追加". "追加" saves the event into the store and tells
-// the delegate; "キャンセル" only tells it. The delegate dismisses the editor.
+// the delegate that it was saved or that the store refused it; "キャンセル"
+// only tells it. The delegate dismisses the editor.
 #pragma once
 
 #include <memory>
@@ -23,6 +24,10 @@ class EventEditViewDelegate {
  public:
   virtual ~EventEditViewDelegate() = default;
   virtual void eventEditViewController(EventEditViewController& controller, EventEditViewAction action) = 0;
+  // "追加" could not store the event (its calendar is read-only or gone, the
+  // calendar's file cannot be written, access was withdrawn); the editor
+  // stays as it was until the delegate dismisses it.
+  virtual void eventEditViewControllerDidFailToSave(EventEditViewController& controller, const Error& error) = 0;
   // The calendar preset for a new event; none lets the store choose.
   virtual CalendarRef eventEditViewControllerDefaultCalendarForNewEvents(EventEditViewController& controller) {
     return nullptr;
@@ -55,7 +60,8 @@ class EventEditViewController : public ui::NavigationController {
   // The buttons.
   void cancel();
   // Copies the form into the event and saves it; dates that do not read, or
-  // an end before the start, keep the editor open and answer false.
+  // an end before the start, keep the editor open and answer false. A save
+  // the store refuses answers false and is told to the delegate.
   bool add();
   // Removes a stored event ("イベントを削除"); nothing for a new one.
   bool deleteEvent();

@@ -251,6 +251,66 @@ TEST_F(ShareFlow, TheTripGoesIntoTheCalendarThroughTheEventEditor) {
   EXPECT_EQ(base::UserDefaults::standard().string("defaultCalendarIdentifier"), calendar->calendarIdentifier());
 }
 
+// Two calendars, the remembered one read-only: the editor offers the
+// writable one, the entry goes there and that calendar is remembered.
+TEST_F(ShareFlow, ARememberedReadOnlyCalendarGivesWayToAWritableOne) {
+  svc::EventStore device;
+  const svc::CalendarRef writable = device.defaultCalendarForNewEvents();
+  ASSERT_NE(writable, nullptr);
+  const svc::CalendarRef holidays = device.addCalendar("祝日", false);
+  ASSERT_NE(holidays, nullptr);
+  ASSERT_EQ(device.calendarsForEntityType(svc::EntityType::Event).size(), 2u);
+  EXPECT_NE(base::files::read(device.pathForCalendar(holidays->calendarIdentifier())).value_or("").find(
+                "X-VT-READ-ONLY:TRUE"),
+            std::string::npos);
+  base::UserDefaults::standard().set(VTScheduleManager::kDefaultCalendarIdentifier,
+                                     base::Value(holidays->calendarIdentifier()));
+  VTTransitResultController* screen = search();
+  ASSERT_NE(screen, nullptr);
+  for (int entry = 0; entry < 2; ++entry) {
+    SCOPED_TRACE(entry);
+    share(*screen, "スケジュールに追加");
+    runUntil([&] { return dynamic_cast<svc::EventEditViewController*>(presented()) != nullptr; });
+    auto* editor = dynamic_cast<svc::EventEditViewController*>(presented());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->calendarField().text(), writable->title());
+    ASSERT_TRUE(run("tap \"追加\"; wait 1"));
+    EXPECT_EQ(presented(), nullptr);
+    ASSERT_NE(ui::AlertView::topAlert(), nullptr);
+    EXPECT_EQ(ui::AlertView::topAlert()->message(), "予定表に追加しました");
+    ASSERT_TRUE(run("tap \"OK\"; wait 0.5"));
+    EXPECT_EQ(base::UserDefaults::standard().string(VTScheduleManager::kDefaultCalendarIdentifier),
+              writable->calendarIdentifier());
+    EXPECT_EQ(svc::EventStore().eventsInCalendar(writable->calendarIdentifier()).size(),
+              static_cast<std::size_t>(entry + 1));
+  }
+  EXPECT_TRUE(svc::EventStore().eventsInCalendar(holidays->calendarIdentifier()).empty());
+}
+
+// An entry the calendar cannot keep (its file can no longer be written) is
+// said so, the editor closes, and nothing is remembered.
+TEST_F(ShareFlow, AnEntryTheCalendarCannotKeepIsSaid) {
+  svc::EventStore device;
+  const svc::CalendarRef writable = device.defaultCalendarForNewEvents();
+  ASSERT_NE(writable, nullptr);
+  VTTransitResultController* screen = search();
+  ASSERT_NE(screen, nullptr);
+  share(*screen, "スケジュールに追加");
+  runUntil([&] { return dynamic_cast<svc::EventEditViewController*>(presented()) != nullptr; });
+  ASSERT_NE(dynamic_cast<svc::EventEditViewController*>(presented()), nullptr);
+  // The calendar's file turns into a folder while the editor is open.
+  const std::string path = device.pathForCalendar(writable->calendarIdentifier());
+  base::files::remove(path);
+  base::files::createDirectories(path + "/x");
+  ASSERT_TRUE(run("tap \"追加\"; wait 1"));
+  EXPECT_EQ(presented(), nullptr);
+  ASSERT_NE(ui::AlertView::topAlert(), nullptr);
+  EXPECT_EQ(ui::AlertView::topAlert()->title(), "エラー");
+  EXPECT_EQ(ui::AlertView::topAlert()->message(), "予定表に追加できませんでした");
+  EXPECT_TRUE(run("screenshot " + base::Paths::join(folder, "calendar-entry-failed.png")));
+  EXPECT_TRUE(base::UserDefaults::standard().string(VTScheduleManager::kDefaultCalendarIdentifier).empty());
+}
+
 TEST_F(ShareFlow, RefusedCalendarAccessShowsItsAlert) {
   svc::EventStore().addCalendar("仕事");
   svc::EventStore::setAccessGranted(false);

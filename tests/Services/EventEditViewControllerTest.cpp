@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Base/Calendar.h"
 #include "Base/Files.h"
 #include "Base/RunLoop.h"
@@ -13,7 +15,11 @@ using svc::EventEditViewAction;
 struct Manager : svc::EventEditViewDelegate {
   svc::CalendarRef preset;
   std::vector<EventEditViewAction> actions;
+  std::vector<int> failures;  // the store's error codes
   void eventEditViewController(svc::EventEditViewController&, EventEditViewAction a) override { actions.push_back(a); }
+  void eventEditViewControllerDidFailToSave(svc::EventEditViewController&, const svc::Error& error) override {
+    failures.push_back(error.code);
+  }
   svc::CalendarRef eventEditViewControllerDefaultCalendarForNewEvents(svc::EventEditViewController&) override {
     return preset;
   }
@@ -104,6 +110,37 @@ TEST_F(EventEditViewControllerTest, CancelAndUnreadableDatesWriteNothing) {
   }
   button(false).trigger();
   EXPECT_EQ(manager_.actions, std::vector<EventEditViewAction>{EventEditViewAction::canceled});
+  for (const auto& cal : store_->calendarsForEntityType(svc::EntityType::Event))
+    EXPECT_TRUE(store_->eventsInCalendar(cal->calendarIdentifier()).empty());
+}
+
+// "追加" that the store refuses tells the delegate why, and stores nothing.
+TEST_F(EventEditViewControllerTest, ASaveTheStoreRefusesIsToldToTheDelegate) {
+  const svc::CalendarRef holidays = store_->addCalendar("祝日", false);
+  struct Case {
+    const char* what;
+    svc::CalendarRef preset;
+    std::function<void()> before;  // what happens while the editor is open
+    int code;
+  } cases[] = {
+      {"a read-only calendar", holidays, [] {}, svc::kEventStoreErrorCalendarReadOnly},
+      {"a calendar removed meanwhile", work_, [this] { store_->removeCalendar(work_->calendarIdentifier()); },
+       svc::kEventStoreErrorNoCalendar},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Manager manager;
+    manager.preset = c.preset;
+    auto editor = std::make_shared<svc::EventEditViewController>();
+    editor->setEventStore(store_);
+    editor->setEditViewDelegate(&manager);
+    editor->setEvent(routeEvent());
+    c.before();
+    EXPECT_FALSE(editor->add());
+    EXPECT_EQ(manager.failures, std::vector<int>{c.code});
+    EXPECT_TRUE(manager.actions.empty());
+    EXPECT_TRUE(editor->event()->eventIdentifier().empty());
+  }
   for (const auto& cal : store_->calendarsForEntityType(svc::EntityType::Event))
     EXPECT_TRUE(store_->eventsInCalendar(cal->calendarIdentifier()).empty());
 }
