@@ -11,6 +11,7 @@
 #include "Model/VTPlaceRecord.h"
 #include "Model/VTSQLiteManager.h"
 #include "Model/VTTransitCondition.h"
+#include "Model/VTTransitQuery.h"
 #include "Personal/VTGuideFunction.h"
 #include "Personal/VTSettingsStoryboard.h"
 #include "Personal/VTSettingsViewController.h"
@@ -206,8 +207,11 @@ bool VTAppDelegate::openURL(ui::Application&, const std::string& url, const std:
   base::url::Parts parts;
   base::url::split(url, parts);
   if (parts.host == "transfer") {
+    const base::Value query = dictionaryWithParameter(parts.query);
+    // A place that is none on the earth refuses the query, as a directions request is refused.
+    if (VTTransitQuery(query).hasUnreadablePlace()) return true;
     tabViewController_->setSelectedIndex(0);
-    transitViewController_->sendTransitQuery(dictionaryWithParameter(parts.query));
+    transitViewController_->sendTransitQuery(query);
   }
   return true;
 }

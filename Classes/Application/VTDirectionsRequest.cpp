@@ -1,34 +1,23 @@
 #include "Application/VTDirectionsRequest.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <string_view>
 
 #include "Base/Url.h"
+#include "Common/VTCoordinateText.h"
 #include "Services/URLOpener.h"
 
 namespace {
-
-// One decimal number, nothing before or after it. from_chars reads "nan" and
-// "inf" too: neither is a place.
-std::optional<double> coordinatePart(std::string_view text) {
-  double v = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
 
 // "current" gives an absent end (wrapped in an engaged outer optional).
 std::optional<std::optional<svc::LocationCoordinate2D>> parseEnd(const std::string& text) {
   if (text == "current") return std::optional<svc::LocationCoordinate2D>();
   const auto comma = text.find(',');
   if (comma == std::string::npos) return std::nullopt;
-  const auto la = coordinatePart(std::string_view(text).substr(0, comma));
-  const auto lo = coordinatePart(std::string_view(text).substr(comma + 1));
-  if (!la || !lo) return std::nullopt;
-  if (*la < -90 || *la > 90 || *lo < -180 || *lo > 180) return std::nullopt;
-  return std::optional<svc::LocationCoordinate2D>(svc::LocationCoordinate2D{*la, *lo});
+  const auto point = VTCoordinateText::read(std::string_view(text).substr(0, comma),
+                                            std::string_view(text).substr(comma + 1));
+  if (!point) return std::nullopt;
+  return std::optional<svc::LocationCoordinate2D>(svc::LocationCoordinate2D{point->latitude, point->longitude});
 }
 
 std::string endText(const std::optional<svc::LocationCoordinate2D>& c) {

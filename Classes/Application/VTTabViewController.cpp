@@ -8,6 +8,7 @@
 #include "Base/RunLoop.h"
 #include "Base/Url.h"
 #include "Common/VTSystemVersion.h"
+#include "Model/VTTransitQuery.h"
 #include "RouteSearch/VTTransitViewController.h"
 #include "UI/Application.h"
 #include "UI/Window.h"
@@ -188,11 +189,12 @@ void VTTabViewController::viewWillLayoutSubviews() {
 void VTTabViewController::applyURL() {
   base::url::Parts parts;
   base::url::split(*sendURL_, parts);
-  if (parts.host == "transfer") {
+  const base::Value query = parts.host == "transfer" ? dictionaryWithParameter(parts.query) : base::Value();
+  // A place that is none on the earth refuses the query, as a directions request is refused.
+  if (parts.host == "transfer" && !VTTransitQuery(query).hasUnreadablePlace()) {
     setSelectedIndex(0);
     // The first tab is the route search's.
-    base::downcast<VTTransitViewController>(*base::checkedAt(childViewControllers(), 0))
-        .sendTransitQuery(dictionaryWithParameter(parts.query));
+    base::downcast<VTTransitViewController>(*base::checkedAt(childViewControllers(), 0)).sendTransitQuery(query);
   }
   VTResumeKey::remove();
   isURLApplied_ = true;

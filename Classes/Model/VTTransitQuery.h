@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
+#include "Base/Url.h"
+#include "Common/VTCoordinateText.h"
 #include "Model/VTRecordView.h"
 
 template <typename V>
@@ -41,6 +44,30 @@ class VTTransitQueryView : public VTRecordView<V> {
   std::string time() const { return this->text(kTime); }
   std::string searchType() const { return this->text(kSearchType); }
   bool isSearchRequested() const { return this->at(kSearch).string() == "1"; }
+
+  // An end is a place when its name and both coordinates are given.
+  bool isPlace(bool departure) const {
+    return this->at(departure ? kDepartureName : kArrivalName).isPresent() &&
+           this->at(departure ? kDepartureLatitude : kArrivalLatitude).isPresent() &&
+           this->at(departure ? kDepartureLongitude : kArrivalLongitude).isPresent();
+  }
+  // The point of a place end, read from its escaped texts; none when the
+  // end is no place or its point is none on the earth.
+  std::optional<VTCoordinateText::LatLon> placeCoordinate(bool departure) const {
+    if (!isPlace(departure)) return std::nullopt;
+    return VTCoordinateText::read(
+        base::url::unescape(this->text(departure ? kDepartureLatitude : kArrivalLatitude)),
+        base::url::unescape(this->text(departure ? kDepartureLongitude : kArrivalLongitude)));
+  }
+  // A place end whose point is none on the earth ("nan", "inf", "1e999", a
+  // latitude past 90): such a query is refused whole, as a directions
+  // request with such an end is, rather than searched from a made-up place.
+  bool hasUnreadablePlace() const {
+    for (bool departure : {true, false}) {
+      if (isPlace(departure) && !placeCoordinate(departure)) return true;
+    }
+    return false;
+  }
 };
 
 // A query is read, never written: it is made from the URL as it stands.

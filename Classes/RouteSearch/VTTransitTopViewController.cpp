@@ -375,13 +375,14 @@ std::string VTTransitTopViewController::makeDateString(base::Date date, int type
 base::Value VTTransitTopViewController::endForTransitQuery(const base::Value& query, bool departure) {
   const VTTransitQuery q(query);
   const char* nameKey = departure ? VTTransitQuery::kDepartureName : VTTransitQuery::kArrivalName;
-  const char* latitudeKey = departure ? VTTransitQuery::kDepartureLatitude : VTTransitQuery::kArrivalLatitude;
-  const char* longitudeKey = departure ? VTTransitQuery::kDepartureLongitude : VTTransitQuery::kArrivalLongitude;
-  if (query[nameKey].isPresent() && query[latitudeKey].isPresent() && query[longitudeKey].isPresent()) {
+  if (q.isPlace(departure)) {
+    // A point that is none on the earth makes no place (the launch refuses such a query).
+    const auto point = q.placeCoordinate(departure);
+    if (!point) return base::Value();
     std::string name = VTPlaceViewController::deleteString(base::url::unescape(query[nameKey].text()));
     if (name.empty()) name = kPointName;
-    const svc::LocationCoordinate2D coordinate{static_cast<float>(query[latitudeKey].doubleValue()),
-                                               static_cast<float>(query[longitudeKey].doubleValue())};
+    const svc::LocationCoordinate2D coordinate{static_cast<float>(point->latitude),
+                                               static_cast<float>(point->longitude)};
     return VTPlaceViewController::placeForName(name, coordinate);
   }
   const base::Value& code = departure ? q.departure() : q.arrival();

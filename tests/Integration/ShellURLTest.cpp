@@ -135,6 +135,47 @@ TEST_F(ShellTest, LaunchURLsOfManyPairsAreCutAndOverlongOnesRefused) {
   EXPECT_EQ(input.depButton()->currentTitle(), "新宿");
 }
 
+// A place end whose point is none on the earth refuses the whole launch URL,
+// at launch and later alike: nothing is filled in, searched or sent, and the
+// tab stays; a sound place (its texts escaped or not) is taken.
+TEST_F(ShellTest, ATransferURLWithAPlaceOffTheEarthIsRefused) {
+  const char* refused[] = {
+      "SF_NAME=X&SF_LATI=nan&SF_LONG=nan&ST=20015&SEARCH=1",
+      "SF_NAME=X&SF_LATI=inf&SF_LONG=139.7&ST=20015&SEARCH=1",
+      "SF_NAME=X&SF_LATI=-infinity&SF_LONG=139.7&ST=20015&SEARCH=1",
+      "SF_NAME=X&SF_LATI=1e999&SF_LONG=139.7&ST=20015&SEARCH=1",
+      "SF_NAME=X&SF_LATI=91&SF_LONG=139.7&ST=20015&SEARCH=1",
+      "SF_NAME=X&SF_LATI=35.6&SF_LONG=-180.5&ST=20015&SEARCH=1",
+      "SF_NAME=X&SF_LATI=%6E%61%6E&SF_LONG=139.7&ST=20015&SEARCH=1",
+      "SF_NAME=X&SF_LATI=35.6&SF_LONG=&ST=20015&SEARCH=1",
+      "SF=20001&ST_NAME=Y&ST_LATI=35.6&ST_LONG=nan&SEARCH=1",
+  };
+  for (const char* query : refused) {
+    SCOPED_TRACE(query);
+    const std::string url = std::string("velora://transfer?") + query;
+    const int searches = gateway.requestCount("100");
+    VTAppDelegate& d = launch(base::Value::dictionary(), url);
+    base::RunLoop::main().advance(2);
+    EXPECT_TRUE(inputEnds(d).isAbsent());
+    EXPECT_EQ(d.transitViewController()->topScreen(), d.transitViewController()->topViewController());
+    // Later, over another tab.
+    d.tabViewController()->setSelectedIndex(3);
+    EXPECT_TRUE(ui::Application::shared().openURL(url));
+    base::RunLoop::main().advance(2);
+    EXPECT_EQ(d.tabViewController()->selectedIndex(), 3);
+    EXPECT_TRUE(inputEnds(d).isAbsent());
+    EXPECT_EQ(gateway.requestCount("100"), searches) << "nothing searched";
+  }
+
+  VTAppDelegate& d = launch(base::Value::dictionary(), "velora://transfer?SF_NAME=X&SF_LATI=35.6&SF_LONG=139.7&ST=20015");
+  VTTransitTopViewController& input = *d.transitViewController()->topViewController();
+  EXPECT_EQ(input.depButton()->currentTitle(), "X");
+  EXPECT_EQ(input.arrButton()->currentTitle(), "新宿");
+  EXPECT_TRUE(ui::Application::shared().openURL("velora://transfer?ST_NAME=Y&ST_LATI=%33%35.6&ST_LONG=139.7"));
+  EXPECT_EQ(input.arrButton()->currentTitle(), "Y");
+  EXPECT_NEAR(input.arrStationData()["latitude"].doubleValue(), 35.6, 1e-4) << "the escaped text is read";
+}
+
 namespace {
 
 svc::Placemark placemark(const std::string& prefecture, const std::string& city, const std::string& town) {
