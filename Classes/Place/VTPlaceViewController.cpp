@@ -223,7 +223,10 @@ std::string VTPlaceViewController::deleteString(const std::string& text) {
   for (std::size_t i = 0; i < u.size();) {
     const char16_t unit = u[i];
     if (!isHigh(unit)) {
-      if (!isLow(unit)) kept.push_back(unit);
+      // A control character (a NUL, a line break, DEL, the C1 block) is
+      // nothing to read, and would cut or break the rows a name is shown in.
+      const bool control = unit < 0x20 || (unit >= 0x7F && unit <= 0x9F);
+      if (!isLow(unit) && !control) kept.push_back(unit);
       ++i;
       continue;
     }

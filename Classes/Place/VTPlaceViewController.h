@@ -58,9 +58,9 @@ class VTPlaceViewController : public ui::ViewController,
   // its distance, on foot, the walking minutes, no fare.
   static base::Value makeDefaultNearStation(const base::Value& station, svc::LocationCoordinate2D coordinate);
   // The name without the characters that may not travel in one (query and
-  // markup characters, the ASCII blank, characters outside the basic plane
-  // other than those of U+1F000-U+1F3FF, flags) and without any ill-formed
-  // piece, so the result is always well-formed text.
+  // markup characters, the ASCII blank, control characters, characters
+  // outside the basic plane other than those of U+1F000-U+1F3FF, flags) and
+  // without any ill-formed piece, so the result is always well-formed text.
   static std::string deleteString(const std::string& text);
   // A latitude or longitude as places keep it: "%f", six decimals.
   static std::string coordinateText(double degrees);

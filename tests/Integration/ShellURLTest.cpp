@@ -1,6 +1,7 @@
 // Launches by URL and by a directions request of the maps application.
 #include <gtest/gtest.h>
 
+#include "Base/UserDefaults.h"
 #include "Services/GeocoderControl.h"
 #include "ShellSupport.h"
 #include "View/VTToast.h"
@@ -174,6 +175,21 @@ TEST_F(ShellTest, ATransferURLWithAPlaceOffTheEarthIsRefused) {
   EXPECT_TRUE(ui::Application::shared().openURL("velora://transfer?ST_NAME=Y&ST_LATI=%33%35.6&ST_LONG=139.7"));
   EXPECT_EQ(input.arrButton()->currentTitle(), "Y");
   EXPECT_NEAR(input.arrStationData()["latitude"].doubleValue(), 35.6, 1e-4) << "the escaped text is read";
+}
+
+// A place name of control characters only is no name: the place is "指定地点",
+// and nothing unreadable is shown or kept.
+TEST_F(ShellTest, APlaceNameOfControlCharactersBecomesThePointName) {
+  VTAppDelegate& d =
+      launch(base::Value::dictionary(), "velora://transfer?SF_NAME=%00%0A%0D&SF_LATI=35.6&SF_LONG=139.7&ST=20015");
+  VTTransitTopViewController& input = *d.transitViewController()->topViewController();
+  EXPECT_EQ(input.depButton()->currentTitle(), "指定地点");
+  EXPECT_EQ(input.depStationData()["name"].string(), "指定地点");
+  EXPECT_EQ(base::UserDefaults::standard().dictionary(VTTransitTopViewController::kSaveDepStation)["name"].string(),
+            "指定地点");
+  // Controls around a name are taken out of it.
+  EXPECT_TRUE(ui::Application::shared().openURL("velora://transfer?SF_NAME=%E6%9D%B1%0A%E4%BA%AC%09&SF_LATI=35.6&SF_LONG=139.7"));
+  EXPECT_EQ(input.depButton()->currentTitle(), "東京");
 }
 
 namespace {

@@ -147,6 +147,9 @@ TEST(PlaceDeleteString, RemovesWhatMayNotTravelInAName) {
       {"a U+1F338 written as two three-byte halves is kept whole", "\xED\xA0\xBC\xED\xBC\xB8", "\U0001F338"},
       {"a flag, then a lone U+D83C", "\U0001F1EF\xED\xA0\xBC", "\U0001F1EF"},
       {"other ill-formed bytes go", "a\xFF\xC3(b", "a(b"},
+      {"control characters go", std::string("\0\n\r\t\x1F", 5) + "東\x7F京\u0085\u009F", "東京"},
+      {"only control characters leave nothing", std::string("\0\n\r", 3), ""},
+      {"the characters after the controls stay", "\u00A0\u00E9", "\u00A0\u00E9"},
       {"empty", "", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(Place::deleteString(c.in), c.out) << c.what;
