@@ -31,6 +31,10 @@ int VTTimetableDeparture::hour(const base::Value& train) {
 int VTTimetableDeparture::minute(const base::Value& train) {
   return static_cast<int>(Doc::integer(train["stationTo"]["time"]["min"]));
 }
+bool VTTimetableDeparture::isServiceDayTime(const base::Value& train) {
+  const base::Value& time = train["stationTo"]["time"];
+  return VTServiceDay::isTime(Doc::integer(time["hour"]), Doc::integer(time["min"]));
+}
 std::string VTTimetableDeparture::hourText(const base::Value& train) {
   return Doc::text(train["stationTo"]["time"]["hour"]);
 }

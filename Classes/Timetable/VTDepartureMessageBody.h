@@ -11,6 +11,8 @@
 struct VTTimetableDeparture {
   static int hour(const base::Value& train);
   static int minute(const base::Value& train);
+  // Whether the train leaves at a time of the service day (VTServiceDay::isTime).
+  static bool isServiceDayTime(const base::Value& train);
   // The hour as the timetable writes it, and the wheel's "%@:%02d".
   static std::string hourText(const base::Value& train);
   static std::string wheelTime(const base::Value& train);

@@ -129,6 +129,7 @@ std::optional<VTDayTimetable> VTStationTimetableDocument::makeTimetable(const ba
       continue;
     }
     const std::int64_t hour = Doc::integer(departure["stationTo"]["time"]["hour"]);
+    if (!VTServiceDay::isTime(hour, Doc::integer(departure["stationTo"]["time"]["min"]))) continue;
     if (day.groups.empty() || hour != lastHour) day.groups.emplace_back();
     lastHour = hour;
     day.groups.back().push_back({&departure, static_cast<int>(i)});
@@ -194,7 +195,7 @@ std::pair<int, int> VTStationTimetableDocument::nextDeparture(const VTDayTimetab
       const std::int64_t hour = Doc::integer(time["hour"]);
       const std::int64_t minute = Doc::integer(time["min"]);
       // A time that is no time of the service day is never the next one.
-      if (hour < 0 || hour > VTServiceDay::kLastHour || minute < 0 || minute > 59) continue;
+      if (!VTServiceDay::isTime(hour, minute)) continue;
       const int value = VTServiceDay::timeValue(static_cast<int>(hour), static_cast<int>(minute));
       if (value >= current) return {static_cast<int>(g), static_cast<int>(r)};
     }

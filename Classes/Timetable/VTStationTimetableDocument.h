@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -24,6 +25,12 @@ struct VTServiceDay {
   static constexpr int kEndHour = 3;
   // The latest hour a reply may give a departure (a day and its night after).
   static constexpr int kLastHour = 47;
+  // Whether a departure's hour and minute are a time of the service day as
+  // replies write it (hours 0 to kLastHour, minutes 0 to 59). A departure at
+  // any other time is none: no row, wheel, count-down or hand-over shows it.
+  static bool isTime(std::int64_t hour, std::int64_t minute) {
+    return hour >= 0 && hour <= kLastHour && minute >= 0 && minute <= 59;
+  }
   // A time of the service day as HHMM (0:10 reads 2410).
   static int timeValue(int hour, int minute) { return (hour < kEndHour ? 2400 : 0) + hour * 100 + minute; }
   // Now as HHMM of its service day (01:30 reads 2530).
@@ -85,7 +92,8 @@ class VTStationTimetableDocument {
   static bool isFirstTrain(const base::Value& departure);
 
   // One day grouped by hour in the reply's order (a run of one hour is one
-  // group), without what the filter hides; none for no timetable.
+  // group), without what the filter hides and without departures whose time
+  // is none of the service day; none for no timetable.
   static std::optional<VTDayTimetable> makeTimetable(const base::Value* timetable, const VTTimetableFilter& filter,
                                                      bool isBus);
 
@@ -102,9 +110,7 @@ class VTStationTimetableDocument {
   std::optional<VTDayType> defaultWeek(const base::Value& result, base::Date now,
                                        const std::function<int(base::Date)>& checkHoliday) const;
   // The group and row of the first departure at or after now on the
-  // service day; (0, 0) when none remains. A departure whose time is not
-  // one of the service day (an hour past kLastHour, a minute past 59, or
-  // below 0) is passed over.
+  // service day; (0, 0) when none remains.
   static std::pair<int, int> nextDeparture(const VTDayTimetable* day, base::Date now);
 
   const VTDayTimetable* day(VTDayType type) const;

@@ -77,13 +77,27 @@ VTTimetableResultInfoViewController::~VTTimetableResultInfoViewController() {
   }
 }
 
-const base::Value& VTTimetableResultInfoViewController::trains() const {
-  return timetable_["timetableDataList"]["timetableData"];
+std::vector<const base::Value*> VTTimetableResultInfoViewController::trains() const {
+  std::vector<const base::Value*> out;
+  for (const base::Value* train : Doc::nodes(timetable_["timetableDataList"]["timetableData"])) {
+    // A train at no time of the day would count down and be handed over at a made-up time.
+    if (Departure::isServiceDayTime(*train)) out.push_back(train);
+  }
+  return out;
+}
+
+int VTTimetableResultInfoViewController::rowForIndex(int index) const {
+  const auto all = Doc::nodes(timetable_["timetableDataList"]["timetableData"]);
+  int row = 0;
+  for (std::size_t i = 0; i < all.size() && static_cast<int>(i) < index; ++i) {
+    if (Departure::isServiceDayTime(*all[i])) ++row;
+  }
+  return row;
 }
 
 const base::Value& VTTimetableResultInfoViewController::selectedTrain() const {
-  const int row = pickerView_ ? pickerView_->selectedRowInComponent(0) : selectIndex_;
-  const auto all = Doc::nodes(trains());
+  const int row = pickerView_ ? pickerView_->selectedRowInComponent(0) : rowForIndex(selectIndex_);
+  const auto all = trains();
   if (row < 0 || static_cast<std::size_t>(row) >= all.size()) return base::Value::absent();
   return *all[static_cast<std::size_t>(row)];
 }
@@ -152,7 +166,7 @@ void VTTimetableResultInfoViewController::viewDidLoad() {
   pickerView_->setDataSource(this);
   pickerView_->setDelegate(this);
   root.addSubview(pickerView_);
-  pickerView_->selectRow(selectIndex_, 0, false);
+  pickerView_->selectRow(rowForIndex(selectIndex_), 0, false);
 
   // The count-down panel over the wheel's foot.
   auto countPanel = VTStyle::imageView(ui::Rect(0, pickerView_->frame().y() + 138, 320, 125), "oth_a_22");
@@ -206,7 +220,7 @@ void VTTimetableResultInfoViewController::viewDidDisappear(bool animated) {
 int VTTimetableResultInfoViewController::numberOfComponentsInPickerView(ui::PickerView&) { return 1; }
 
 int VTTimetableResultInfoViewController::pickerViewNumberOfRowsInComponent(ui::PickerView&, int) {
-  return static_cast<int>(Doc::nodes(trains()).size());
+  return static_cast<int>(trains().size());
 }
 
 double VTTimetableResultInfoViewController::pickerViewRowHeightForComponent(ui::PickerView&, int) {
@@ -220,7 +234,7 @@ std::shared_ptr<ui::View> VTTimetableResultInfoViewController::pickerViewViewFor
     cell = ui::Nib::firstViewNamed<VTTimetableInfoPickerCell>(VTTimetableInfoPickerCell::kNibName, this);
     cell->setBackgroundColor(ui::Color::clear());
   }
-  const auto all = Doc::nodes(trains());
+  const auto all = trains();
   if (row < 0 || static_cast<std::size_t>(row) >= all.size()) return cell;
   const base::Value& train = *all[static_cast<std::size_t>(row)];
   cell->timeLabel()->setText(Departure::wheelTime(train));
@@ -237,8 +251,9 @@ void VTTimetableResultInfoViewController::pickerViewDidSelectRow(ui::PickerView&
 
 void VTTimetableResultInfoViewController::refreshTimer() {
   const base::Value& train = selectedTrain();
-  departureSecond_ = VTDepartureClock::departureSecond(Departure::hour(train), Departure::minute(train));
   stopTimer();
+  if (train.isAbsent()) return;
+  departureSecond_ = VTDepartureClock::departureSecond(Departure::hour(train), Departure::minute(train));
   // The label's next text comes with the first tick. Cancelled when the
   // screen disappears and in its destructor.
   timer_ = base::RunLoop::main().scheduleRepeating(kTimerInterval, [this] { refreshCountDown(); });
@@ -268,6 +283,7 @@ void VTTimetableResultInfoViewController::refreshCountDown() {
 
 void VTTimetableResultInfoViewController::pushMoveTransitButton() {
   const base::Value& train = selectedTrain();
+  if (train.isAbsent()) return;
   const std::int64_t station = Doc::attr(info()["station"], "code").intValue();
   const auto date = VTDepartureClock::handOverDate(base::Date::now(), dayLabel(), Departure::hour(train),
                                                    Departure::minute(train), VTSQLiteManager::sharedManager());

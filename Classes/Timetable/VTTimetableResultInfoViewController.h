@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Base/RunLoop.h"
 #include "Base/Value.h"
@@ -54,7 +55,8 @@ class VTTimetableResultInfoViewController : public ui::ViewController,
   ~VTTimetableResultInfoViewController() override;
 
   // Set by the list before the view loads: one day type's timetable, the
-  // list's request and the index of the tapped train.
+  // list's request and the index of the tapped train in the timetable's
+  // list. The wheel holds the trains whose time is one of the service day.
   void setTimetable(const base::Value& timetable) { timetable_ = timetable.clone(); }
   const base::Value& timetable() const { return timetable_; }
   void setParams(const base::Value& params) { params_ = params.clone(); }
@@ -102,7 +104,12 @@ class VTTimetableResultInfoViewController : public ui::ViewController,
   bool isCounting() const { return timer_ != 0; }
 
  private:
-  const base::Value& trains() const;
+  // The timetable's trains that leave at a time of the service day, in order.
+  std::vector<const base::Value*> trains() const;
+  // The wheel's row of the train at `index` of the timetable's list (the
+  // next train the wheel holds when that one has no time of the day).
+  int rowForIndex(int index) const;
+  // The train of the wheel's row; absent when the wheel holds none.
   const base::Value& selectedTrain() const;
   const base::Value& info() const { return timetable_["timetableInfo"]; }
   std::string dayLabel() const;

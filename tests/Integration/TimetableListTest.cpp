@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "Base/Archive.h"
 #include "Base/Calendar.h"
 #include "Base/Files.h"
 #include "Base/UserDefaults.h"
+#include "Common/AddFormatter.h"
+#include "Model/VTStationRecord.h"
 #include "Model/VTMyDataManager.h"
 #include "Model/VTSQLiteManager.h"
 #include "Personal/VTGuideFunction.h"
@@ -33,14 +37,17 @@ namespace {
 
 using List = VTTimetableResultListViewController;
 
-// A train departure of a pinned reply.
-std::string train(int hour, int minute, const std::string& to, const std::string& kind, const std::string& note = "") {
-  std::string out = R"({"stationTo":{"time":{"hour":{"~T":")" + std::to_string(hour) + R"("},"min":{"~T":")" +
-                    std::to_string(minute) + R"("}})";
+// A train departure of a pinned reply, its hour and minute as the reply writes them.
+std::string train(const std::string& hour, const std::string& minute, const std::string& to, const std::string& kind,
+                  const std::string& note = "") {
+  std::string out = R"({"stationTo":{"time":{"hour":{"~T":")" + hour + R"("},"min":{"~T":")" + minute + R"("}})";
   if (!to.empty()) out += R"(,"stationName":{"~T":")" + to + R"("})";
   out += R"(},"kind":{"~T":")" + kind + R"("})";
   if (!note.empty()) out += R"(,"trainNote":{"~T":")" + note + R"("})";
-  return out + R"(,"trainTimetableKey":{"~T":"K)" + std::to_string(hour * 100 + minute) + R"("}})";
+  return out + R"(,"trainTimetableKey":{"~T":"K)" + hour + minute + R"("}})";
+}
+std::string train(int hour, int minute, const std::string& to, const std::string& kind, const std::string& note = "") {
+  return train(std::to_string(hour), std::to_string(minute), to, kind, note);
 }
 
 std::string join(const std::vector<std::string>& parts) {
@@ -51,16 +58,12 @@ std::string join(const std::vector<std::string>& parts) {
 
 // A pinned "300" reply: a weekday and a Saturday with departures, a holiday
 // whose direction entry reports that it has no timetable.
-std::string pinnedReply() {
-  const std::string weekday = join({train(5, 10, "大崎", "普通", "始発"), train(6, 58, "品川", "快速"),
-                                    train(7, 1, "  ", "普通"), train(6, 59, "品川", "普通"), train(23, 55, "大崎", "普通"),
-                                    train(0, 10, "品川", "普通")});
-  const std::string saturday = join({train(6, 0, "品川", "普通"), train(23, 50, "品川", "普通"),
-                                     train(0, 20, "大崎", "普通"), train(1, 40, "大崎", "快速")});
-  auto timetable = [](const char* pattern, const std::string& data) {
+std::string pinnedReplyOf(const std::string& weekday, const std::string& saturday,
+                          const std::string& stationCode = "22715") {
+  auto timetable = [&stationCode](const char* pattern, const std::string& data) {
     return std::string(R"({"timetableInfo":{"weekPattern":{"~T":")") + pattern +
            R"("},"revisionDate":{"year":{"~T":"2025"},"month":{"~T":"4"},"day":{"~T":"1"}},)"
-           R"("station":{"~A":{"code":"22715"},"stationName":{"~T":"渋谷"}},"line":{"lineName":{"~T":"テスト線"}},)"
+           R"("station":{"~A":{"code":")" + stationCode + R"("},"stationName":{"~T":"渋谷"}},"line":{"lineName":{"~T":"テスト線"}},)"
            R"("direction":{"directionName":{"~T":"品川方面"}}},"timetableDataList":{"timetableData":[)" +
            data + "]}}";
   };
@@ -71,6 +74,14 @@ std::string pinnedReply() {
                      R"({"~A":{"status":"3"},"weekPattern":{"~T":"休日"},"directionName":{"~T":"休日品川方面"}}]}},)"
                      R"("timetableList":{"timetable":[)") +
          timetable("平日", weekday) + "," + timetable("土曜", saturday) + "]}}}";
+}
+std::string pinnedReply() {
+  const std::string weekday = join({train(5, 10, "大崎", "普通", "始発"), train(6, 58, "品川", "快速"),
+                                    train(7, 1, "  ", "普通"), train(6, 59, "品川", "普通"), train(23, 55, "大崎", "普通"),
+                                    train(0, 10, "品川", "普通")});
+  const std::string saturday = join({train(6, 0, "品川", "普通"), train(23, 50, "品川", "普通"),
+                                     train(0, 20, "大崎", "普通"), train(1, 40, "大崎", "快速")});
+  return pinnedReplyOf(weekday, saturday);
 }
 
 // A pinned "500" reply: Saturday only, with destination marks and sign legends.
@@ -607,4 +618,66 @@ TEST_F(TimetableListTest, Screenshots) {
   List* bus = openList(2, busstop());
   ASSERT_NE(bus, nullptr);
   EXPECT_TRUE(runScript("wait 0.5\nscreenshot " + base::Paths::join(folder, "bus-timetable-list.png")));
+}
+
+// Departures whose time is no time of the service day (an hour of
+// "99999999999" or "-1", a minute of 75) are left out of the list, the
+// detail's wheel and so of its count-down and its hand-over to the route
+// search; the others keep their places.
+TEST_F(TimetableListTest, DeparturesAtNoTimeOfTheDayAreNeitherListedNorCountedNorHandedOver) {
+  sim::installRenderer();
+  ScreenImage::setSnapshotter([](ui::View& v, double s) { return render::Renderer::snapshot(v, s); });
+  const char* dir = std::getenv("VT_SCREENSHOT_DIR");
+  const std::string folder = dir && *dir ? dir : base::Paths::join(base::Paths::tmp(), "shots");
+  VTAppDelegate& d = launchWithoutGuides();
+  const std::string code = VTStationRecord(shibuya()).code();
+  ASSERT_FALSE(code.empty());
+  const std::string saturday =
+      join({train(6, 0, "品川", "普通"), train("99999999999", "0", "品川", "普通"), train("-1", "10", "大崎", "普通"),
+            train("7", "75", "品川", "快速"), train(23, 50, "品川", "普通"), train(1, 40, "大崎", "快速")});
+  gateway.onFunction("300", [saturday, code](const gateway::Request&, gateway::LocalGateway&) {
+    return gateway::Response::json(pinnedReplyOf(train(5, 10, "大崎", "普通"), saturday, code));
+  });
+  List* screen = openList(1, shibuya());
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->selectedSegment(), 1);
+  ui::TableView& table = *screen->tableView();
+  EXPECT_EQ(rows(*screen), (std::vector<std::string>{"6:00 普通 品川行き", "23:50 普通 品川行き", "1:40 快速 大崎行き"}));
+  EXPECT_EQ(screen->sectionIndexTitlesForTableView(table), (std::vector<std::string>{"6", "23", "1"}));
+  EXPECT_TRUE(runScript("wait 0.5\nscreenshot " + base::Paths::join(folder, "timetable-list-odd-times.png")));
+
+  // 1:40, the sixth train of the reply, opens the detail on its own row.
+  screen->tableViewDidSelectRowAtIndexPath(table, ui::IndexPath(2, 0));
+  ASSERT_TRUE(runScript("wait 0.6"));
+  auto* detail = dynamic_cast<VTTimetableResultInfoViewController*>(navigation(1).topViewController());
+  ASSERT_NE(detail, nullptr);
+  EXPECT_EQ(detail->selectIndex(), 5);
+  ui::PickerView& wheel = *detail->pickerView();
+  std::vector<std::string> times;
+  for (int row = 0; row < detail->pickerViewNumberOfRowsInComponent(wheel, 0); ++row) {
+    auto cell = std::dynamic_pointer_cast<VTTimetableInfoPickerCell>(detail->pickerViewViewForRow(wheel, row, 0, nullptr));
+    ASSERT_NE(cell, nullptr);
+    times.push_back(cell->timeLabel()->text());
+  }
+  EXPECT_EQ(times, (std::vector<std::string>{"6:00", "23:50", "1:40"}));
+  EXPECT_EQ(wheel.selectedRowInComponent(0), 2);
+  // Just after 01:30 on the service day of Saturday: under ten minutes to go.
+  base::RunLoop::main().advance(1);
+  const int left = static_cast<int>(base::calendar::dateFrom(2025, 12, 7, 1, 40).secondsSince1970() -
+                                    std::floor(base::Date::now().secondsSince1970()));
+  ASSERT_GT(left, 0);
+  ASSERT_LE(left, 600);
+  char expected[32];
+  std::snprintf(expected, sizeof expected, "00:%02d:%02d", left / 60, left % 60);
+  EXPECT_EQ(detail->countDownLabel()->text(), expected);
+  EXPECT_TRUE(runScript("screenshot " + base::Paths::join(folder, "departure-detail-odd-times.png")));
+
+  // The route search takes 1:40 of that night.
+  const ui::Point button = detail->view()->convertPoint(ui::Point(86, 253 + 67 + 19), nullptr);
+  ASSERT_TRUE(runScript("tap " + std::to_string(static_cast<int>(button.x)) + " " +
+                        std::to_string(static_cast<int>(button.y)) + "\nwait 0.3"));
+  EXPECT_EQ(d.tabViewController()->selectedIndex(), 0);
+  const auto date = d.transitViewController()->topViewController()->selectDateValue();
+  ASSERT_TRUE(date);
+  EXPECT_EQ(AddFormatter::stringWithFormat(*date, "yyyy-MM-dd HH:mm"), "2025-12-07 01:40");
 }

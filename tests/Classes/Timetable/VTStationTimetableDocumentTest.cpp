@@ -258,9 +258,11 @@ TEST(VTStationTimetableDocument, NextDepartureAroundThree) {
   EXPECT_EQ(VTStationTimetableDocument::nextDeparture(nullptr, at(2025, 12, 3, 12, 0)), std::make_pair(0, 0));
 }
 
-// A reply's hour or minute may be any number: one that is no time of the day
-// is passed over instead of being counted into a time value (which overflowed).
-TEST(VTStationTimetableDocument, NextDeparturePassesOverTimesThatAreNoTimeOfDay) {
+// A reply's hour or minute may be any number: a departure whose time is no
+// time of the service day is left out of the day (no row, no hour group of
+// its own), so it is never the next one either, and the others keep their
+// places in the reply's list.
+TEST(VTStationTimetableDocument, DeparturesAtNoTimeOfTheDayAreLeftOut) {
   auto oddTime = [](const char* hour, const char* minute) {
     base::Value d = departure(0, 0);
     d.set("stationTo", base::Value::dictionary(
@@ -269,19 +271,37 @@ TEST(VTStationTimetableDocument, NextDeparturePassesOverTimesThatAreNoTimeOfDay)
   };
   struct Case {
     const char *hour, *minute;
-  } cases[] = {{"99999999", "0"}, {"9223372036854775807", "0"}, {"-1", "0"}, {"48", "0"}, {"12", "60"}, {"12", "-5"}};
+  } cases[] = {{"99999999", "0"}, {"99999999999", "0"}, {"9223372036854775807", "0"}, {"-1", "10"},
+               {"48", "0"},       {"12", "60"},          {"7", "75"},                   {"12", "-5"}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.hour) + ":" + c.minute);
     std::vector<base::Value> trains;
+    trains.push_back(departure(11, 0));
     trains.push_back(oddTime(c.hour, c.minute));
     trains.push_back(departure(13, 0));
     base::Value doc = reply({{"平日", std::move(trains), ""}});
     VTStationTimetableDocument reader(false);
     reader.load(doc, {});
-    // 12:00: the odd time is passed over, 13:00 is next.
-    EXPECT_EQ(VTStationTimetableDocument::nextDeparture(reader.day(VTDayType::Weekday), at(2025, 12, 3, 12, 0)),
-              std::make_pair(1, 0))
-        << c.hour << ":" << c.minute;
+    const VTDayTimetable* day = reader.day(VTDayType::Weekday);
+    ASSERT_NE(day, nullptr);
+    ASSERT_EQ(day->groups.size(), 2u);
+    EXPECT_EQ(day->groups[0].size(), 1u);
+    EXPECT_EQ(day->groups[0][0].index, 0);
+    ASSERT_EQ(day->groups[1].size(), 1u);
+    EXPECT_EQ(day->groups[1][0].index, 2);
+    // 12:00: 13:00 is next.
+    EXPECT_EQ(VTStationTimetableDocument::nextDeparture(day, at(2025, 12, 3, 12, 0)), std::make_pair(1, 0));
+    EXPECT_EQ(day->toValue()["timetableDataList"].size(), 2u) << "the mail of the day leaves it out too";
   }
+  // The edges of the service day are times of it.
+  std::vector<base::Value> edges;
+  edges.push_back(oddTime("0", "0"));
+  edges.push_back(oddTime("47", "59"));
+  base::Value doc = reply({{"平日", std::move(edges), ""}});
+  VTStationTimetableDocument reader(false);
+  reader.load(doc, {});
+  ASSERT_NE(reader.day(VTDayType::Weekday), nullptr);
+  EXPECT_EQ(reader.day(VTDayType::Weekday)->groups.size(), 2u);
 }
 
 TEST(VTStationTimetableDocument, BusDestinationsAndSignLegendsFirstDayTypeWins) {
