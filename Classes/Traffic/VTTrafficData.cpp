@@ -79,15 +79,22 @@ bool VTTrafficData::isAttentionCompany(const std::string& company, const std::st
   return companyAttentionMap_ && companyAttentionMap_->count(companyKey(area, company)) > 0;
 }
 
-std::optional<std::string> VTTrafficData::getTimeFormat(const std::string& time) {
-  // Only a time of twelve digits is one: "20261217-5-5" would print "-5:-5".
+std::optional<VTTrafficData::TimeParts> VTTrafficData::readTime(const std::string& time) {
+  // Only a time of twelve digits is one: "20261217-5-5" would print "-5:-5"
+  // and "20261217ab12" a time of 0:12.
   if (time.size() != 12 || !std::all_of(time.begin(), time.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return std::nullopt;
-  const std::int64_t hour = base::leadingInteger(time.substr(8, 2));
-  const std::int64_t minute = base::leadingInteger(time.substr(10, 2));
-  if (minute > 59) return std::nullopt;
+  auto part = [&time](std::size_t from) { return static_cast<int>(base::leadingInteger(time.substr(from, 2))); };
+  const TimeParts parts{part(4), part(6), part(8), part(10)};
+  if (parts.minute > 59) return std::nullopt;
+  return parts;
+}
+
+std::optional<std::string> VTTrafficData::getTimeFormat(const std::string& time) {
+  const auto parts = readTime(time);
+  if (!parts) return std::nullopt;
   char out[48];
-  std::snprintf(out, sizeof out, "%lld:%02lld", static_cast<long long>(hour), static_cast<long long>(minute));
+  std::snprintf(out, sizeof out, "%d:%02d", parts->hour, parts->minute);
   return std::string(out);
 }
 

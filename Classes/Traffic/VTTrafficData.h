@@ -47,8 +47,15 @@ class VTTrafficData {
   bool isAttentionArea(const std::string& area) const;
   bool isAttentionCompany(const std::string& company, const std::string& area) const;
 
-  // "%d:%02d" of the hour and minute of a 12-character time; nullopt for any
-  // other length.
+  // The parts of a time "yyyyMMddHHmm" as the gateway writes it: twelve
+  // digits whose minute is at most 59; none for any other text. Every screen
+  // reads a status or announcement time through it.
+  struct TimeParts {
+    int month, day, hour, minute;
+  };
+  static std::optional<TimeParts> readTime(const std::string& time);
+  // "%d:%02d" of the hour and minute of a time readTime reads; nullopt for
+  // any other text.
   static std::optional<std::string> getTimeFormat(const std::string& time);
 
   // The status text of a line: "運行情報なし" without an entry; otherwise the

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "Application/VTResumeKey.h"
-#include "Base/Text.h"
 #include "Model/VTMyDataManager.h"
 #include "Model/VTSQLiteManager.h"
 #include "Model/VTTrafficBookmarkRecord.h"
@@ -37,11 +36,12 @@ ui::Size measure(const std::string& text, double fontSize, ui::LineBreakMode mod
 }
 
 // "%d月%d日 %d:%02d 発表" of a 12-digit time; "" for a time too short to read.
+// Read as the top screen reads a status time: what it cannot read shows no time here either.
 std::string announcementTime(const std::string& time) {
-  if (base::text::utf16Length(time) < 12) return "";
-  auto part = [&](std::size_t from) { return static_cast<long long>(base::leadingInteger(base::text::utf16Substring(time, from, 2))); };
+  const auto parts = VTTrafficData::readTime(time);
+  if (!parts) return "";
   char out[64];
-  std::snprintf(out, sizeof out, "%lld月%lld日 %lld:%02lld 発表", part(4), part(6), part(8), part(10));
+  std::snprintf(out, sizeof out, "%d月%d日 %d:%02d 発表", parts->month, parts->day, parts->hour, parts->minute);
   return out;
 }
 

@@ -642,6 +642,31 @@ TEST_F(StatusTabTest, ShortAndUnevenRepliesNeverCrashAndUnusableReportsShowNone)
   EXPECT_FALSE(failed->isReport());
 }
 
+// An announcement's time is read as the top screen reads a status time:
+// twelve digits with a minute up to 59, else no time is shown.
+TEST_F(StatusTabTest, AnAnnouncementTimeTheTopScreenCannotReadShowsNoTime) {
+  const std::vector<std::string> times = {"20261217ab12", "-5", "202612171275", "2026121714５8", "202612171458"};
+  std::string list;
+  for (const auto& t : times) list += (list.empty() ? "\"" : ", \"") + t + "\"";
+  gateway.traffic().setStatusDocument(R"({"STATUS": "0", "TIME": "202612171500", "INFO": [
+      {"LINE_ID": "00001001", "COMPANY": "77", "TIME": [)" + list + R"(],
+       "STATUS": ["遅延", "遅延", "遅延", "遅延", "遅延"], "TEXT": ["一", "二", "三", "四", "五"]}]})");
+  svc::LocationProvider::setFixed(kTokyoLat, kTokyoLon);
+  VTTrafficTopViewController& top = openTab();
+  ASSERT_TRUE(runUntil([&] { return !top.nearLines().empty(); }));
+  auto* detail = openNearLine(top, "00001001");
+  ASSERT_NE(detail, nullptr);
+  ui::TableView& lines = *detail->detailTableView();
+  ASSERT_EQ(lines.numberOfRowsInSection(1), 1 + static_cast<int>(times.size()));
+  const std::vector<std::string> expected = {"", "", "", "", "12月17日 14:58 発表"};
+  for (std::size_t i = 0; i < times.size(); ++i) {
+    SCOPED_TRACE(times[i]);
+    const std::string shown = labelText(*row(lines, {1, static_cast<int>(i) + 1}), 1);
+    EXPECT_EQ(shown, expected[i]);
+    EXPECT_EQ(shown.empty(), !VTTrafficData::getTimeFormat(times[i]).has_value()) << "as the top screen reads it";
+  }
+}
+
 TEST_F(StatusTabTest, AreasCompaniesAndLinesWithTheirMarks) {
   svc::LocationProvider::setFixed(kTokyoLat, kTokyoLon);
   VTTrafficTopViewController& top = openTab();
