@@ -657,13 +657,18 @@ void VTTransitResultController::scrollViewDidEndScrollingAnimation(ui::ScrollVie
 
 void VTTransitResultController::pushToolBarButton(ui::Button& button) {
   if (result_.isAbsent()) return;
+  // Sharing and alarms are of the route shown: a reply without routes (status
+  // "0" and an empty list) has none, and would mail "乗り換え案内[ > ]".
+  const bool routeShown = currentRouteDictionary().isPresent();
   switch (button.tag()) {
     case kTagShare:
+      if (routeShown) showShareSheet(button.tag());
+      break;
     case kTagMyData:
       showShareSheet(button.tag());
       break;
     case kTagAlarm:
-      pushAlarm();
+      if (routeShown) pushAlarm();
       break;
     case kTagCommuter:
       pushCommuter();
@@ -699,6 +704,7 @@ void VTTransitResultController::clickedButtonAtIndex(ui::ActionSheet& sheet, int
 
 void VTTransitResultController::shareChoice(int index) {
   const base::Value& route = currentRouteDictionary();
+  if (route.isAbsent()) return;
   const base::Value& condition = Doc::trainDoc(result_)["condition"];
   switch (index) {
     case 0:
@@ -841,7 +847,8 @@ void VTTransitResultController::pushSendReport() {
 void VTTransitResultController::pushScheduleButton() {
   if (result_.isAbsent()) return;
   // The route the page shows, alternatives included, as the share menu does.
-  VTScheduleManager::sharedManager().showEditViewController(*this, currentRouteDictionary());
+  const base::Value& route = currentRouteDictionary();
+  if (route.isPresent()) VTScheduleManager::sharedManager().showEditViewController(*this, route);
 }
 
 // ---- Suggestion bar ----------------------------------------------------------------------------

@@ -311,6 +311,42 @@ TEST_F(ShareFlow, AnEntryTheCalendarCannotKeepIsSaid) {
   EXPECT_TRUE(base::UserDefaults::standard().string(VTScheduleManager::kDefaultCalendarIdentifier).empty());
 }
 
+// A reply of status "0" without routes shows no route: the share menu, the
+// alarm and the calendar have nothing to act on and open nothing.
+TEST_F(ShareFlow, AReplyWithoutRoutesOffersNoSharingAlarmOrCalendar) {
+  pin(gateway::Response::json(R"({"trainDoc":{"~A":{"status":"0"},"routeList":{"route":[]}}})"));
+  VTTransitResultController* screen = search();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(screen->result().isPresent());
+  ASSERT_TRUE(screen->currentRouteDictionary().isAbsent());
+  struct Case {
+    const char* what;
+    ui::Button* button;
+  } cases[] = {{"share", screen->toolBarButton(VTTransitResultController::kTagShare)},
+               {"alarm", screen->toolBarButton(VTTransitResultController::kTagAlarm)},
+               {"calendar", screen->scheduleButton()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(c.button, nullptr);
+    const ui::Point centre = c.button->convertRect(c.button->bounds(), nullptr).center();
+    ASSERT_TRUE(run("tap " + std::to_string(static_cast<int>(centre.x)) + " " +
+                    std::to_string(static_cast<int>(centre.y)) + "; wait 1"));
+    EXPECT_EQ(ui::ActionSheet::topSheet(), nullptr);
+    EXPECT_EQ(presented(), nullptr);
+    // Whatever opened is closed again, so that each button is tried alone.
+    if (ui::ActionSheet::topSheet()) ui::ActionSheet::topSheet()->tapButtonWithTitle("閉じる");
+    if (presented()) presented()->dismissViewController(false);
+    base::RunLoop::main().advance(1);
+  }
+  // The save menu still opens: the condition can be kept.
+  const ui::Point save = screen->toolBarButton(VTTransitResultController::kTagMyData)
+                             ->convertRect(screen->toolBarButton(VTTransitResultController::kTagMyData)->bounds(), nullptr)
+                             .center();
+  ASSERT_TRUE(run("tap " + std::to_string(static_cast<int>(save.x)) + " " + std::to_string(static_cast<int>(save.y)) +
+                  "; wait 1"));
+  EXPECT_NE(ui::ActionSheet::topSheet(), nullptr);
+}
+
 TEST_F(ShareFlow, RefusedCalendarAccessShowsItsAlert) {
   svc::EventStore().addCalendar("仕事");
   svc::EventStore::setAccessGranted(false);
