@@ -24,9 +24,13 @@ class VTTwitterManager {
   static VTTwitterManager& sharedManager();
 
   // The social service's API address: the test override, else
-  // $VELORA_SOCIAL_API_URL, else the build setting.
+  // $VELORA_SOCIAL_API_URL, else the build setting; "" when that address is
+  // refused, and then no request goes out (answered with status 0).
   static std::string apiBaseURL();
   static void setAPIBaseURL(const std::string& url);
+  // An https address, or an http one of this machine (127.0.0.0/8,
+  // "localhost", [::1]: the local gateway that stands in for the service).
+  static bool isAllowedAPIBaseURL(const std::string& url);
 
   void setTwitterAccount(const std::optional<std::string>& identifier);
   std::optional<std::string> identiferForTwitterAccount();

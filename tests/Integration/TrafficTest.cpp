@@ -461,6 +461,37 @@ TEST_F(StatusTabTest, ARefusedReportShowsItsToastForFiveSecondsAndIsNotPostedToT
   ASSERT_TRUE(runUntil([&] { return gateway.social().postedStatuses().size() == 1; }));
 }
 
+// A social API address in the clear that is not this machine's loopback
+// ("0.0.0.0" still reaches the local gateway here) gets nothing: neither the
+// account's data nor the post; the report itself still reaches the gateway.
+TEST_F(StatusTabTest, ASocialAddressInTheClearOffTheLoopbackGetsNoRequest) {
+  std::string address = gateway.baseURL();
+  ASSERT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << address;
+  address.replace(7, 9, "0.0.0.0");
+  VTTwitterManager::setAPIBaseURL(address);
+  addSocialAccount();
+  svc::LocationProvider::setFixed(kTokyoLat, kTokyoLon);
+  VTTrafficTopViewController& top = openTab();
+  ASSERT_TRUE(runUntil([&] { return !top.nearLines().empty(); }));
+  auto* detail = openNearLine(top, "00001001");
+  ASSERT_NE(detail, nullptr);
+  auto* form = openReportForm(*detail, 0);
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(runUntil([&] { return form->twitterState() == VTReportFormViewController::kSharing; }));
+  settle(2);
+  EXPECT_FALSE(form->profileImageUrl().has_value()) << "the account's data was not asked for";
+  form->vtReportCommentResponse("混雑しています");
+  form->viewWillAppear(false);
+  ASSERT_TRUE(tap("送信"));
+  ASSERT_TRUE(ui::AlertView::topAlert()->tapButtonWithTitle("OK"));
+  ASSERT_TRUE(runUntil([&] { return front<VTTrafficDetailViewController>() == detail; }));
+  EXPECT_EQ(gateway.traffic().receivedMessages().size(), 1u);
+  // Nothing reaches the social service, however long one waits.
+  base::RunLoop::main().runUntil([] { return false; }, 1.0);
+  settle(10);
+  EXPECT_TRUE(gateway.social().postedStatuses().empty());
+}
+
 TEST_F(StatusTabTest, AGuestReportWithBothStatusesClearedCannotBeSent) {
   svc::LocationProvider::setFixed(kTokyoLat, kTokyoLon);
   svc::AccountStore::setAccessGranted(false);
