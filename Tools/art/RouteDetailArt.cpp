@@ -18,19 +18,22 @@ void drawDrawerHint(cairo_t* cr, double w, double h) {
 
 // The time area of a station row (75 x 60): white times on the link blue,
 // with small up and down marks at the right edge for the previous and next
-// train.
+// train. The time label takes the area's first 68 points and its unit mark
+// ("発", "着") ends close to that for a time of four digits, so the marks keep
+// to the 7 points right of it, stroke included.
 void drawTimeArea(cairo_t* cr, double w, double h, bool pressed) {
   verticalShade(cr, 0, 0, w, h, pressed ? rgb(0, 80, 170) : rgb(16, 122, 232), pressed ? rgb(0, 70, 150) : pal::kLink);
   hairline(cr, 0, 0, w, pal::kWhite, 0.18);
   setColor(cr, pal::kWhite, 0.75);
-  roundStroke(cr, 1.4);
-  const double x = w - 7;
-  cairo_move_to(cr, x - 3, h / 2 - 5);
-  cairo_line_to(cr, x, h / 2 - 8);
-  cairo_line_to(cr, x + 3, h / 2 - 5);
-  cairo_move_to(cr, x - 3, h / 2 + 5);
-  cairo_line_to(cr, x, h / 2 + 8);
-  cairo_line_to(cr, x + 3, h / 2 + 5);
+  constexpr double kTimeLabelWidth = 68, kStroke = 1.2, kHalf = 2.3;
+  roundStroke(cr, kStroke);
+  const double x = kTimeLabelWidth + kStroke / 2 + kHalf + 0.4;
+  cairo_move_to(cr, x - kHalf, h / 2 - 5);
+  cairo_line_to(cr, x, h / 2 - 7.5);
+  cairo_line_to(cr, x + kHalf, h / 2 - 5);
+  cairo_move_to(cr, x - kHalf, h / 2 + 5);
+  cairo_line_to(cr, x, h / 2 + 7.5);
+  cairo_line_to(cr, x + kHalf, h / 2 + 5);
   cairo_stroke(cr);
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -130,6 +131,31 @@ TEST_F(BundleArt, GuidePagesHaveTheirPictures) {
     }
   }
   EXPECT_EQ(pages, pictures);
+}
+
+// The time area of a station row carries the time label (68 points wide from
+// its left edge), whose unit mark ends near that width for a time of four
+// digits: the previous/next marks keep to the strip right of it, so the mark
+// and "発"/"着" never meet. Left of it each pixel row is the plain ground, one
+// colour across.
+TEST_F(BundleArt, TheTimeAreaKeepsItsMarksRightOfTheTimeLabel) {
+  constexpr double kTimeLabelWidth = 68;
+  for (const char* name : {"btn_a_92_1", "btn_a_92_2"}) {
+    SCOPED_TRACE(name);
+    auto image = ui::Image::imageNamed(name);
+    ASSERT_TRUE(image && image->hasPixels());
+    const int plainColumns = static_cast<int>(kTimeLabelWidth * image->scale());
+    ASSERT_LT(plainColumns, image->pixelWidth());
+    int marked = 0;
+    for (int y = 0; y < image->pixelHeight(); ++y) {
+      const ui::Color ground = image->pixelAt(0, y);
+      for (int x = 1; x < plainColumns; ++x) {
+        const ui::Color c = image->pixelAt(x, y);
+        if (std::abs(c.r - ground.r) + std::abs(c.g - ground.g) + std::abs(c.b - ground.b) > 0.02) ++marked;
+      }
+    }
+    EXPECT_EQ(marked, 0) << "pixels of the marks inside the time label's width";
+  }
 }
 
 TEST(ArtTable, RejectsMalformedRowsWithTheirLine) {
