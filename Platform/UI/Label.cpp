@@ -80,6 +80,13 @@ TextStyle Label::textStyle() const {
   return s;
 }
 
+EdgeInsets Label::drawingOutsets() {
+  if (text_.empty() || bounds().isEmpty()) return EdgeInsets();
+  const Font f = fittedFont();
+  const double over = std::max(0.0, textMetrics().lineHeight(f) - bounds().height()) / 2 + f.pointSize() / 4;
+  return EdgeInsets(over, 0, over, 0);
+}
+
 Size Label::sizeThatFits(Size size) const {
   if (text_.empty()) return Size(0, 0);
   // A one-line label is as wide as its text, whatever width is offered.

@@ -61,6 +61,14 @@ class Label : public View {
   // Draws the text within `rect`; subclasses shrink the rect for insets.
   virtual void drawTextInRect(GraphicsContext& ctx, const Rect& rect);
   std::string visibleText() const override { return text_; }
+  // The text's ink may stand past the label's top and bottom: a line
+  // centred in a label shorter than its line box overhangs both, and kana
+  // and emoji stand taller than a Latin line. The phone's labels draw that
+  // ink whole unless they clip to their bounds, and so do these: by half
+  // the line's excess over the height and a quarter of the size beyond, on
+  // each side. Not sideways: a line is fitted to the width, and a label
+  // that slides its text leans on the side edges.
+  EdgeInsets drawingOutsets() override;
 
  private:
   std::string text_;

@@ -57,8 +57,20 @@ TEST_F(TextFitTest, FindsWhatIsCutOrOverlapsAndNothingElse) {
   const Case cases[] = {
       {"whole", [](View& r) { r.addSubview(label(Rect(10, 10, 50, 12), "abcde")); }, {}},
       {"too narrow: ellipsis", [](View& r) { r.addSubview(label(Rect(10, 10, 49, 12), "abcde")); }, {K::Truncated}},
-      {"line box taller than the label", [](View& r) { r.addSubview(label(Rect(10, 10, 50, 10.8), "abcde")); },
-       {K::Clipped}},
+      // A label draws its line past its top and bottom, as the phone's do.
+      {"line box taller than the label", [](View& r) { r.addSubview(label(Rect(10, 10, 50, 10.8), "abcde")); }, {}},
+      {"line box taller than a label that clips", [](View& r) {
+         auto l = label(Rect(10, 10, 50, 10.8), "abcde");
+         l->setClipsToBounds(true);
+         r.addSubview(l);
+       }, {K::Clipped}},
+      {"line box taller than the label's clipping parent", [](View& r) {
+         auto box = std::make_shared<View>(Rect(10, 10, 50, 10.8));
+         box->setClipsToBounds(true);
+         box->addSubview(label(Rect(0, 0, 50, 10.8), "abcde"));
+         r.addSubview(box);
+       }, {K::Clipped}},
+      {"line box far taller than the label", [](View& r) { r.addSubview(label(Rect(10, 10, 50, 2), "abcde")); }, {}},
       {"less than half a point over is not a cut",
        [](View& r) { r.addSubview(label(Rect(10, 10, 50, 11.2), "abcde")); }, {}},
       {"hidden label", [](View& r) {
