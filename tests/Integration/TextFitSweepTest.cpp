@@ -10,7 +10,8 @@
 // an underscore and a saved place named with emoji.
 // A cut that the layout itself asks for is listed in kExpectedCuts with its
 // reason; any other cut, clip or overlap fails the test. With
-// $VT_SCREENSHOT_DIR set, the steps that name a picture write it there.
+// $VT_SCREENSHOT_DIR set, the steps that name a picture write it there as
+// fit-NAME.png (docs/screenshots keeps them).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -144,7 +145,7 @@ class TextFitSweep : public ShellTest {
   // Runs the script, then checks the screen; `picture` names its screenshot.
   void step(const std::string& script, const std::string& where, const std::string& picture = "") {
     EXPECT_TRUE(runScript(script)) << where;
-    if (!picture.empty() && !shots.empty()) runScript("screenshot " + base::Paths::join(shots, picture + ".png"));
+    if (!picture.empty() && !shots.empty()) runScript("screenshot " + base::Paths::join(shots, "fit-" + picture + ".png"));
     check(where);
   }
   void expectAllWhole() {

@@ -6,6 +6,7 @@
 #include "Canvas.h"
 #include "Render/PangoTextMetrics.h"
 #include "Render/Renderer.h"
+#include "UI/Label.h"
 #include "UI/View.h"
 
 namespace {
@@ -89,6 +90,31 @@ TEST_F(RendererTest, OwnDrawingStaysInTheBoundsEvenWithoutClipping) {
   EXPECT_TRUE(isBlue(p.at(31, 31)));
   EXPECT_TRUE(isWhite(p.at(25, 25)));
   EXPECT_TRUE(isWhite(p.at(55, 55)));
+}
+
+// A label's line taller than the label shows past its top and bottom, as the
+// phone's labels draw it; a label that clips to its bounds cuts it there.
+TEST_F(RendererTest, ALabelsLineShowsPastItsTopAndBottomUnlessItClips) {
+  render::PangoTextMetrics::install();
+  for (bool clips : {false, true}) {
+    auto r = box(ui::Rect(0, 0, 100, 100), ui::Color::white());
+    auto label = std::make_shared<ui::Label>(ui::Rect(10, 40, 80, 10));
+    label->setFont(ui::Font("HiraKakuProN-W6", 30));
+    label->setText("東京");
+    label->setClipsToBounds(clips);
+    r->addSubview(label);
+    cairo_surface_t* surface = render::Renderer::renderToSurface(*r, 2, ui::Color::white());
+    const ui::Rect ink = rendertest::inkBox(surface, 2, rendertest::isDark);
+    cairo_surface_destroy(surface);
+    ASSERT_FALSE(ink.isEmpty()) << clips;
+    if (clips) {
+      EXPECT_GE(ink.minY(), 40 - 0.5);
+      EXPECT_LE(ink.maxY(), 50 + 0.5);
+    } else {
+      EXPECT_LT(ink.minY(), 35);
+      EXPECT_GT(ink.maxY(), 51);
+    }
+  }
 }
 
 TEST_F(RendererTest, CornerRadiusRoundsTheBackgroundAndMasksTheContent) {
