@@ -323,12 +323,16 @@ TEST_F(TextFitSweep, TheSettingsPagesAndThePassShowTheirTextsWhole) {
 }
 
 // A report's comment composer titled with the chosen account's name, which
-// has an underscore, reached from the line with the longest announcement.
+// has an underscore, reached from the line with the longest announcement
+// and report.
 TEST_F(TextFitSweep, TheReportComposerShowsTheAccountWhole) {
   chooseSocialAccount("tabibito_one");
   start();
   step("tap \"運行情報\"; wait 2; tap \"中央線快速\"; wait 2", "中央線快速");
-  step("tap \"リポートする\"; wait 1", "stations of a report");
+  // The gateway's longest report of the line, from 三鷹, and its detail.
+  step(tapRowShowing("三鷹付近") + "; wait 1", "a report of 中央線快速", "report-detail");
+  // Its back button reads the line's name.
+  step("tap 30 42; wait 1; tap \"リポートする\"; wait 1", "stations of a report");
   step(tapRowShowing("東京") + "; wait 1", "directions of a report from 東京");
   step("tap \"高尾方面\"; wait 2", "report form");
   step(std::string("tap \"") + VTReportFormViewController::kCommentPlaceholder + "\"; wait 2", "comment composer",
