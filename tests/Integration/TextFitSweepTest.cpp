@@ -216,14 +216,17 @@ class TextFitSweep : public ShellTest {
   // Opens the callout of every exit of the map in turn.
   void checkEveryExit(VTExitMapViewController& map, const std::string& station) {
     ui::MapView& view = *map.mapView();
+    int exits = 0;
     for (const auto& a : view.annotations()) {
       auto* exit = dynamic_cast<VTExitAnnotation*>(a.get());
       ui::AnnotationView* pin = exit ? view.viewForAnnotation(exit) : nullptr;
       if (!pin) continue;
+      ++exits;
       step(tapAt(*pin, ui::Point(pin->bounds().width() / 2, 6)) + "; wait 0.5",
            "exit map of " + station + ", " + exit->title());
       EXPECT_TRUE(view.calloutView() && view.calloutView()->titleLabel().text() == exit->title()) << exit->title();
     }
+    EXPECT_GT(exits, 1) << "the exits of " << station;
   }
   // A social account of the device, chosen for the app.
   static void chooseSocialAccount(const std::string& name) {
