@@ -1,7 +1,8 @@
 // Route queries of the local gateway's engine: on the shipped network (one
 // RAPTOR search, and a whole "100" reply with its routes, fares and document),
 // and on a generated city of 10,000 stops and 1,000 lines. Goals: under 5 ms
-// a query on the shipped network, under 50 ms on the generated one.
+// a whole reply on the shipped network, under 50 ms a query or a whole reply
+// (via a station, sorted by fare) on the generated one.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -41,17 +42,30 @@ void BM_ShippedEarliestArrival(benchmark::State& state) {
 BENCHMARK(BM_ShippedEarliestArrival)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A whole route search reply: Pareto routes, the next departures, tightening,
-// fares and the document.
+// fares and the document. 東京 - 新宿 and 京成上野 - 門真市 by departure time;
+// 東京 - 新宿 via 渋谷; 京成上野 - 成田空港 by fare; 青山一丁目 - 八王子, the
+// last train.
 void BM_ShippedRouteSearchReply(benchmark::State& state) {
   const Engine& engine = shipped();
-  const Params p{{"SF", state.range(0) == 0 ? "20001" : "20108"},
-                 {"ST", state.range(0) == 0 ? "20015" : "20146"},
-                 {"DT", "20250602"},
-                 {"TM", "0900"},
-                 {"SR", "0"}};
-  for (auto _ : state) benchmark::DoNotOptimize(engine.answer("100", p));
+  struct Case {
+    const char* label;
+    const char* fc;
+    Params params;
+  };
+  static const Case cases[] = {
+      {"departure", "100", {{"SF", "20001"}, {"ST", "20015"}, {"DT", "20250602"}, {"TM", "0900"}, {"SR", "0"}}},
+      {"long", "100", {{"SF", "20108"}, {"ST", "20146"}, {"DT", "20250602"}, {"TM", "0900"}, {"SR", "0"}}},
+      {"via", "100",
+       {{"SF", "20001"}, {"ST", "20015"}, {"SV1", "20012"}, {"DT", "20250602"}, {"TM", "1000"}, {"SR", "0"}}},
+      {"fare", "100",
+       {{"SF", "20108"}, {"ST", "20116"}, {"DT", "20250602"}, {"TM", "1000"}, {"SR", "0"}, {"RP", "1"}}},
+      {"last", "200", {{"SF", "20088"}, {"ST", "20049"}, {"DT", "20250602"}}},
+  };
+  const Case& c = cases[state.range(0)];
+  state.SetLabel(c.label);
+  for (auto _ : state) benchmark::DoNotOptimize(engine.answer(c.fc, c.params));
 }
-BENCHMARK(BM_ShippedRouteSearchReply)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShippedRouteSearchReply)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 // A grid city of 100 x 100 stops: 500 lines along the rows and 500 along the
 // columns, each over 40 stops, both ways every 10 minutes from 05:00 to 24:00.
@@ -129,6 +143,37 @@ void BM_GeneratedCityEarliestArrival(benchmark::State& state) {
   state.counters["found"] = benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_GeneratedCityEarliestArrival)->Unit(benchmark::kMillisecond);
+
+// Whole "100" replies on the generated city between random stops: via a stop
+// off the way in a corner of their rectangle (a change or two more), and
+// sorted by fare.
+void BM_GeneratedCityRouteSearchReply(benchmark::State& state) {
+  static Engine engine(generated());
+  const bool via = state.range(0) == 0;
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> coordinate(0, 99);
+  std::vector<Params> requests;
+  for (int i = 0; i < 16; ++i) {
+    const int r1 = coordinate(random), c1 = coordinate(random), r2 = coordinate(random), c2 = coordinate(random);
+    Params p{{"SF", std::to_string(100000 + r1 * 100 + c1)},
+             {"ST", std::to_string(100000 + r2 * 100 + c2)},
+             {"DT", "20250602"},
+             {"TM", "0800"},
+             {"SR", "0"}};
+    if (via) p["SV1"] = std::to_string(100000 + r1 * 100 + c2);
+    else p["RP"] = "1";
+    requests.push_back(p);
+  }
+  std::size_t i = 0, found = 0;
+  for (auto _ : state) {
+    auto reply = engine.answer("100", requests[i++ % requests.size()]);
+    found += reply && reply->find("routeList") != std::string::npos;
+    benchmark::DoNotOptimize(reply);
+  }
+  state.SetLabel(via ? "via" : "fare");
+  state.counters["found"] = benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_GeneratedCityRouteSearchReply)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
