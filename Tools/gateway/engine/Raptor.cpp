@@ -285,13 +285,15 @@ std::vector<Journey> Planner::run(const View& view, const Query& query, bool mir
         if (cur.trip >= 0 && i > cur.board) {
           const int t = cur.start + r.arrival[i];
           if (t >= best) {
-            cur.trip = -1;  // nothing further on this trip can help
+            // Nothing further on this trip can help; a later trip boarded
+            // here still may.
+            cur.trip = -1;
             if (fixed) return;
-            continue;
+          } else {
+            improved |= arriveBy(sp, t,
+                                 Parent{From::Ride, static_cast<std::uint8_t>(k), cur.trip, cur.dayOffset, cur.board,
+                                        i, cur.chain, -1, -1});
           }
-          improved |= arriveBy(sp, t,
-                               Parent{From::Ride, static_cast<std::uint8_t>(k), cur.trip, cur.dayOffset, cur.board, i,
-                                      cur.chain, -1, -1});
         }
         if (fixed) continue;
         const int readyAt = L.ready[L.at(k - 1, sp)];
