@@ -1,5 +1,6 @@
 // The routes a traveller is given on the shipped network (December 2026 and
-// January 2027): the latest departure that still arrives.
+// January 2027): the latest departure that still arrives, and the date and
+// time searched in the reply.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,8 @@ namespace {
 using namespace enginetest;
 
 // Codes of Resources/localdata.sql.
+constexpr const char* kTokyo = "20001";
+constexpr const char* kShinjuku = "20015";
 constexpr const char* kHachioji = "20049";
 constexpr const char* kAoyamaItchome = "20088";
 
@@ -58,6 +61,27 @@ TEST(RouteChoicesTest, TheLastTrainAndArriveByAnswerTheLatestDepartureThatStillA
     EXPECT_EQ(day((*main[0])["departureTime"]), c.day);
     EXPECT_EQ(number((*main[0])["transfer"]), 2);
     for (const auto* r : main) EXPECT_LE(absolute((*r)["departureTime"]), absolute((*main[0])["departureTime"]));
+  }
+}
+
+TEST(RouteChoicesTest, TheReplyNamesTheDateAndTimeSearched) {
+  struct Case {
+    Params params;
+    const char* date;
+    const char* time;
+  } cases[] = {
+      {{{"SF", kTokyo}, {"ST", kShinjuku}, {"DT", "20261218"}, {"TM", "1005"}}, "2026-12-18", "10:05"},
+      // After midnight: the date asked, not the service day the trains run on.
+      {{{"SF", kTokyo}, {"ST", kShinjuku}, {"DT", "20261220"}, {"TM", "0050"}, {"SR", "1"}}, "2026-12-20", "0:50"},
+      {{{"SF", kTokyo}, {"ST", kShinjuku}, {"DT", "20270111"}, {"TM", "0300"}, {"SR", "3"}}, "2027-01-11", "3:00"},
+      {{{"FC", "200"}, {"SF", kTokyo}, {"ST", kShinjuku}, {"DT", "20270105"}, {"TM", "0"}}, "2027-01-05", "0:00"},
+  };
+  for (const auto& c : cases) {
+    const auto doc = ask(c.params);
+    ASSERT_EQ(status(doc), 0);
+    const auto& condition = doc["trainDoc"]["condition"];
+    EXPECT_EQ(day(condition), c.date);
+    EXPECT_EQ(clock(condition), c.time);
   }
 }
 

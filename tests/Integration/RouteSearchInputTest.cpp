@@ -363,6 +363,20 @@ TEST_F(RouteSearchInput, TheSavedListKeepsConditionsAndRoutesAndReopensThemWitho
   EXPECT_TRUE(VTMyDataManager::sharedManager().transitResultBookmarkArray().empty());
 }
 
+TEST_F(RouteSearchInput, ARouteIsListedWithTheDateAndTimeItWasSearchedFor) {
+  launchToInput("velora://transfer?SF=20001&ST=20015&DT=20261218&TM=1000&SR=0");
+  searchAndWait();
+  app->transitViewController()->sendTransitTop();
+  settle();
+  VTMyDataTransitViewController& list = openSavedList();
+  list.modeControl()->tapSegment(VTMyDataTransitViewController::kRouteMode);
+  settle();
+  // The recent route, and the same route once saved.
+  EXPECT_EQ(rowTexts(list, 1, 0), (std::vector<std::string>{"東京", "新宿", "2026.12.18 10:00発"}));
+  tapPlus(list, 0);
+  EXPECT_EQ(rowTexts(list, 0, 0), (std::vector<std::string>{"東京", "新宿", "2026.12.18 10:00発"}));
+}
+
 TEST_F(RouteSearchInput, TheCommuterPageOpensOverTheSettingsPageAndReturnsToIt) {
   VTTransitTopViewController& input = launchToInput();
   ui::ScrollView& pages = *input.backgroundScrollView();

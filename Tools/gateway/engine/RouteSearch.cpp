@@ -772,6 +772,17 @@ std::string routeSearch(const Planner& planner, const Params& p) {
   }
   Mode mode = Mode::Departure;
   int time = 0;
+  // The clock time asked, as the reply names it: TM, or fewer digits of the
+  // same number (a last-train search sends "0").
+  std::pair<int, int> asked{fc == "200" ? 0 : 3, 0};
+  if (const std::string tm = param(p, "TM"); !tm.empty()) {
+    if (const auto clock = parseClock(tm)) {
+      asked = *clock;
+    } else if (tm.size() <= 4 && std::all_of(tm.begin(), tm.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) {
+      const int v = std::stoi(tm);
+      if (v / 100 <= 23 && v % 100 <= 59) asked = {v / 100, v % 100};
+    }
+  }
   if (fc == "200") {
     mode = Mode::LastTrain;
     s.day = date;
@@ -788,6 +799,7 @@ std::string routeSearch(const Planner& planner, const Params& p) {
       if (!clock) return statusDocument(status::kBadRequest);
       minutes = clock->first * 60 + clock->second;
     }
+    asked = {minutes / 60, minutes % 60};
     const ServiceTime st = serviceTimeOf(date, minutes / 60, minutes % 60);
     s.day = st.day;
     time = st.minutes;
@@ -941,6 +953,11 @@ std::string routeSearch(const Planner& planner, const Params& p) {
     Node& st = condition.child("stationTo");
     st.attr("code", to->place ? std::to_string(kPlaceArrival) : std::to_string(n.stations[to->station].code));
     st.leaf("stationName", to->place ? (to->name.empty() ? "到着地" : to->name) : n.stations[to->station].name);
+    // The date and time searched, as asked (a clock time on a calendar date,
+    // not a minute of the service day): the history and the saved routes
+    // show them.
+    writeDate(condition, date);
+    writeTime(condition, asked.first, asked.second);
   }
   Node& routeList = trainDoc.child("routeList");
   const RouteContext context{n, s.day, *from, *to, pass.has_value()};
