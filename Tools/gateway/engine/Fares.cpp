@@ -264,72 +264,71 @@ int JourneyFares::charge() const {
   return sum;
 }
 
-JourneyFares priceJourney(const Network& network, const Journey& journey, const CommuterPass* pass,
-                          const std::string& seat) {
-  JourneyFares out;
-  // Segments: rides cut where the train stops at a change of line.
-  for (std::size_t li = 0; li < journey.legs.size(); ++li) {
-    const Leg& leg = journey.legs[li];
-    if (leg.kind != Leg::Kind::Ride) {
-      Segment s;
-      s.leg = static_cast<int>(li);
-      s.departure = leg.departure;
-      s.arrival = leg.arrival;
-      s.from = leg.from;  // -1 for the place of an access leg
-      s.to = leg.to;      // -1 for the place of an egress leg
-      out.segments.push_back(std::move(s));
+namespace {
+
+// A leg that is no ride: one segment of its own.
+Segment moveSegment(const Leg& leg, int index) {
+  Segment s;
+  s.leg = index;
+  s.departure = leg.departure;
+  s.arrival = leg.arrival;
+  s.from = leg.from;  // -1 for the place of an access leg
+  s.to = leg.to;      // -1 for the place of an egress leg
+  return s;
+}
+
+// The segments of a ride, cut where the train stops at a change of line; a
+// train going on as its next trip on the same line stays one line entry.
+void addRideSegments(const Network& network, const Leg& leg, int index, std::vector<Segment>& segments) {
+  const Trip& trip = network.trips[leg.ride.trip];
+  const Pattern& p = network.patterns[trip.pattern];
+  int start = leg.ride.board;
+  for (int i = leg.ride.board + 1; i <= leg.ride.alight; ++i) {
+    const bool end = i == leg.ride.alight;
+    const bool lineChanges = !end && p.points[i].stops && p.points[i + 1].line != p.points[i].line;
+    if (!end && !lineChanges) continue;
+    Segment s;
+    s.leg = index;
+    s.ride = true;
+    s.parts = {Ride{leg.ride.trip, leg.ride.dayOffset, start, i}};
+    s.hops = hopsOf(network, s.parts.front());
+    s.from = p.points[start].station;
+    s.to = p.points[i].station;
+    s.departure = trip.departure(p, start) + leg.ride.dayOffset;
+    s.arrival = trip.arrival(p, i) + leg.ride.dayOffset;
+    s.staysOn = start == leg.ride.board ? leg.staysOn : true;
+    // Shown as the line it runs longest on.
+    std::map<int, double> kmByLine;
+    for (const Hop& h : s.hops) kmByLine[h.line] += hopKm(network, h);
+    double longest = -1;
+    for (auto [line, km] : kmByLine) {
+      if (km > longest) {
+        longest = km;
+        s.line = line;
+      }
+    }
+    start = i;
+    Segment* previous = segments.empty() ? nullptr : &segments.back();
+    if (s.staysOn && previous && previous->ride && previous->line == s.line && previous->to == s.from &&
+        kmByLine.size() == 1) {
+      previous->parts.push_back(s.parts.front());
+      previous->hops.insert(previous->hops.end(), s.hops.begin(), s.hops.end());
+      previous->to = s.to;
+      previous->arrival = s.arrival;
       continue;
     }
-    const Trip& trip = network.trips[leg.ride.trip];
-    const Pattern& p = network.patterns[trip.pattern];
-    int start = leg.ride.board;
-    for (int i = leg.ride.board + 1; i <= leg.ride.alight; ++i) {
-      const bool end = i == leg.ride.alight;
-      const bool lineChanges = !end && p.points[i].stops && p.points[i + 1].line != p.points[i].line;
-      if (!end && !lineChanges) continue;
-      Segment s;
-      s.leg = static_cast<int>(li);
-      s.ride = true;
-      s.parts = {Ride{leg.ride.trip, leg.ride.dayOffset, start, i}};
-      s.hops = hopsOf(network, s.parts.front());
-      s.from = p.points[start].station;
-      s.to = p.points[i].station;
-      s.departure = trip.departure(p, start) + leg.ride.dayOffset;
-      s.arrival = trip.arrival(p, i) + leg.ride.dayOffset;
-      s.staysOn = start == leg.ride.board ? leg.staysOn : true;
-      // Shown as the line it runs longest on.
-      std::map<int, double> kmByLine;
-      for (const Hop& h : s.hops) kmByLine[h.line] += hopKm(network, h);
-      double longest = -1;
-      for (auto [line, km] : kmByLine) {
-        if (km > longest) {
-          longest = km;
-          s.line = line;
-        }
-      }
-      start = i;
-      // A train going on as its next trip on the same line stays one line entry.
-      Segment* previous = out.segments.empty() ? nullptr : &out.segments.back();
-      if (s.staysOn && previous && previous->ride && previous->line == s.line && previous->to == s.from &&
-          kmByLine.size() == 1) {
-        previous->parts.push_back(s.parts.front());
-        previous->hops.insert(previous->hops.end(), s.hops.begin(), s.hops.end());
-        previous->to = s.to;
-        previous->arrival = s.arrival;
-        continue;
-      }
-      out.segments.push_back(std::move(s));
-    }
+    segments.push_back(std::move(s));
   }
+}
 
-  // Fare sections: runs of ride segments on one fare system without a walk
-  // between them.
+// Fare sections: runs of ride segments on one fare system without a walk
+// between them. Segments are cut where a train that runs through stops at the
+// change of line, so one segment lies within one fare system.
+void formSections(const Network& network, JourneyFares& out) {
   out.sectionOf.assign(out.segments.size(), -1);
   for (std::size_t i = 0; i < out.segments.size(); ++i) {
     const Segment& s = out.segments[i];
     if (!s.ride) continue;
-    // Segments are cut where a train that runs through stops at the change of
-    // line, so one segment lies within one fare system.
     const std::string& system = network.lines[s.hops.front().line].fareSystem;
     const bool continues = i > 0 && out.segments[i - 1].ride && !out.sections.empty() &&
                            out.sections.back().system == system && out.sectionOf[i - 1] >= 0;
@@ -337,7 +336,58 @@ JourneyFares priceJourney(const Network& network, const Journey& journey, const 
     out.sections.back().segments.push_back(static_cast<int>(i));
     out.sectionOf[i] = static_cast<int>(out.sections.size()) - 1;
   }
+}
 
+// The commuter fares of a section, from the table its fare came from.
+void commuterFaresOf(const Network& network, const FareSystem& system, const std::vector<Hop>& hops,
+                     FareSection& section) {
+  double km = 0;
+  for (const Hop& h : hops) km += hopKm(network, h);
+  if (system.shortest) {
+    const double s = shortestKm(network, system, hops.front().from, hops.back().to);
+    auto area = system.areas.find(system.shortestArea);
+    if (s > 0 && (system.shortestArea.empty() || (area != system.areas.end() && allIn(area->second, hops)))) km = s;
+  }
+  section.km = roundUpKm(km);
+  for (const FareTable& t : system.tables) {
+    auto area = system.areas.find(t.area);
+    if (!t.area.empty() && (area == system.areas.end() || !allIn(area->second, hops))) continue;
+    if (const FareBand* b = band(t, section.km)) {
+      section.commuter = b->commuter;
+      section.college = b->college;
+    }
+    break;
+  }
+}
+
+// Outside the commuter pass every run of hops that the pass does not cover
+// pays its own fare. True when the pass covers some of the section.
+bool exceptPassOf(const Network& network, const FareSystem& system, const std::vector<Hop>& hops,
+                  const CommuterPass& pass, FareSection& section) {
+  bool touched = false;
+  FareAmounts except;
+  std::vector<Hop> run;
+  auto flush = [&] {
+    if (run.empty()) return;
+    const FareAmounts f = fareFor(network, system, run);
+    except.ticket += f.ticket;
+    except.ic += f.ic;
+    run.clear();
+  };
+  for (const Hop& h : hops) {
+    if (pass.covers(network, h)) {
+      touched = true;
+      flush();
+    } else {
+      run.push_back(h);
+    }
+  }
+  flush();
+  if (touched) section.except = except;
+  return touched;
+}
+
+void priceSections(const Network& network, const CommuterPass* pass, JourneyFares& out) {
   out.hasCommuterFares = !out.sections.empty();
   for (FareSection& section : out.sections) {
     auto it = network.fareSystems.find(section.system);
@@ -349,57 +399,15 @@ JourneyFares priceJourney(const Network& network, const Journey& journey, const 
       hops.insert(hops.end(), h.begin(), h.end());
     }
     section.fare = fareFor(network, system, hops);
-    // Commuter fares from the table the fare came from.
-    double km = 0;
-    for (const Hop& h : hops) km += hopKm(network, h);
-    if (system.shortest) {
-      const double s = shortestKm(network, system, hops.front().from, hops.back().to);
-      auto area = system.areas.find(system.shortestArea);
-      if (s > 0 && (system.shortestArea.empty() || (area != system.areas.end() && allIn(area->second, hops)))) km = s;
-    }
-    section.km = roundUpKm(km);
-    for (const FareTable& t : system.tables) {
-      auto area = system.areas.find(t.area);
-      if (!t.area.empty() && (area == system.areas.end() || !allIn(area->second, hops))) continue;
-      if (const FareBand* b = band(t, section.km)) {
-        section.commuter = b->commuter;
-        section.college = b->college;
-      }
-      break;
-    }
+    commuterFaresOf(network, system, hops, section);
     if (section.commuter <= 0 || section.college <= 0) out.hasCommuterFares = false;
-
-    // Outside the commuter pass: every run of hops that the pass does not
-    // cover pays its own fare.
     section.except = section.fare;
-    if (pass) {
-      bool touched = false;
-      FareAmounts except;
-      std::vector<Hop> run;
-      auto flush = [&] {
-        if (run.empty()) return;
-        const FareAmounts f = fareFor(network, system, run);
-        except.ticket += f.ticket;
-        except.ic += f.ic;
-        run.clear();
-      };
-      for (const Hop& h : hops) {
-        if (pass->covers(network, h)) {
-          touched = true;
-          flush();
-        } else {
-          run.push_back(h);
-        }
-      }
-      flush();
-      if (touched) {
-        out.passTouches = true;
-        section.except = except;
-      }
-    }
+    if (pass && exceptPassOf(network, system, hops, *pass, section)) out.passTouches = true;
   }
+}
 
-  // Charges, with the seat the traveller prefers chosen.
+// Charges, with the seat the traveller prefers chosen.
+void chooseCharges(const Network& network, const std::string& seat, JourneyFares& out) {
   out.charges.resize(out.segments.size());
   out.chosenCharge.assign(out.segments.size(), -1);
   const std::string preferred = seat == "1" ? "指定席" : seat == "2" ? "グリーン席" : "自由席";
@@ -413,6 +421,21 @@ JourneyFares priceJourney(const Network& network, const Journey& journey, const 
       if (out.charges[i][c].type == preferred) out.chosenCharge[i] = static_cast<int>(c);
     }
   }
+}
+
+}  // namespace
+
+JourneyFares priceJourney(const Network& network, const Journey& journey, const CommuterPass* pass,
+                          const std::string& seat) {
+  JourneyFares out;
+  for (std::size_t li = 0; li < journey.legs.size(); ++li) {
+    const Leg& leg = journey.legs[li];
+    if (leg.kind == Leg::Kind::Ride) addRideSegments(network, leg, static_cast<int>(li), out.segments);
+    else out.segments.push_back(moveSegment(leg, static_cast<int>(li)));
+  }
+  formSections(network, out);
+  priceSections(network, pass, out);
+  chooseCharges(network, seat, out);
   return out;
 }
 
