@@ -3,7 +3,10 @@
 // then a search from the route-search tab through the local gateway.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "Model/VTMyDataManager.h"
 #include "Personal/VTSettingEtcViewController.h"
@@ -63,6 +66,36 @@ TEST_F(SettingsSearch, ChangedRouteSearchSettingsGoWithTheNextSearch) {
   EXPECT_EQ(lastSent()["RP"].text(), "1");
   EXPECT_EQ(lastSent()["PN"].text(), "3");
   EXPECT_EQ(lastSent()["TU"].text(), "01000445550000000");
+}
+
+TEST_F(SettingsSearch, TheFareOrderPutsTheCheapestWayOnTheFirstPage) {
+  // By time the スカイライナー leads: 44 minutes, 2,570 yen.
+  const std::string query = "SF=20108&ST=20116&DT=20261218&TM=1000&SR=0";
+  VTTransitResultController* screen = search(query);
+  ASSERT_NE(screen, nullptr);
+  ASSERT_FALSE(screen->routeViewControllers().empty());
+  EXPECT_EQ(fareShown(*screen->routeViewControllers()[0]), "2,570");
+
+  ASSERT_TRUE(runScript(std::string(kSettingsTab) + "; tap \"検索条件\"; wait 0.5"));
+  auto* page = dynamic_cast<VTSettingTransitViewController*>(settingsStack().topViewController());
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(runScript(tapRow(*page->tableView(), 1, 1) + "; wait 0.5"));  // 料金順
+
+  // By fare the 京成本線 at 1,050 yen comes first, the dearer ways after it,
+  // the スカイライナー among them.
+  screen = search(query);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(lastSent()["RP"].text(), "1");
+  std::vector<int> fares;
+  for (const auto& routePage : screen->routeViewControllers()) {
+    std::string shown = fareShown(*routePage);
+    std::erase(shown, ',');
+    fares.push_back(std::atoi(shown.c_str()));
+  }
+  ASSERT_GE(fares.size(), 3u);
+  EXPECT_EQ(fares.front(), 1050);
+  EXPECT_TRUE(std::is_sorted(fares.begin(), fares.end()));
+  EXPECT_NE(std::find(fares.begin(), fares.end(), 2570), fares.end());
 }
 
 TEST_F(SettingsSearch, TurningOffTheSectionTimesHidesThemOnTheRoutePage) {

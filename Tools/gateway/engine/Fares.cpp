@@ -178,6 +178,70 @@ std::vector<ChargeChoice> chargesFor(const Network& network, const Trip& trip, c
   return out;
 }
 
+// ---- Estimates while searching ---------------------------------------------
+
+FareEstimator::FareEstimator(const Network& network) : lineSystem_(network.lines.size(), -1) {
+  std::map<std::string, int> index;
+  for (const auto& [id, system] : network.fareSystems) {
+    index[id] = static_cast<int>(systems_.size());
+    System s;
+    s.stationMask.assign(network.stations.size(), 0);
+    // Only the first table for everywhere is ever used: the tables after it are never reached.
+    for (const FareTable& t : system.tables) {
+      if (s.tables.size() == 8) break;
+      const int bit = static_cast<int>(s.tables.size());
+      s.tables.push_back(t.bands);
+      if (t.area.empty()) {
+        for (auto& m : s.stationMask) m |= static_cast<std::uint8_t>(1u << bit);
+        break;
+      }
+      auto area = system.areas.find(t.area);
+      if (area == system.areas.end()) continue;
+      for (int station : area->second) {
+        if (station >= 0 && station < static_cast<int>(s.stationMask.size())) {
+          s.stationMask[station] |= static_cast<std::uint8_t>(1u << bit);
+        }
+      }
+    }
+    systems_.push_back(std::move(s));
+  }
+  for (std::size_t l = 0; l < network.lines.size(); ++l) {
+    auto it = index.find(network.lines[l].fareSystem);
+    if (it != index.end()) lineSystem_[l] = it->second;
+  }
+  shinkansen_ = network.shinkansen.bands;
+  skyliner_ = network.skyliner.amount;
+}
+
+std::uint8_t FareEstimator::areaMask(int system, int station) const {
+  if (system < 0) return 0;
+  return systems_[system].stationMask[station];
+}
+
+int FareEstimator::fare(int system, int kmTenths, std::uint8_t mask) const {
+  if (system < 0) return 0;
+  const int km = std::max(1, (kmTenths + 9) / 10);
+  const auto& tables = systems_[system].tables;
+  for (std::size_t t = 0; t < tables.size(); ++t) {
+    if (!(mask & (1u << t)) || tables[t].empty()) continue;
+    for (const FareBand& b : tables[t]) {
+      if (km <= b.km) return b.ticket;
+    }
+    return tables[t].back().ticket;
+  }
+  return 0;
+}
+
+int FareEstimator::charge(Charge charge, int kmTenths) const {
+  if (charge == Charge::None || kmTenths <= 0) return 0;
+  if (charge == Charge::Skyliner) return skyliner_;
+  const int km = std::max(1, (kmTenths + 9) / 10);
+  for (const auto& b : shinkansen_) {
+    if (km <= b.km) return b.free;
+  }
+  return shinkansen_.empty() ? 0 : shinkansen_.back().free;
+}
+
 // ---- Commuter pass ---------------------------------------------------------
 
 std::optional<CommuterPass> CommuterPass::parse(const Network& network, const std::string& key) {

@@ -8,6 +8,7 @@
 // segment of the train that needs them.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -99,5 +100,37 @@ int commuterTerm(const FareSystem& system, int oneMonth, int months);
 std::vector<Hop> hopsOf(const Network& network, const Ride& ride);
 
 double hopKm(const Network& network, const Hop& hop);
+
+// What a part of a journey will cost, as the planner weighs it while it
+// searches by fare: the fare tables by the distance ridden (not the shortest
+// way), the first table whose area holds every station, no supplements, and
+// the non-reserved charge of a charged train. It is never below the fare of
+// what is already ridden, so a journey's estimate only grows as it goes on;
+// the routes themselves are priced by priceJourney.
+class FareEstimator {
+ public:
+  explicit FareEstimator(const Network& network);
+
+  // Index of a line's fare system (-1: a line without one).
+  int systemOf(int line) const { return lineSystem_[line]; }
+  // Bit t set when the station lies in the area of table t of the system (a
+  // table for everywhere has its bit set at every station).
+  std::uint8_t areaMask(int system, int station) const;
+  // The ticket fare of a section of kmTenths tenths of a kilometre whose
+  // stations all lie in the areas of mask.
+  int fare(int system, int kmTenths, std::uint8_t mask) const;
+  // The charge of a ride of kmTenths on a train of this charge.
+  int charge(Charge charge, int kmTenths) const;
+
+ private:
+  struct System {
+    std::vector<std::vector<FareBand>> tables;  // in the order the tables are tried
+    std::vector<std::uint8_t> stationMask;      // per station
+  };
+  std::vector<System> systems_;
+  std::vector<int> lineSystem_;
+  std::vector<ShinkansenCharges::Band> shinkansen_;
+  int skyliner_ = 0;
+};
 
 }  // namespace gateway::engine
