@@ -325,8 +325,13 @@ void writeRideLine(Node& line, LineWriter& w, std::size_t si) {
   writeCharges(line, w, si);
   writeTimetableLink(line, c, s);
   if (w.previousRide && !s.staysOn && w.previousRide->to == s.from) {
-    // The change at this station, as the route counts it.
-    const int minutes = n.changeMinutes(s.from, w.previousRide->line, s.line);
+    // The change at this station, as the search counted it: between the
+    // lines the trains stand at there (a train running through from another
+    // line stands at that line's platforms), not the lines they are shown as.
+    const Ride& left = w.previousRide->parts.back();
+    const Ride& boarded = s.parts.front();
+    const int minutes = n.changeMinutes(s.from, n.patterns[n.trips[left.trip].pattern].points[left.alight].line,
+                                        p.points[boarded.board].line);
     Node& ct = line.child("changeTimeList").add("changeTime");
     ct.attr("type", "real");
     ct.leaf("hour", minutes / 60);
