@@ -552,12 +552,13 @@ class Search {
 
   // A train already scanned leaves stop index i before the label is ready:
   // any train it boards comes later and is no better (unless it goes on and
-  // that one does not; by fare a later train may still be cheaper).
+  // that one does not; by fare, unless it would cost less): addRider would
+  // drop it, so the trains need not be searched.
   bool caughtSooner(const std::vector<Rider>& riders, const View::Route& r, int i, const BagEntry& e) const {
-    if (q_.byFare) return false;
     for (const Rider& rider : riders) {
       if (rider.dead || rider.level < e.level || rider.start + r.departure[i] >= e.ready) continue;
-      if (!r.goesOn || view_.tripNext[rider.trip] >= 0) return true;
+      if (r.goesOn && view_.tripNext[rider.trip] < 0) continue;
+      if (!q_.byFare || (rider.fareState.system == e.system && riderFare(rider, r.charge) <= e.fare)) return true;
     }
     return false;
   }
