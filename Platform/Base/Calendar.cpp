@@ -1,7 +1,10 @@
 #include "Base/Calendar.h"
 
 #include <unicode/gregocal.h>
+#include <unicode/locid.h>
 #include <unicode/timezone.h>
+#include <unicode/tznames.h>
+#include <unicode/vtzone.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -130,6 +133,53 @@ int daysInMonth(int year, int month) {
   UErrorCode status = U_ZERO_ERROR;
   int n = cal->getActualMaximum(UCAL_DAY_OF_MONTH, status);
   return U_FAILURE(status) ? 0 : n;
+}
+
+std::vector<std::string> vTimeZoneLines(const std::string& timeZoneId, Date at) {
+  if (!isKnownZone(timeZoneId)) return {};
+  const icu::UnicodeString id = icu::UnicodeString::fromUTF8(timeZoneId);
+  std::unique_ptr<icu::VTimeZone> zone(icu::VTimeZone::createVTimeZoneByID(id));
+  if (!zone) return {};
+  UErrorCode status = U_ZERO_ERROR;
+  icu::UnicodeString written;
+  // The rules around `at` with their yearly recurrences: a zone without
+  // daylight saving gives one standard observance from 1970 on.
+  zone->writeSimple(toUDate(at), written, status);
+  if (U_FAILURE(status)) return {};
+  std::unique_ptr<icu::TimeZoneNames> names(icu::TimeZoneNames::createInstance(icu::Locale("ja_JP"), status));
+  auto shortName = [&](UTimeZoneNameType type) {
+    icu::UnicodeString name;
+    if (names) names->getDisplayName(id, type, toUDate(at), name);
+    std::string out;
+    name.toUTF8String(out);
+    return out;
+  };
+  std::string text;
+  written.toUTF8String(text);
+  std::vector<std::string> lines;
+  bool daylight = false;
+  for (std::size_t pos = 0; pos < text.size();) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(pos, end - pos);
+    pos = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line.rfind("X-", 0) == 0) continue;  // the library's own notes
+    if (line == "BEGIN:DAYLIGHT") daylight = true;
+    if (line == "BEGIN:STANDARD") daylight = false;
+    if (line.rfind("TZNAME:", 0) == 0) {
+      const std::string name = shortName(daylight ? UTZNM_SHORT_DAYLIGHT : UTZNM_SHORT_STANDARD);
+      if (name.empty()) continue;  // TZNAME is optional; "(STD)" would tell nothing
+      line = "TZNAME:" + name;
+    }
+    // "+090000" is valid, but whole minutes read as "+0900" everywhere.
+    for (const char* key : {"TZOFFSETFROM:", "TZOFFSETTO:"}) {
+      const std::size_t k = std::string(key).size();
+      if (line.rfind(key, 0) == 0 && line.size() == k + 7 && line.compare(k + 5, 2, "00") == 0) line.resize(k + 5);
+    }
+    lines.push_back(std::move(line));
+  }
+  return lines;
 }
 
 }  // namespace calendar

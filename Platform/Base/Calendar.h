@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Base/Date.h"
 
@@ -32,6 +33,13 @@ Date dateFrom(int year, int month, int day, int hour = 0, int minute = 0, int se
               const std::string& timeZoneId = "");
 Date startOfDay(Date d, const std::string& timeZoneId = "");
 int daysInMonth(int year, int month);
+// The zone's rules in force at `at` and after, as the content lines of an
+// iCalendar VTIMEZONE component (BEGIN:VTIMEZONE ... END:VTIMEZONE, without
+// line ends): a file that names a TZID must define it, since a calendar
+// program need not know the zone database. Offsets read "+0900"; TZNAME is
+// the zone's short Japanese-locale name ("JST") where it has one. Empty for a
+// zone the database does not know.
+std::vector<std::string> vTimeZoneLines(const std::string& timeZoneId, Date at);
 }  // namespace calendar
 
 }  // namespace base

@@ -1,6 +1,8 @@
 #include "Services/Ics.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "Base/Calendar.h"
 
@@ -150,6 +152,21 @@ std::string write(const Document& doc) {
   if (!doc.calendarName.empty()) add("X-WR-CALNAME:" + escapeText(doc.calendarName));
   if (!doc.calendarId.empty()) add("X-VT-CALENDAR-ID:" + escapeText(doc.calendarId));
   if (doc.readOnly) add("X-VT-READ-ONLY:TRUE");
+  // Each zone the local times name is defined once, before the events, from
+  // the earliest of its times on: other calendar programs need not know it.
+  std::vector<std::pair<std::string, base::Date>> zones;
+  for (const auto& e : doc.events) {
+    if (e.timeZone.empty()) continue;
+    auto known = std::find_if(zones.begin(), zones.end(), [&](const auto& z) { return z.first == e.timeZone; });
+    if (known == zones.end()) {
+      zones.emplace_back(e.timeZone, e.start);
+    } else if (e.start < known->second) {
+      known->second = e.start;
+    }
+  }
+  for (const auto& [zone, from] : zones) {
+    for (const std::string& line : base::calendar::vTimeZoneLines(zone, from)) add(line);
+  }
   for (const auto& e : doc.events) {
     add("BEGIN:VEVENT");
     add("UID:" + e.uid);

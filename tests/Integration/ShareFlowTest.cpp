@@ -248,6 +248,14 @@ TEST_F(ShareFlow, TheTripGoesIntoTheCalendarThroughTheEventEditor) {
   EXPECT_EQ(events[0]->location(), "東京 - 新宿");
   const std::string ics = base::files::read(store.pathForCalendar(calendar->calendarIdentifier())).value_or("");
   EXPECT_NE(ics.find("SUMMARY:移動"), std::string::npos) << ics;
+  // The entry's times are local to the device's zone, which the file defines
+  // for calendar programs that do not know it, before the entry.
+  const std::size_t start = ics.find("DTSTART;TZID=Asia/Tokyo:");
+  const std::size_t zone = ics.find("BEGIN:VTIMEZONE\r\nTZID:Asia/Tokyo\r\n");
+  EXPECT_NE(start, std::string::npos) << ics;
+  ASSERT_NE(zone, std::string::npos) << ics;
+  EXPECT_LT(zone, ics.find("BEGIN:VEVENT"));
+  EXPECT_NE(ics.find("TZOFFSETTO:+0900\r\n", zone), std::string::npos) << ics;
   EXPECT_EQ(base::UserDefaults::standard().string("defaultCalendarIdentifier"), calendar->calendarIdentifier());
 }
 

@@ -4,7 +4,9 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "Base/Calendar.h"
 #include "Base/Files.h"
@@ -149,6 +151,88 @@ TEST_F(EventStoreTest, LocalTimesWithZoneAndUpdateInPlace) {
 
   ASSERT_TRUE(store.removeEvent(*ev, svc::Span::ThisEvent));
   EXPECT_TRUE(store.eventsInCalendar(cal->calendarIdentifier()).empty());
+}
+
+// Every zone a file's times name is defined in the file (a VTIMEZONE before
+// the events, once per zone), so that a calendar program that does not know
+// the zone by its name reads the times right; times in UTC need none. What
+// is written reads back as it was.
+TEST_F(EventStoreTest, EachZoneTheTimesNameIsDefinedOnceInTheFile) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> zones;  // one event per entry, "" for UTC
+    std::vector<std::vector<std::string>> blocks;  // the lines of each VTIMEZONE, in order
+  } cases[] = {
+      {"no zone", {"", ""}, {}},
+      {"Tokyo, two events",
+       {"Asia/Tokyo", "Asia/Tokyo"},
+       {{"BEGIN:VTIMEZONE", "TZID:Asia/Tokyo", "BEGIN:STANDARD", "TZOFFSETTO:+0900", "TZOFFSETFROM:+0900",
+         "TZNAME:JST", "DTSTART:19700101T000000", "END:STANDARD", "END:VTIMEZONE"}}},
+      {"Tokyo and UTC", {"", "Asia/Tokyo"},
+       {{"BEGIN:VTIMEZONE", "TZID:Asia/Tokyo", "BEGIN:STANDARD", "TZOFFSETTO:+0900", "TZOFFSETFROM:+0900",
+         "TZNAME:JST", "DTSTART:19700101T000000", "END:STANDARD", "END:VTIMEZONE"}}},
+  };
+  auto linesOf = [](const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t pos = 0, end; (end = text.find("\r\n", pos)) != std::string::npos; pos = end + 2)
+      lines.push_back(text.substr(pos, end - pos));
+    return lines;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    svc::ics::Document doc;
+    for (std::size_t i = 0; i < c.zones.size(); ++i) {
+      svc::ics::Event e;
+      e.uid = "e" + std::to_string(i);
+      e.stamp = base::calendar::dateFrom(2026, 12, 17, 9, 0, 0, "UTC");
+      e.start = base::calendar::dateFrom(2026, 12, 17 + static_cast<int>(i), 23, 50, 0, "Asia/Tokyo");
+      e.end = e.start.addingSeconds(1800);
+      e.timeZone = c.zones[i];
+      e.summary = "移動";
+      doc.events.push_back(e);
+    }
+    const std::string text = svc::ics::write(doc);
+    const std::vector<std::string> lines = linesOf(text);
+    std::vector<std::vector<std::string>> blocks;
+    bool inBlock = false;
+    for (const std::string& line : lines) {
+      if (line == "BEGIN:VTIMEZONE") {
+        blocks.emplace_back();
+        inBlock = true;
+      }
+      if (inBlock) blocks.back().push_back(line);
+      if (line == "END:VTIMEZONE") inBlock = false;
+    }
+    EXPECT_EQ(blocks, c.blocks) << text;
+    if (!c.blocks.empty()) {
+      EXPECT_LT(text.find("END:VTIMEZONE"), text.find("BEGIN:VEVENT")) << text;
+    }
+    const auto back = svc::ics::parse(text);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->events.size(), doc.events.size());
+    for (std::size_t i = 0; i < doc.events.size(); ++i) {
+      EXPECT_EQ(back->events[i].start, doc.events[i].start);
+      EXPECT_EQ(back->events[i].end, doc.events[i].end);
+      EXPECT_EQ(back->events[i].timeZone, doc.events[i].timeZone);
+    }
+    EXPECT_EQ(svc::ics::write(*back), text);
+  }
+
+  // A zone with daylight saving gives both of its observances.
+  svc::ics::Document berlin;
+  svc::ics::Event e;
+  e.uid = "b";
+  e.start = base::calendar::dateFrom(2026, 12, 17, 9, 0, 0, "Europe/Berlin");
+  e.end = e.start;
+  e.timeZone = "Europe/Berlin";
+  berlin.events.push_back(e);
+  const std::string text = svc::ics::write(berlin);
+  for (const char* needle : {"TZID:Europe/Berlin\r\n", "BEGIN:STANDARD\r\nTZOFFSETTO:+0100\r\nTZOFFSETFROM:+0200\r\n",
+                             "BEGIN:DAYLIGHT\r\nTZOFFSETTO:+0200\r\nTZOFFSETFROM:+0100\r\n", "RRULE:FREQ=YEARLY;"})
+    EXPECT_NE(text.find(needle), std::string::npos) << needle << "\n" << text;
+  // A zone the database does not know cannot be defined: the times keep its name alone.
+  berlin.events[0].timeZone = "Nowhere/Atlantis";
+  EXPECT_EQ(svc::ics::write(berlin).find("VTIMEZONE"), std::string::npos);
 }
 
 TEST_F(EventStoreTest, SaveRefusals) {
