@@ -10,7 +10,6 @@
 #include "Model/VTSQLiteManager.h"
 #include "Model/VTStationRecord.h"
 #include "Model/VTTransitCondition.h"
-#include "Place/VTPlaceViewController.h"
 #include "RouteDetail/VTExitMapViewController.h"
 #include "RouteDetail/VTLineEntry.h"
 #include "RouteDetail/VTRouteEntry.h"
@@ -21,7 +20,6 @@
 #include "RouteDetail/VTTransitTrafficViewController.h"
 #include "RouteDetail/VTTransitTrainTableViewController.h"
 #include "RouteDetail/VTWorkingMapViewController.h"
-#include "RouteSearch/VTRouteSearchParameters.h"
 #include "RouteSearch/VTTransitResultController.h"
 #include "RouteSearch/VTTransitViewController.h"
 #include "Services/URLOpener.h"
@@ -180,12 +178,7 @@ void VTTransitRouteViewController::rerouteToTopViewController() {
 
 void VTTransitRouteViewController::rerouteToNow() {
   if (!rerouteDictionary_.isDictionary()) return;
-  VTTransitResultController* screen = resultScreen();
-  if (!screen) return;
-  base::Value variant = VTRouteSearchParameters::rerouteFromNow(screen->params(), rerouteDictionary_,
-                                                                base::clock().now(),
-                                                                &VTPlaceViewController::makePlaceParameter);
-  screen->searchAgain(std::move(variant), rerouteDictionary_.clone());
+  if (VTTransitResultController* screen = resultScreen()) screen->rerouteToNow(rerouteDictionary_);
 }
 
 // ---- Previous and next train, avoided lines, a chosen train -------------------------------------

@@ -25,6 +25,7 @@
 #include "Network/VTNetworkManager.h"
 #include "Personal/VTFeedbackRequest.h"
 #include "Personal/VTFeedbackViewController.h"
+#include "Place/VTPlaceViewController.h"
 #include "Reminder/VTMailToManager.h"
 #include "Reminder/VTScheduleManager.h"
 #include "Reminder/VTTransitAlarmViewController.h"
@@ -161,8 +162,9 @@ void VTTransitResultController::requestTargetTrain(const std::string& timetableK
 }
 
 void VTTransitResultController::rerouteToNow(const base::Value& condition) {
+  // A place end takes its own keys again (its point, name and stations).
   base::Value variant = VTRouteSearchParameters::rerouteFromNow(params_, condition, base::clock().now(),
-                                                                VTRouteSearchParameters::PlaceParameters());
+                                                                &VTPlaceViewController::makePlaceParameter);
   searchAgain(std::move(variant), condition.clone());
 }
 

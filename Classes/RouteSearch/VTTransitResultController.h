@@ -97,6 +97,7 @@ class VTTransitResultController : public ui::ViewController,
   void reqestPrevNextSearch(int direction, const std::string& prevNextKey);
   void requestBlockLineCode(const std::vector<std::int64_t>& blockLineCodes);
   void requestTargetTrain(const std::string& timetableKey, const std::string& trainKey);
+  // From now between the ends of `condition` {SF, ST}; a place end sends its own keys.
   void rerouteToNow(const base::Value& condition);
 
   // ---- State -------------------------------------------------------------------------

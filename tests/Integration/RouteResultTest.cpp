@@ -10,11 +10,13 @@
 
 #include "Application/VTAppLaunchManager.h"
 #include "Base/Json.h"
+#include "Common/AddFormatter.h"
 #include "Common/KeyValueString.h"
 #include "Model/VTMyDataManager.h"
 #include "Model/VTRouteDocument.h"
 #include "Model/VTTrainDoc.h"
 #include "Model/VTTrainDocManager.h"
+#include "Model/VTTransitCondition.h"
 #include "Model/VTTransitResultArchive.h"
 #include "Model/VTTransitResultObject.h"
 #include "Personal/VTFeedbackViewController.h"
@@ -437,6 +439,32 @@ TEST_F(RouteResult, SuggestionsSlideInCloseByThemselvesAndGoWithADrawingWithoutT
   screen->reqestPrevNextSearch(1, "KEY");
   runUntil([&] { return screen->suggestView() == nullptr; });
   EXPECT_TRUE(all.isHidden());
+}
+
+// From now between new ends, as the route page's reroute asks: a place end
+// travels with its own keys (the point, its name), a station end with none,
+// and the new ends become the condition of the screen that searches.
+TEST_F(RouteResult, ReroutingFromNowSendsAPlaceEndWithItsOwnKeys) {
+  VTTransitResultController* first = search();
+  ASSERT_NE(first, nullptr);
+  const base::Value condition = base::Value::dictionary(
+      {{"SF", base::Value::dictionary(
+                  {{"name", "自宅"}, {"code", "-2"}, {"latitude", "35.6812"}, {"longitude", "139.7671"}})},
+       {"ST", base::Value::dictionary({{"name", "新宿"}, {"code", "20015"}})}});
+  const std::size_t requests = sentCount() + 1;
+  first->rerouteToNow(condition);
+  VTTransitResultController* second = waitForReply(requests);
+  ASSERT_EQ(sentCount(), requests);
+  ASSERT_NE(second, first);
+  const base::Value sent = lastSent();
+  EXPECT_EQ(sent["SF"].text(), "10900");
+  EXPECT_EQ(sent["VNN1"].text(), "自宅");
+  EXPECT_EQ(sent["LATF"].text(), "35.6812");
+  EXPECT_EQ(sent["LNGF"].text(), "139.7671");
+  EXPECT_EQ(sent["ST"].text(), "20015");
+  EXPECT_FALSE(sent.has("LATT"));
+  EXPECT_EQ(sent["DT"].text(), AddFormatter::stringWithFormat(base::clock().now(), "yyyyMMdd"));
+  EXPECT_EQ(VTTransitCondition(second->stData()).departure()["name"].string(), "自宅");
 }
 
 TEST_F(RouteResult, PlaceNamesOfTheRequestGoIntoTheReply) {
