@@ -2,6 +2,7 @@
 
 #include "Personal/VTMyDataTransitViewController.h"
 #include "RouteSearch/VTSelectDateViewController.h"
+#include "RouteSearch/VTTransitNotficationController.h"
 #include "RouteSearch/VTTransitTopViewController.h"
 #include "UI/Nib.h"
 #include "UI/Storyboard.h"
@@ -15,6 +16,10 @@ void VTTransitStoryboard::registerLayouts() {
   if (!ui::Nib::hasViewController(VTSelectDateViewController::kNibName)) {
     ui::Nib::registerViewController(VTSelectDateViewController::kNibName,
                                     [] { return std::make_shared<VTSelectDateViewController>(); });
+  }
+  if (!ui::Nib::hasViewController(VTTransitNotficationController::kNibName)) {
+    ui::Nib::registerViewController(VTTransitNotficationController::kNibName,
+                                    [] { return std::make_shared<VTTransitNotficationController>(); });
   }
   if (!ui::Nib::hasViewController(VTMyDataTransitViewController::kNibName)) {
     ui::Nib::registerViewController(VTMyDataTransitViewController::kNibName,

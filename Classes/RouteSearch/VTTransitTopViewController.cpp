@@ -19,6 +19,7 @@
 #include "Personal/VTMyDataTransitViewController.h"
 #include "Personal/VTSettingTransitViewController.h"
 #include "Place/VTPlaceViewController.h"
+#include "RouteSearch/VTTransitNotficationController.h"
 #include "RouteSearch/VTTransitResultController.h"
 #include "RouteSearch/VTTransitViewController.h"
 #include "Services/Geocoder.h"
@@ -602,6 +603,12 @@ void VTTransitTopViewController::motionEnded(ui::EventSubtype motion, const ui::
 }
 
 void VTTransitTopViewController::pushTest() { fallingAnimationStationButton(); }
+
+void VTTransitTopViewController::pushTestNotification() {
+  if (auto screen = ui::Nib::instantiateViewController(VTTransitNotficationController::kNibName)) {
+    presentViewController(screen, true);
+  }
+}
 
 // ---- The stack ---------------------------------------------------------------------
 

@@ -146,6 +146,8 @@ class VTTransitTopViewController : public ui::ViewController,
   void changeModeSegment();
   // What a shake does.
   void pushTest();
+  // Opens the developer's screen for trying local notifications; no control leads here.
+  void pushTestNotification();
   void fallingAnimationStationButton();
   void didEndFallingAnimation();
   void changePageAction();

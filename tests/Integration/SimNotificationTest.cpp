@@ -10,13 +10,16 @@
 #include <cstdlib>
 #include <functional>
 
+#include "Base/Calendar.h"
 #include "Render/Renderer.h"
 #include "ShellSupport.h"
 #include "Sim/AppSession.h"
 #include "Sim/ScriptRunner.h"
 #include "Sim/Simulator.h"
 #include "Sim/UiDevice.h"
+#include "RouteSearch/VTTransitNotficationController.h"
 #include "UI/Label.h"
+#include "UI/TextFit.h"
 #include "View/ScreenImage.h"
 
 namespace {
@@ -132,6 +135,60 @@ TEST_F(SimNotification, BadgeOfAFiredNotificationShowsOnTheHomeScreen) {
   Scheduler::sharedManager().setApplicationIconBadgeNumber(0);
   EXPECT_FALSE(shows("0"));
   EXPECT_FALSE(shows("3"));
+}
+
+// The developer's screen of the route-search input: each button sets the
+// icon badge to the seconds on it and sends the departure notice that many
+// seconds later, whose badge of -1 takes the badge away when it comes.
+TEST_F(SimNotification, TheDeveloperScreenSetsTheBadgeAndSendsTheDepartureNoticeAfterItsSeconds) {
+  // Past the first-run guide, as a user who has started the app before.
+  ASSERT_TRUE(run("wait 0.6"));
+  if (ui::ViewController* guide = current().tabViewController()->presentedViewController()) {
+    guide->dismissViewController(false);
+    base::RunLoop::main().drain();
+  }
+  VTTransitTopViewController* input = current().transitViewController()->topViewController();
+  ASSERT_NE(input, nullptr);
+  input->pushTestNotification();
+  std::string error;
+  ASSERT_TRUE(run("wait 0.6\nscreenshot " + shot("notification-test.png"), &error)) << error;
+  auto* screen = dynamic_cast<VTTransitNotficationController*>(current().tabViewController()->presentedViewController());
+  ASSERT_NE(screen, nullptr);
+  for (const char* text : {"通知テスト", "閉じる", "通知までの秒数", "5", "10", "30", "60"}) EXPECT_TRUE(shows(text)) << text;
+  // Whole in the installed faces.
+  for (const ui::TextFitIssue& issue : ui::checkTextFit(*current().window())) ADD_FAILURE() << ui::describe(issue);
+
+  ASSERT_TRUE(run("tap \"10\"", &error)) << error;
+  Scheduler& scheduler = Scheduler::sharedManager();
+  EXPECT_EQ(scheduler.applicationIconBadgeNumber(), 10);
+  const auto pending = scheduler.scheduledLocalNotifications();
+  ASSERT_EQ(pending.size(), 1u);
+  const svc::LocalNotification& n = pending[0];
+  EXPECT_EQ(n.alertBody(), "まもなく出発の時間です。");
+  EXPECT_EQ(n.alertAction(), "起動");
+  EXPECT_TRUE(n.hasAction());
+  EXPECT_EQ(n.applicationIconBadgeNumber(), -1);
+  EXPECT_EQ(n.soundName(), svc::kLocalNotificationDefaultSoundName);
+  EXPECT_EQ(n.timeZone(), base::TimeZone::deviceId());
+  ASSERT_TRUE(n.fireDate());
+  EXPECT_DOUBLE_EQ(n.fireDate()->timeIntervalSince(base::Date::now()), 10);
+
+  // On the home screen the badge reads 10 until the notice comes.
+  // (A notice in the device's zone keeps its wall-clock time to the second.)
+  ASSERT_TRUE(run("background\nwait 8.9\nscreenshot " + shot("notification-test-badge.png"), &error)) << error;
+  EXPECT_TRUE(shows("10"));
+  EXPECT_FALSE(device->hasBanner());
+  ASSERT_TRUE(run("wait 1.2\nscreenshot " + shot("notification-test-banner.png"), &error)) << error;
+  ASSERT_TRUE(device->hasBanner());
+  EXPECT_TRUE(shows("まもなく出発の時間です。"));
+  EXPECT_FALSE(shows("10"));
+  EXPECT_EQ(scheduler.applicationIconBadgeNumber(), 0);
+
+  // Back in the app the screen is still up; its close button takes it away.
+  ASSERT_TRUE(run("tap banner\nwait 0.5", &error)) << error;
+  ASSERT_EQ(current().tabViewController()->presentedViewController(), screen);
+  ASSERT_TRUE(run("tap \"閉じる\"\nwait 0.6", &error)) << error;
+  EXPECT_EQ(current().tabViewController()->presentedViewController(), nullptr);
 }
 
 }  // namespace
