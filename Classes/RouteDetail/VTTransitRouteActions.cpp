@@ -24,9 +24,8 @@
 #include "RouteSearch/VTTransitViewController.h"
 #include "Services/URLOpener.h"
 #include "Traffic/VTReportDirectionViewController.h"
-#include "Traffic/VTTrafficStoryboard.h"
+#include "Traffic/VTReportViewController.h"
 #include "UI/NavigationController.h"
-#include "UI/Storyboard.h"
 #include "UI/Window.h"
 
 namespace {
@@ -121,15 +120,15 @@ void VTTransitRouteViewController::pushStationFunctionId(int functionId, VTTrans
       const base::Value record = stationRecord(rowStation(cell));
       const VTStationRecord station(record);
       if (station.name().empty()) return;
-      auto storyboard = ui::Storyboard::storyboardWithName(VTTrafficStoryboard::kReportName);
-      auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(
-          storyboard ? storyboard->instantiateViewControllerWithIdentifier(VTTrafficStoryboard::kDirectionNavi)
-                     : nullptr);
+      // The flow's own screen hosts the storyboard's first screen, the
+      // directions' stack, whose first step learns the station before it loads.
+      auto flow = std::make_shared<VTReportViewController>();
+      auto* navigation = dynamic_cast<ui::NavigationController*>(flow->initialViewController());
       auto* direction =
           navigation ? dynamic_cast<VTReportDirectionViewController*>(navigation->topViewController()) : nullptr;
       if (!direction) return;
       direction->setStation(station.name(), true);
-      presentViewController(navigation, true);
+      presentViewController(flow, true);
       return;
     }
     default:

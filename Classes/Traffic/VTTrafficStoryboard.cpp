@@ -53,6 +53,8 @@ void VTTrafficStoryboard::registerLayouts() {
   scene<VTReportSelectStationViewController>(kReportName, kSelectStation);
   scene<VTReportDirectionViewController>(kReportName, kDirection);
   navigation(kReportName, kDirectionNavi, kDirection);
+  // What VTReportViewController hosts: the flow that starts at a station.
+  ui::Storyboard::setInitialScene(kReportName, kDirectionNavi);
   scene<VTReportFormViewController>(kReportName, kReportForm);
   scene<VTReportSelectStatusViewController>(kReportName, kSelectStatus);
   segue(kReportName, kSelectStation, kToDirectionSegue, kDirection);

@@ -17,6 +17,9 @@
 #include "RouteResultSupport.h"
 #include "Sim/Simulator.h"
 #include "Traffic/VTReportDirectionViewController.h"
+#include "Traffic/VTReportFormViewController.h"
+#include "Traffic/VTReportViewController.h"
+#include "TrafficRoutes.h"
 #include "UI/AlertView.h"
 #include "View/ScreenImage.h"
 
@@ -125,16 +128,56 @@ TEST_F(RouteBoardingFlowTest, TheDrawerOpensTheFormationsAndEachMarkedCarTellsIt
 }
 
 // The drawer's report function starts the service-status report flow at the
-// station: its lines and directions, closed as a whole by "閉じる".
+// station, in the report flow's own screen: its lines and directions, closed
+// as a whole by "閉じる"; a report sent from there returns to the route page.
 TEST_F(RouteBoardingFlowTest, TheDrawersReportStartsTheReportFlowAtThatStation) {
-  auto* navigation = dynamic_cast<ui::NavigationController*>(pressDepartureFunction(VTTransitStationCell::kReportTag));
+  auto openFlow = [&]() -> VTReportViewController* {
+    return dynamic_cast<VTReportViewController*>(pressDepartureFunction(VTTransitStationCell::kReportTag));
+  };
+  VTReportViewController* flow = openFlow();
+  ASSERT_NE(flow, nullptr);
+  ASSERT_EQ(flow->childViewControllers().size(), 1u);
+  auto* navigation = dynamic_cast<ui::NavigationController*>(flow->childViewControllers()[0].get());
   ASSERT_NE(navigation, nullptr);
+  // The hosted stack fills the screen, a one-point black shadow to its left.
+  ui::View& hosted = *navigation->view();
+  EXPECT_EQ(hosted.superview(), flow->view());
+  EXPECT_EQ(hosted.frame(), flow->view()->bounds());
+  EXPECT_EQ(hosted.layer().shadowColor(), ui::Color::black());
+  EXPECT_EQ(hosted.layer().shadowOffset(), ui::Size(-1, 0));
+  EXPECT_DOUBLE_EQ(hosted.layer().shadowOpacity(), 1);
   auto* directions = dynamic_cast<VTReportDirectionViewController*>(navigation->topViewController());
   ASSERT_NE(directions, nullptr);
   EXPECT_EQ(directions->station(), "東京");
   EXPECT_TRUE(directions->isModalView());
-  EXPECT_FALSE(directions->directionArray().empty());
+  ASSERT_FALSE(directions->directionArray().empty());
+  ASSERT_FALSE(directions->directionArray()[0].empty());
   EXPECT_EQ(ui::AlertView::topAlert(), nullptr) << "東京 has directions to report";
+  const std::string direction = directions->directionArray()[0][std::size_t{0}]["direction"].string();
+
+  // A direction opens the form; back to the first step, the directions show again.
+  ASSERT_TRUE(runScript("tap \"" + direction + "\"; wait 0.6"));
+  EXPECT_NE(dynamic_cast<VTReportFormViewController*>(navigation->topViewController()), nullptr);
+  flow->popToRootViewControllerAnimated(false);
+  EXPECT_EQ(navigation->topViewController(), directions);
+  EXPECT_EQ(navigation->viewControllers().size(), 1u);
+
+  // A report sent from the form goes to the gateway and closes the whole flow.
+  ASSERT_TRUE(runScript("tap \"" + direction + "\"; wait 0.6; tap \"送信\"; wait 0.3"));
+  ASSERT_NE(ui::AlertView::topAlert(), nullptr);
+  EXPECT_EQ(ui::AlertView::topAlert()->message(), VTReportFormViewController::kConfirm);
+  ASSERT_TRUE(ui::AlertView::topAlert()->tapButtonWithTitle("OK"));
+  // The gateway's answer comes back on the loop; the flow then slides away.
+  ASSERT_TRUE(runUntil([&] { return toast() == VTReportFormViewController::kDone; }));
+  ASSERT_TRUE(runScript("wait 1"));
+  ASSERT_EQ(presented(), nullptr);
+  ASSERT_EQ(gateway.traffic().receivedMessages().size(), 1u);
+  EXPECT_NE(gateway.traffic().receivedMessages()[0].find("東京付近"), std::string::npos)
+      << gateway.traffic().receivedMessages()[0];
+  EXPECT_EQ(screens().size(), 1u);
+
+  // Opened again, "閉じる" closes the flow as a whole.
+  ASSERT_NE(openFlow(), nullptr);
   ASSERT_TRUE(runScript("tap \"閉じる\"; wait 0.6"));
   EXPECT_EQ(presented(), nullptr);
   EXPECT_EQ(screens().size(), 1u);
