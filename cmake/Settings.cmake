@@ -27,6 +27,7 @@ set(VT_AD_UNIT_TRAIN_RESULT_1ST "/velora/train_result_1st" CACHE STRING "Ad-unit
 set(VT_AD_UNIT_TRAIN_RESULT_FOOTER "/velora/train_result_footer" CACHE STRING "Ad-unit path of the train timetable list's footer banner (slot train_result_footer)")
 set(VT_AD_UNIT_BUS_RESULT_1ST "/velora/rosen_result_1st" CACHE STRING "Ad-unit path of the bus timetable list's header banner (slot rosen_result_1st)")
 set(VT_AD_UNIT_BUS_RESULT_FOOTER "/velora/rosen_result_footer" CACHE STRING "Ad-unit path of the bus timetable list's footer banner (slot rosen_result_footer)")
+set(VT_AD_UNIT_BANNER "/velora/banner_320x50" CACHE STRING "Fixed ad-unit id of the advertising account's plain 320 x 50 banner (VTAdView)")
 
 configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildSettings.h.in ${CMAKE_BINARY_DIR}/generated/BuildSettings.h @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildPaths.h.in ${CMAKE_BINARY_DIR}/generated/BuildPaths.h @ONLY)
