@@ -9,6 +9,7 @@
 #include "Base/Json.h"
 #include "RouteDetail/VTExitInfoRequest.h"
 #include "RouteDetail/VTMapReply.h"
+#include "RouteDetail/VTPointAnnotation.h"
 #include "RouteDetail/VTWalkingRouteRequest.h"
 
 namespace {
@@ -182,3 +183,15 @@ TEST(WalkingRouteRequestTest, WhatAReplyGivesTheLine) {
 }
 
 }  // namespace
+
+// A bare point on a map: where it is set, with no title or subtitle to show.
+TEST(PointAnnotationTest, AMovablePointWithoutTexts) {
+  VTPointAnnotation point;
+  point.setCoordinate(ui::LocationCoordinate2D(35.681236, 139.767125));
+  EXPECT_DOUBLE_EQ(point.coordinate().latitude, 35.681236);
+  EXPECT_DOUBLE_EQ(point.coordinate().longitude, 139.767125);
+  point.setCoordinate(ui::LocationCoordinate2D(35.690921, 139.700258));
+  EXPECT_DOUBLE_EQ(point.coordinate().latitude, 35.690921);
+  EXPECT_TRUE(point.title().empty());
+  EXPECT_TRUE(point.subtitle().empty());
+}
