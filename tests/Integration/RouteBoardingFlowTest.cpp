@@ -193,6 +193,9 @@ TEST_F(RouteBoardingFlowTest, Screenshot) {
   base::files::createDirectories(folder);
   ASSERT_NE(openBoarding(), nullptr);
   EXPECT_TRUE(runScript("wait 1; screenshot " + base::Paths::join(folder, "boarding-position.png")));
+  ASSERT_TRUE(runScript("tap \"閉じる\"; wait 0.6"));
+  ASSERT_NE(dynamic_cast<VTReportViewController*>(pressDepartureFunction(VTTransitStationCell::kReportTag)), nullptr);
+  EXPECT_TRUE(runScript("wait 1; screenshot " + base::Paths::join(folder, "report-flow-at-station.png")));
 }
 
 }  // namespace
