@@ -8,6 +8,8 @@
 #include <limits>
 #include <random>
 
+#include "Base/Check.h"
+
 namespace base::digest {
 
 namespace {
@@ -58,6 +60,24 @@ int base64Value(unsigned char c) {
 }  // namespace
 
 std::string sha256Hex(std::string_view bytes) { return digestHex(EVP_sha256(), bytes); }
+
+Sha256::Sha256() : context_(EVP_MD_CTX_new()) {
+  VT_CHECK(context_ && EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(context_), EVP_sha256(), nullptr))
+      << "SHA-256 is available";
+}
+
+Sha256::~Sha256() { EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(context_)); }
+
+void Sha256::update(std::string_view bytes) {
+  VT_CHECK(EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(context_), bytes.data(), bytes.size())) << "SHA-256 takes bytes";
+}
+
+std::string Sha256::finish() {
+  unsigned char out[EVP_MAX_MD_SIZE];
+  unsigned int len = 0;
+  VT_CHECK(EVP_DigestFinal_ex(static_cast<EVP_MD_CTX*>(context_), out, &len)) << "SHA-256 finishes once";
+  return std::string(reinterpret_cast<const char*>(out), len);
+}
 
 std::string md5Hex(std::string_view bytes) { return digestHex(EVP_md5(), bytes); }
 

@@ -11,6 +11,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <atomic>
+
+#include "Base/SystemInfo.h"
 #include "BuildPaths.h"
 
 namespace fs = std::filesystem;
@@ -167,6 +170,10 @@ bool removeAll(const std::string& path) {
 }
 
 bool copy(const std::string& from, const std::string& to) {
+  if (storageFullForTesting()) {
+    errno = ENOSPC;
+    return false;
+  }
   std::error_code ec;
   return fs::copy_file(from, to, fs::copy_options::none, ec) && !ec;
 }
@@ -198,14 +205,42 @@ std::optional<std::string> read(const std::string& path) {
   return out;
 }
 
+namespace {
+
+std::string folderOf(const fs::path& target) {
+  return target.has_parent_path() ? target.parent_path().string() : std::string(".");
+}
+
+// The name a temporary of writeAtomically(target) starts with.
+std::string temporaryPrefix(const fs::path& target) { return "." + target.filename().string() + ".tmp-"; }
+
+}  // namespace
+
+namespace {
+std::atomic<bool> gStorageFull{false};
+}  // namespace
+
+void setStorageFullForTesting(bool full) {
+  static const bool resets = [] {
+    system::addResetStep([] { gStorageFull = false; });
+    return true;
+  }();
+  (void)resets;
+  gStorageFull = full;
+}
+
+bool storageFullForTesting() { return gStorageFull; }
+
 bool writeAtomically(const std::string& path, std::string_view bytes) {
+  if (gStorageFull) {
+    errno = ENOSPC;
+    return false;
+  }
   fs::path target(path);
-  std::string dir = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+  std::string dir = folderOf(target);
   // A unique temporary in the target's own folder, so the final rename stays
   // within one file system and is atomic.
-  std::string name = ".";
-  name.append(target.filename().string()).append(".tmp-XXXXXX");
-  std::string temp = Paths::join(dir, name);
+  std::string temp = Paths::join(dir, temporaryPrefix(target) + "XXXXXX");
   int fd = ::mkstemp(temp.data());
   if (fd < 0) return false;
   // A new file is private to the user (mkstemp's 0600); a replaced one keeps
@@ -227,6 +262,23 @@ bool writeAtomically(const std::string& path, std::string_view bytes) {
     ::close(dfd);
   }
   return true;
+}
+
+int removeLeftoverTemporaries(const std::string& path) {
+  const fs::path target(path);
+  const std::string prefix = temporaryPrefix(target);
+  constexpr std::size_t kUniquePart = 6;  // mkstemp's XXXXXX
+  std::error_code ec;
+  fs::directory_iterator it(folderOf(target), ec);
+  int removed = 0;
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != prefix.size() + kUniquePart || name.compare(0, prefix.size(), prefix) != 0) continue;
+    std::error_code kind;
+    if (!it->is_regular_file(kind)) continue;
+    if (remove(it->path().string())) ++removed;
+  }
+  return removed;
 }
 
 std::optional<Date> modificationDate(const std::string& path) {

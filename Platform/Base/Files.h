@@ -44,8 +44,19 @@ bool rename(const std::string& from, const std::string& to);  // atomic within a
 std::optional<std::string> read(const std::string& path);
 // Atomic write: temporary file in the same folder, flush and fsync, rename.
 bool writeAtomically(const std::string& path, std::string_view bytes);
+// Removes the temporary files that writeAtomically(path) leaves beside the
+// path when the process is killed before its rename (".NAME.tmp-XXXXXX").
+// Only for a file that no other thread is writing. Answers how many went.
+int removeLeftoverTemporaries(const std::string& path);
 std::optional<Date> modificationDate(const std::string& path);
 bool setModificationDate(const std::string& path, Date d);
+// A stand-in for a device whose storage is full: while set, writeAtomically
+// and copy fail as on a full disk (ENOSPC), and so does every write of an
+// SQLite file opened meanwhile (SQLITE_FULL; Sqlite.h). Cleared with the
+// device's other facts (base::system::reset()).
+void setStorageFullForTesting(bool full);
+bool storageFullForTesting();
+
 // The exclude-from-backup marker (an extended attribute, or a sidecar file
 // where the file system has none).
 bool setExcludedFromBackup(const std::string& path, bool excluded = true);

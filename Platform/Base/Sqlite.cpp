@@ -2,11 +2,140 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <mutex>
+
+#include "Base/Files.h"
+
 namespace base::sql {
 
 namespace {
 constexpr int kBusyTimeoutMs = 5000;
+
+// ---- The full-storage stand-in ----------------------------------------------
+// A file system shim over the default one: it passes everything through and,
+// while files::storageFullForTesting() holds, fails each write as a full disk
+// does. Only connections opened while the stand-in is on go through it.
+
+constexpr const char* kFullStorageVfs = "vt-full-storage";
+
+struct ShimFile {
+  sqlite3_file base;
+  sqlite3_file* real;  // follows this struct in the same allocation
+};
+
+sqlite3_file* realOf(sqlite3_file* f) { return reinterpret_cast<ShimFile*>(f)->real; }
+
+int shimClose(sqlite3_file* f) {
+  sqlite3_file* real = realOf(f);
+  return real->pMethods ? real->pMethods->xClose(real) : SQLITE_OK;
 }
+int shimRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 at) {
+  return realOf(f)->pMethods->xRead(realOf(f), buf, n, at);
+}
+int shimWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 at) {
+  if (files::storageFullForTesting()) return SQLITE_FULL;
+  return realOf(f)->pMethods->xWrite(realOf(f), buf, n, at);
+}
+int shimTruncate(sqlite3_file* f, sqlite3_int64 size) { return realOf(f)->pMethods->xTruncate(realOf(f), size); }
+int shimSync(sqlite3_file* f, int flags) { return realOf(f)->pMethods->xSync(realOf(f), flags); }
+int shimFileSize(sqlite3_file* f, sqlite3_int64* size) { return realOf(f)->pMethods->xFileSize(realOf(f), size); }
+int shimLock(sqlite3_file* f, int level) { return realOf(f)->pMethods->xLock(realOf(f), level); }
+int shimUnlock(sqlite3_file* f, int level) { return realOf(f)->pMethods->xUnlock(realOf(f), level); }
+int shimCheckReservedLock(sqlite3_file* f, int* out) {
+  return realOf(f)->pMethods->xCheckReservedLock(realOf(f), out);
+}
+int shimFileControl(sqlite3_file* f, int op, void* arg) {
+  return realOf(f)->pMethods->xFileControl(realOf(f), op, arg);
+}
+int shimSectorSize(sqlite3_file* f) { return realOf(f)->pMethods->xSectorSize(realOf(f)); }
+int shimDeviceCharacteristics(sqlite3_file* f) {
+  return realOf(f)->pMethods->xDeviceCharacteristics(realOf(f));
+}
+
+// Version 1 of the methods: no shared memory (the stores keep a rollback
+// journal) and no memory mapping, so SQLite reads and writes through these.
+const sqlite3_io_methods kShimMethods = {
+    1,         shimClose,     shimRead,        shimWrite,       shimTruncate,
+    shimSync,  shimFileSize,  shimLock,        shimUnlock,      shimCheckReservedLock,
+    shimFileControl, shimSectorSize, shimDeviceCharacteristics,
+    nullptr,   nullptr,       nullptr,         nullptr,         nullptr,
+    nullptr};
+
+sqlite3_vfs* realVfs() { return sqlite3_vfs_find(nullptr); }
+
+int shimOpen(sqlite3_vfs* vfs, const char* name, sqlite3_file* f, int flags, int* outFlags) {
+  auto* shim = reinterpret_cast<ShimFile*>(f);
+  shim->real = reinterpret_cast<sqlite3_file*>(shim + 1);
+  shim->real->pMethods = nullptr;
+  sqlite3_vfs* real = static_cast<sqlite3_vfs*>(vfs->pAppData);
+  const int rc = real->xOpen(real, name, shim->real, flags, outFlags);
+  f->pMethods = shim->real->pMethods ? &kShimMethods : nullptr;
+  return rc;
+}
+
+sqlite3_vfs* fullStorageVfs() {
+  static sqlite3_vfs vfs;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    sqlite3_vfs* real = realVfs();
+    vfs = *real;
+    vfs.iVersion = real->iVersion;
+    vfs.szOsFile = static_cast<int>(sizeof(ShimFile)) + real->szOsFile;
+    vfs.pNext = nullptr;
+    vfs.zName = kFullStorageVfs;
+    vfs.pAppData = real;
+    vfs.xOpen = shimOpen;
+    // The real one's other calls read their own pAppData: pass them through
+    // with it.
+    vfs.xDelete = [](sqlite3_vfs* v, const char* n, int sync) {
+      auto* r = static_cast<sqlite3_vfs*>(v->pAppData);
+      return r->xDelete(r, n, sync);
+    };
+    vfs.xAccess = [](sqlite3_vfs* v, const char* n, int flags, int* out) {
+      auto* r = static_cast<sqlite3_vfs*>(v->pAppData);
+      return r->xAccess(r, n, flags, out);
+    };
+    vfs.xFullPathname = [](sqlite3_vfs* v, const char* n, int size, char* out) {
+      auto* r = static_cast<sqlite3_vfs*>(v->pAppData);
+      return r->xFullPathname(r, n, size, out);
+    };
+    vfs.xDlOpen = nullptr;
+    vfs.xDlError = nullptr;
+    vfs.xDlSym = nullptr;
+    vfs.xDlClose = nullptr;
+    vfs.xRandomness = [](sqlite3_vfs* v, int n, char* out) {
+      auto* r = static_cast<sqlite3_vfs*>(v->pAppData);
+      return r->xRandomness(r, n, out);
+    };
+    vfs.xSleep = [](sqlite3_vfs* v, int us) {
+      auto* r = static_cast<sqlite3_vfs*>(v->pAppData);
+      return r->xSleep(r, us);
+    };
+    vfs.xCurrentTime = [](sqlite3_vfs* v, double* out) {
+      auto* r = static_cast<sqlite3_vfs*>(v->pAppData);
+      return r->xCurrentTime(r, out);
+    };
+    vfs.xGetLastError = [](sqlite3_vfs* v, int n, char* out) {
+      auto* r = static_cast<sqlite3_vfs*>(v->pAppData);
+      return r->xGetLastError ? r->xGetLastError(r, n, out) : 0;
+    };
+    if (real->iVersion >= 2) {
+      vfs.xCurrentTimeInt64 = [](sqlite3_vfs* v, sqlite3_int64* out) {
+        auto* r = static_cast<sqlite3_vfs*>(v->pAppData);
+        return r->xCurrentTimeInt64(r, out);
+      };
+    }
+    // Version 3's system-call overrides are not passed through.
+    if (vfs.iVersion > 2) vfs.iVersion = 2;
+    sqlite3_vfs_register(&vfs, 0);
+  });
+  return &vfs;
+}
+
+}  // namespace
 
 std::unique_ptr<Database> Database::open(const std::string& path, Mode mode, std::string* error) {
   int flags = 0;
@@ -19,7 +148,8 @@ std::unique_ptr<Database> Database::open(const std::string& path, Mode mode, std
   // keeps a misuse from corrupting memory.
   flags |= SQLITE_OPEN_FULLMUTEX;
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+  const char* vfs = files::storageFullForTesting() ? fullStorageVfs()->zName : nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, flags, vfs);
   if (rc != SQLITE_OK) {
     if (error) *error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     sqlite3_close_v2(db);
@@ -51,6 +181,8 @@ bool Database::exec(std::string_view sql) {
 }
 
 std::string Database::lastError() const { return sqlite3_errmsg(db_); }
+
+bool Database::lastErrorWasDiskFull() const { return (sqlite3_extended_errcode(db_) & 0xFF) == SQLITE_FULL; }
 
 std::int64_t Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
 
@@ -101,7 +233,9 @@ Statement& Statement::bind(int index, double v) {
 }
 
 Statement& Statement::bindBlob(int index, std::string_view bytes) {
-  if (sqlite3_bind_blob64(s_, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT) != SQLITE_OK) {
+  // SQLite binds a null pointer as NULL: an empty value is still a blob.
+  const char* data = bytes.data() ? bytes.data() : "";
+  if (sqlite3_bind_blob64(s_, index, data, bytes.size(), SQLITE_TRANSIENT) != SQLITE_OK) {
     failed_ = true;
   }
   return *this;
@@ -110,6 +244,21 @@ Statement& Statement::bindBlob(int index, std::string_view bytes) {
 Statement& Statement::bindNull(int index) {
   if (sqlite3_bind_null(s_, index) != SQLITE_OK) failed_ = true;
   return *this;
+}
+
+Statement& Statement::bindColumn(int index, const Statement& from, int column) {
+  switch (from.type(column)) {
+    case Type::Integer: return bind(index, from.int64(column));
+    case Type::Real: return bind(index, from.real(column));
+    case Type::Text: return bind(index, from.textView(column));
+    case Type::Blob: {
+      const void* p = sqlite3_column_blob(from.s_, column);
+      const int n = sqlite3_column_bytes(from.s_, column);
+      return bindBlob(index, std::string_view(static_cast<const char*>(p), static_cast<std::size_t>(n)));
+    }
+    case Type::Null: break;
+  }
+  return bindNull(index);
 }
 
 bool Statement::step() {
@@ -135,6 +284,16 @@ int Statement::columnCount() const { return s_ ? sqlite3_column_count(s_) : 0; }
 std::string Statement::columnName(int i) const {
   const char* name = s_ ? sqlite3_column_name(s_, i) : nullptr;
   return name ? name : "";
+}
+
+Statement::Type Statement::type(int i) const {
+  switch (s_ ? sqlite3_column_type(s_, i) : SQLITE_NULL) {
+    case SQLITE_INTEGER: return Type::Integer;
+    case SQLITE_FLOAT: return Type::Real;
+    case SQLITE_TEXT: return Type::Text;
+    case SQLITE_BLOB: return Type::Blob;
+    default: return Type::Null;
+  }
 }
 
 bool Statement::isNull(int i) const { return !s_ || sqlite3_column_type(s_, i) == SQLITE_NULL; }
@@ -164,6 +323,13 @@ std::string Statement::blob(int i) const {
   return p ? std::string(static_cast<const char*>(p), static_cast<std::size_t>(n)) : std::string();
 }
 
+std::string_view Statement::blobView(int i) const {
+  if (!s_) return {};
+  const void* p = sqlite3_column_blob(s_, i);
+  int n = sqlite3_column_bytes(s_, i);
+  return p ? std::string_view(static_cast<const char*>(p), static_cast<std::size_t>(n)) : std::string_view();
+}
+
 Transaction::Transaction(Database& db) : db_(db) { began_ = db_.exec("BEGIN"); }
 
 Transaction::~Transaction() {
@@ -174,6 +340,122 @@ bool Transaction::commit() {
   if (!began_ || done_) return false;
   done_ = db_.exec("COMMIT");
   return done_;
+}
+
+// ---- Reading past damage ----------------------------------------------------
+
+namespace {
+
+using RowId = std::int64_t;
+constexpr RowId kFirstId = std::numeric_limits<RowId>::min();
+constexpr RowId kLastId = std::numeric_limits<RowId>::max();
+
+// Ids skipped over a damaged stretch are looked up one by one up to this
+// many: the ids of the app's tables are dense, and a row that a lookup by id
+// still reads must not be lost for its neighbour's sake.
+constexpr RowId kIdsLookedUpOneByOne = 4096;
+
+}  // namespace
+
+PastDamage readRowsPastDamage(Database& db, const std::string& table, const std::string& columns,
+                              const std::function<void(const Statement& row)>& row) {
+  PastDamage out;
+  const std::string select = "SELECT rowid" + (columns.empty() ? std::string() : ", " + columns) + " FROM " + table;
+  auto scan = db.prepare(select + " WHERE rowid >= ?1 ORDER BY rowid");
+  auto one = db.prepare(select + " WHERE rowid = ?1");
+  // The first row id at or after a bound, found from the root: nullopt when
+  // the way there does not read; a value past kLastId (false, 0) when none.
+  auto seek = db.prepare("SELECT rowid FROM " + table + " WHERE rowid >= ?1 ORDER BY rowid LIMIT 1");
+  if (!scan || !one || !seek) {
+    out.damaged = true;
+    return out;
+  }
+  struct Found {
+    bool reads;
+    bool any;
+    RowId id;
+  };
+  auto next = [&](RowId from) {
+    seek->reset();
+    seek->bind(1, from);
+    const bool any = seek->step();
+    const RowId id = any ? seek->int64(0) : 0;
+    return Found{!seek->failed() && (!any || id >= from), any, id};
+  };
+  auto readOne = [&](RowId id) {
+    one->reset();
+    one->bind(1, id);
+    if (!one->step() || one->int64(0) != id) return false;
+    row(*one);
+    ++out.rowsRead;
+    return true;
+  };
+
+  RowId from = kFirstId;
+  for (;;) {
+    scan->reset();
+    scan->bind(1, from);
+    bool any = false;
+    RowId last = 0;
+    while (scan->step()) {
+      const RowId id = scan->int64(0);
+      // Out of order: a damaged page answered rows that are not where the
+      // table keeps them.
+      if (id < from || (any && id <= last)) {
+        out.damaged = true;
+        continue;
+      }
+      row(*scan);
+      ++out.rowsRead;
+      any = true;
+      last = id;
+    }
+    if (!scan->failed()) return out;
+    out.damaged = true;
+    // The first id not yet read; the row that failed is at or after it.
+    if (any) {
+      if (last == kLastId) return out;
+      from = last + 1;
+    }
+    Found at = next(from);
+    if (at.reads) {
+      if (!at.any) return out;
+      // The way to the row reads but the row does not (or the scan failed
+      // between pages that the way from the root passes by): one try of the
+      // row alone, then on after it.
+      readOne(at.id);
+      if (at.id == kLastId) return out;
+      from = at.id + 1;
+      continue;
+    }
+    // The way to the next rows is damaged: the first bound past it, by steps
+    // that double, then halving back to the first bound that reads.
+    // Distances in unsigned arithmetic: ids span the whole signed range.
+    auto distance = [](RowId a, RowId b) { return static_cast<std::uint64_t>(b) - static_cast<std::uint64_t>(a); };
+    RowId bad = from, good = from;
+    bool found = false;
+    constexpr std::uint64_t kWhole = std::numeric_limits<std::uint64_t>::max();
+    for (std::uint64_t step = 1;; step = step > kWhole / 2 ? kWhole : step * 2) {
+      good = distance(from, kLastId) <= step ? kLastId : static_cast<RowId>(static_cast<std::uint64_t>(from) + step);
+      if (next(good).reads) {
+        found = true;
+        break;
+      }
+      bad = good;
+      if (good == kLastId) break;
+    }
+    if (!found) return out;
+    while (distance(bad, good) > 1) {
+      const RowId middle = static_cast<RowId>(static_cast<std::uint64_t>(bad) + distance(bad, good) / 2);
+      (next(middle).reads ? good : bad) = middle;
+    }
+    // What lies between may still read by its id (a lookup takes another
+    // way through a damaged page than a scan does).
+    if (distance(from, good) <= static_cast<std::uint64_t>(kIdsLookedUpOneByOne)) {
+      for (RowId id = from; id < good; ++id) readOne(id);
+    }
+    from = good;
+  }
 }
 
 }  // namespace base::sql

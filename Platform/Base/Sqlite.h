@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,9 @@ class Database {
   // Runs statements without results; false on error.
   bool exec(std::string_view sql);
   std::string lastError() const;
+  // Whether the last failure was the disk's lack of room (SQLITE_FULL), not
+  // a fault of the file.
+  bool lastErrorWasDiskFull() const;
   std::int64_t lastInsertRowId() const;
   int changes() const;
   bool tableExists(const std::string& name);
@@ -57,6 +61,8 @@ class Statement {
   Statement& bind(int index, double v);
   Statement& bindBlob(int index, std::string_view bytes);
   Statement& bindNull(int index);
+  // Binds a column of another statement's current row, of its own type.
+  Statement& bindColumn(int index, const Statement& from, int column);
 
   // Steps once: true while a row is ready; false at the end or on error
   // (error() then tells).
@@ -69,6 +75,9 @@ class Statement {
 
   int columnCount() const;
   std::string columnName(int i) const;
+  // The storage class of a column of the current row.
+  enum class Type { Integer, Real, Text, Blob, Null };
+  Type type(int i) const;
   bool isNull(int i) const;
   std::string text(int i) const;  // "" for NULL
   // The same without a copy: valid until the next step, reset or read of the column as another type.
@@ -76,6 +85,8 @@ class Statement {
   std::int64_t int64(int i) const;
   double real(int i) const;
   std::string blob(int i) const;
+  // The same without a copy, valid as textView's.
+  std::string_view blobView(int i) const;
 
  private:
   friend class Database;
@@ -97,5 +108,19 @@ class Transaction {
   bool began_ = false;
   bool done_ = false;
 };
+
+// Reads the rows of a table with row ids (`table` as written in SQL, schema
+// included) in row-id order, stepping past what cannot be read: a row in a
+// damaged page or with a damaged overflow chain is left out, and reading goes
+// on with the next row that reads, found again from the table's root. `row`
+// gets each row that read, its columns `columns` (SQL) after the row id
+// (column 0). Answers how many rows read and whether any could not; a table
+// that does not read at all reads no row and is damaged.
+struct PastDamage {
+  std::size_t rowsRead = 0;
+  bool damaged = false;
+};
+PastDamage readRowsPastDamage(Database& db, const std::string& table, const std::string& columns,
+                              const std::function<void(const Statement& row)>& row);
 
 }  // namespace base::sql

@@ -2,8 +2,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <set>
+#include <vector>
 
+#include "Base/Files.h"
 #include "Base/Sqlite.h"
+#include "Support/SqlitePages.h"
 
 namespace fs = std::filesystem;
 using base::sql::Database;
@@ -127,3 +134,108 @@ TEST_F(SqliteTest, TransactionRollsBackUnlessCommitted) {
 }
 
 }  // namespace
+
+// ---- Reading a damaged table -------------------------------------------------
+
+namespace {
+
+// What a row of the damage tests holds: its id, spelled out, and long enough
+// that some rows run into overflow pages.
+std::string valueOf(std::int64_t id) {
+  const std::size_t length = id % 17 == 0 ? 9000 : 150;
+  std::string v = std::to_string(id) + ":";
+  while (v.size() < length) v += static_cast<char>('a' + (v.size() + static_cast<std::size_t>(id)) % 26);
+  return v;
+}
+
+struct DamageCase {
+  const char* what;
+  std::vector<std::int64_t> ids;
+};
+
+std::map<std::int64_t, std::string> readPastDamage(const std::string& path, base::sql::PastDamage* stats) {
+  auto db = Database::open(path, Database::Mode::ReadOnly);
+  std::map<std::int64_t, std::string> rows;
+  if (!db) return rows;
+  *stats = base::sql::readRowsPastDamage(*db, "main.t", "v", [&](const base::sql::Statement& row) {
+    rows[row.int64(0)] = row.blob(1);
+  });
+  return rows;
+}
+
+}  // namespace
+
+// One damaged byte in any page of a table, at the start of the page (its
+// kind, or the next page of an overflow chain) or in the middle of its
+// cells: every row of the other pages still reads, each with its own value,
+// and so does every row that a lookup by its id reads; the damage is told.
+// Ids dense from 1, and ids spread over the whole range (the way past a
+// damaged page is found by halving the distance).
+TEST_F(SqliteTest, RowsPastADamagedPageStillRead) {
+  std::vector<std::int64_t> spread;
+  for (std::int64_t i = 0; i < 400; ++i) spread.push_back(std::numeric_limits<std::int64_t>::min() / 200 * (200 - i));
+  spread.push_back(std::numeric_limits<std::int64_t>::max());
+  std::vector<std::int64_t> dense;
+  for (std::int64_t i = 1; i <= 400; ++i) dense.push_back(i);
+  for (const DamageCase& c : {DamageCase{"dense ids", dense}, DamageCase{"ids over the whole range", spread}}) {
+    SCOPED_TRACE(c.what);
+    const std::string path = (dir_ / "damaged.db").string();
+    fs::remove(path);
+    std::map<std::int64_t, std::string> value;
+    for (std::int64_t id : c.ids) value[id] = valueOf(id);
+    {
+      auto db = Database::open(path, Database::Mode::ReadWriteCreate);
+      ASSERT_TRUE(db);
+      ASSERT_TRUE(db->exec("CREATE TABLE t (id INTEGER PRIMARY KEY, v BLOB)"));
+      base::sql::Transaction tx(*db);
+      auto insert = db->prepare("INSERT INTO t (id, v) VALUES (?1, ?2)");
+      for (std::int64_t id : c.ids) {
+        insert->reset();
+        insert->bind(1, id).bindBlob(2, value[id]);
+        insert->step();
+        ASSERT_FALSE(insert->failed());
+      }
+      ASSERT_TRUE(tx.commit());
+    }
+    const std::string good = *base::files::read(path);
+    const tests::SqlitePages pages = tests::mapSqlitePages(good, {{"t", 2}});
+    ASSERT_GT(pages.pageCount, 20u);
+    for (std::uint32_t page = 2; page <= pages.pageCount; ++page) {
+      for (const std::size_t within : {std::size_t{0}, std::size_t{pages.pageSize / 2}}) {
+        SCOPED_TRACE("page " + std::to_string(page) + " byte " + std::to_string(within));
+        std::string bad = good;
+        const std::size_t at = (page - 1) * pages.pageSize + within;
+        bad[at] = static_cast<char>(bad[at] ^ 0x5A);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bad;
+        // What lookups by id still read, as they are.
+        std::set<std::int64_t> lookedUp;
+        {
+          auto db = Database::open(path, Database::Mode::ReadOnly);
+          auto one = db->prepare("SELECT v FROM t WHERE id = ?1");
+          for (std::int64_t id : c.ids) {
+            one->reset();
+            one->bind(1, id);
+            if (one->step() && one->blob(0) == value[id]) lookedUp.insert(id);
+          }
+        }
+        base::sql::PastDamage stats;
+        const auto rows = readPastDamage(path, &stats);
+        const std::set<std::int64_t>& onPage = pages.tables.at("t").rowsOfPage.count(page)
+                                                   ? pages.tables.at("t").rowsOfPage.at(page)
+                                                   : std::set<std::int64_t>{};
+        // A value changed in place reads without an error (a row's own
+        // checksum is its reader's to keep); a row not read at all is told.
+        std::size_t missing = 0;
+        for (std::int64_t id : c.ids) {
+          const auto it = rows.find(id);
+          const bool readBack = it != rows.end() && it->second == value[id];
+          if (it == rows.end()) ++missing;
+          EXPECT_TRUE(readBack || (onPage.count(id) && !lookedUp.count(id)))
+              << "row " << id << (onPage.count(id) ? " reads by its id" : " of an undamaged page");
+        }
+        EXPECT_TRUE(missing == 0 || stats.damaged) << missing << " rows not read";
+        EXPECT_EQ(stats.rowsRead, rows.size()) << "each row is handed over once";
+      }
+    }
+  }
+}
