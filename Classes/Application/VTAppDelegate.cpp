@@ -88,20 +88,27 @@ bool VTAppDelegate::didFinishLaunchingWithOptions(ui::Application& app, const ba
 
   if (VTSystemVersion::isUpTo("7.0")) applyBarAppearance();
 
-  VTSQLiteManager::formatDataBase();
+  // Without the station database every station lookup answers empty: the
+  // user hears of it.
+  if (!VTSQLiteManager::formatDataBase()) {
+    base::post(storeWeakFactory_.weakPtr(), [] { showNotice(kWarningTitle, kDatabaseNotInstalledMessage); });
+  }
   // The maps' lines and station names come from the installed database, and
   // from a downloaded one once it has replaced it.
   VTSQLiteManager& database = VTSQLiteManager::sharedManager();
   VTBasemap::fill(database);
   database.setDatabaseReplacedHandler([](VTSQLiteManager& replaced) { VTBasemap::fill(replaced); });
-  // A store that cannot be opened is told to the user, who can only end the
-  // app (the lists would otherwise show empty as if nothing had been saved).
-  // Shown from the run loop: the store may fail inside a screen's first
-  // fetch, before the window is key.
-  VTCoreDataManager::setStoreFailureHandler([weak = storeWeakFactory_.weakPtr()] {
-    base::post(weak, [weak] { weak.get()->showStoreAlert(); });
+  // What the store found wrong is told to the user: a store that cannot be
+  // opened ends the app (the lists would otherwise show empty as if nothing
+  // had been saved), a damaged one tells what it lost. Shown from the run
+  // loop, once the window is key.
+  VTCoreDataManager::setStoreFailureHandler([weak = storeWeakFactory_.weakPtr()](const VTStoreProblem& problem) {
+    base::post(weak, [weak, problem] { weak.get()->showStoreAlert(problem); });
   });
   VTMyDataManager::setModelName(kModelName);
+  // Opened now rather than when a list is first shown, so that damage found
+  // in it is told at launch.
+  VTMyDataManager::sharedManager().isStoreOpen();
   std::weak_ptr<VTTabViewController> container = tabViewController_;
   VTSQLiteManager::settingsBadgeHandler = [container](const std::string& badge) {
     auto tabs = container.lock();
@@ -112,6 +119,18 @@ bool VTAppDelegate::didFinishLaunchingWithOptions(ui::Application& app, const ba
   };
 
   base::UserDefaults& defaults = base::UserDefaults::standard();
+  // A damaged settings file was read from its copy (nothing lost) or could
+  // not be read at all (the settings start over): either way the user hears
+  // of it, once, at the launch that found it.
+  switch (defaults.recovery()) {
+    case base::UserDefaults::Recovery::None: break;
+    case base::UserDefaults::Recovery::RestoredFromCopy:
+      base::post(storeWeakFactory_.weakPtr(), [] { showNotice(kNoticeTitle, kSettingsRestoredMessage); });
+      break;
+    case base::UserDefaults::Recovery::StartedEmpty:
+      base::post(storeWeakFactory_.weakPtr(), [] { showNotice(kWarningTitle, kSettingsResetMessage); });
+      break;
+  }
   if (!defaults.boolean(kFirstLaunchKey)) {
     for (const char* key : {kFirstLaunchKey, VTGuideFunction::kTransit, VTGuideFunction::kTimetable,
                             VTGuideFunction::kBusTimetable, VTGuideFunction::kTraffic}) {
@@ -143,10 +162,18 @@ void VTAppDelegate::applyBarAppearance() {
   if (ui::TabBar* bar = tabViewController_->tabBar()) bar->setBackgroundImage(ScreenImage::screenImage(*plain));
 }
 
-void VTAppDelegate::showStoreAlert() {
+void VTAppDelegate::showStoreAlert(const VTStoreProblem& problem) {
+  if (!VTStoreAlert::endsApp(problem)) {
+    showNotice(VTStoreAlert::kTitle, VTStoreAlert::message(problem));
+    return;
+  }
   if (storeAlert_) return;
-  storeAlert_ = ui::AlertView::make(VTStoreAlert::kTitle, VTStoreAlert::kMessage, this, VTStoreAlert::kButton);
+  storeAlert_ = ui::AlertView::make(VTStoreAlert::kTitle, VTStoreAlert::message(problem), this, VTStoreAlert::kButton);
   storeAlert_->show();
+}
+
+void VTAppDelegate::showNotice(const char* title, const std::string& message) {
+  ui::AlertView::make(title, message, nullptr, "OK")->show();
 }
 
 void VTAppDelegate::didDismissWithButtonIndex(ui::AlertView& alert, int) {

@@ -13,6 +13,7 @@
 
 #include "Application/VTDirectionsRequest.h"
 #include "Application/VTTabViewController.h"
+#include "Model/VTCoreDataManager.h"
 #include "Base/Date.h"
 #include "Base/WeakPtr.h"
 #include "Base/Value.h"
@@ -39,6 +40,14 @@ class VTAppDelegate : public ui::ApplicationDelegate,
   static constexpr const char* kNoEndsMessage = "発着地が取得できませんでした";
   static constexpr const char* kNoArrivalMessage = "目的地が取得できませんでした";
   static constexpr const char* kNoDepartureMessage = "出発地が取得できませんでした";
+  // Told at launch: the settings file was damaged and read from its copy, or
+  // neither copy read; the station database could not be installed.
+  static constexpr const char* kNoticeTitle = "お知らせ";
+  static constexpr const char* kWarningTitle = "警告";
+  static constexpr const char* kSettingsRestoredMessage = "設定ファイルが壊れていたため、控えから設定を復元しました。";
+  static constexpr const char* kSettingsResetMessage = "設定ファイルが壊れていて読み込めなかったため、設定を初期状態に戻しました。";
+  static constexpr const char* kDatabaseNotInstalledMessage =
+      "駅データを準備できなかったため、駅の検索などが使えません。端末の空き容量を確保してから、アプリを起動し直してください。";
 
   VTAppDelegate();
   ~VTAppDelegate() override;
@@ -80,7 +89,7 @@ class VTAppDelegate : public ui::ApplicationDelegate,
   // Back to the tab's first screen, then the tab.
   void TopAndSelect(int index);
   bool tabViewController(VTTabViewController& container, ui::ViewController& child) override;
-  // The store alert's OK ends the application (exit status 1).
+  // The OK of a store alert that ends the application ends it (exit status 1).
   void didDismissWithButtonIndex(ui::AlertView& alert, int buttonIndex) override;
 
   void sendTransitDirectionsRequest(const VTDirectionsRequest& request);
@@ -105,7 +114,9 @@ class VTAppDelegate : public ui::ApplicationDelegate,
 
  private:
   void applyBarAppearance();
-  void showStoreAlert();
+  void showStoreAlert(const VTStoreProblem& problem);
+  // An alert with only "OK" that asks nothing of the app.
+  static void showNotice(const char* title, const std::string& message);
   void finishDirectionsEnd(bool isDeparture);
   static bool isAllowedToStartUpdates(svc::AuthorizationStatus status);
 

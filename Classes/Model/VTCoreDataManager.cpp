@@ -13,106 +13,28 @@
 #include "Model/VTManagedObject.h"
 #include "Model/VTMyDataManager.h"
 #include "Model/VTResultDataObject.h"
+#include "Model/VTStoreSalvage.h"
+#include "Model/VTStoreSchema.h"
 #include "Model/VTTimetableResultObject.h"
 #include "Model/VTTransitConditionObject.h"
 #include "Model/VTTransitResultObject.h"
 
 namespace {
 
-enum class ColumnType { Text, Blob, Integer, Date };
-struct Column {
-  const char* name;
-  ColumnType type;
-};
-enum class Kind { Condition, TransitResult, Timetable, BusTimetable, Data };
+using VTStoreSchema::ColumnType;
+using VTStoreSchema::Kind;
+using VTStoreSchema::columnsOf;
+using VTStoreSchema::hasResult;
+using VTStoreSchema::quoted;
+using EntitySpec = VTStoreSchema::Entity;
 
-const std::vector<Column>& columnsOf(Kind kind) {
-  using T = ColumnType;
-  static const std::vector<Column> condition{{"title", T::Text}, {"subtitle", T::Text}, {"data", T::Blob},
-                                             {"position", T::Integer}, {"update", T::Date}};
-  static const std::vector<Column> transitResult{{"title", T::Text},     {"subtitle", T::Text},
-                                                 {"params", T::Text},    {"condition", T::Blob},
-                                                 {"position", T::Integer}, {"update", T::Date}};
-  static const std::vector<Column> timetable{{"stationName", T::Text}, {"directionName", T::Text},
-                                             {"lineName", T::Text},    {"params", T::Text},
-                                             {"position", T::Integer}, {"update", T::Date}};
-  static const std::vector<Column> bus{{"busstopName", T::Text}, {"directionName", T::Text}, {"lineName", T::Text},
-                                       {"params", T::Text},      {"position", T::Integer},   {"update", T::Date}};
-  static const std::vector<Column> data{};  // data and parent are handled on their own
-  switch (kind) {
-    case Kind::Condition: return condition;
-    case Kind::TransitResult: return transitResult;
-    case Kind::Timetable: return timetable;
-    case Kind::BusTimetable: return bus;
-    case Kind::Data: return data;
-  }
-  return data;
-}
-
-struct EntitySpec {
-  const char* name;
-  Kind kind;
-  const char* dataEntity;
-};
-
-const std::vector<EntitySpec>& specs() {
-  static const std::vector<EntitySpec> all{
-      {"TransitConditionHistory", Kind::Condition, ""},
-      {"TransitConditionBookmark", Kind::Condition, ""},
-      {"TransitResultHistory", Kind::TransitResult, "ResultHistoryData"},
-      {"TransitResultBookmark", Kind::TransitResult, "ResultBookmarkData"},
-      {"TimetableResultHistory", Kind::Timetable, "TimetableHistoryData"},
-      {"TimetableResultBookmark", Kind::Timetable, "TimetableBookmarkData"},
-      {"BusTimetableResultHistory", Kind::BusTimetable, "BusTimetableHistoryData"},
-      {"BusTimetableResultBookmark", Kind::BusTimetable, "BusTimetableBookmarkData"},
-      {"ResultHistoryData", Kind::Data, ""},
-      {"ResultBookmarkData", Kind::Data, ""},
-      {"TimetableHistoryData", Kind::Data, ""},
-      {"TimetableBookmarkData", Kind::Data, ""},
-      {"BusTimetableHistoryData", Kind::Data, ""},
-      {"BusTimetableBookmarkData", Kind::Data, ""},
-  };
-  return all;
-}
-
-const EntitySpec* specFor(const std::string& entity) {
-  for (const auto& s : specs()) {
-    if (entity == s.name) return &s;
-  }
-  return nullptr;
-}
-
-bool hasResult(Kind k) { return k == Kind::TransitResult || k == Kind::Timetable || k == Kind::BusTimetable; }
-
-std::string quoted(const char* name) { return std::string("\"") + name + "\""; }
-
-std::string createSql(const EntitySpec& s) {
-  std::string sql = "CREATE TABLE IF NOT EXISTS " + quoted(s.name) + " (id INTEGER PRIMARY KEY";
-  for (const auto& c : columnsOf(s.kind)) {
-    sql += ", " + quoted(c.name);
-    switch (c.type) {
-      case ColumnType::Text: sql += " TEXT"; break;
-      case ColumnType::Blob: sql += " BLOB"; break;
-      case ColumnType::Integer: sql += " INTEGER"; break;
-      case ColumnType::Date: sql += " REAL"; break;
-    }
-  }
-  if (hasResult(s.kind)) sql += ", result INTEGER";
-  if (s.kind == Kind::Data) sql += ", data BLOB, parent INTEGER";
-  return sql + ")";
-}
-
-// The columns a row of the entity is read and copied with, id first.
-std::string columnList(const EntitySpec& s) {
-  std::string list = "id";
-  for (const auto& c : columnsOf(s.kind)) list += ", " + quoted(c.name);
-  if (hasResult(s.kind)) list += ", result";
-  if (s.kind == Kind::Data) list += ", data, parent";
-  return list;
-}
+const std::vector<EntitySpec>& specs() { return VTStoreSchema::entities(); }
+const EntitySpec* specFor(const std::string& entity) { return VTStoreSchema::entityNamed(entity); }
 
 std::string gModelName = "VeloraTransit";
-std::function<void()> gFailureHandler;
+std::function<void(const VTStoreProblem&)> gFailureHandler;
+
+
 
 int compareValues(const base::Value& a, const base::Value& b) {
   if (a.isString() || b.isString()) return a.text().compare(b.text());
@@ -128,6 +50,29 @@ int compareValues(const base::Value& a, const base::Value& b) {
 
 // ---- Shared state ------------------------------------------------------------
 
+const char* VTStoreAlert::listTitle(const std::string& listEntity) {
+  static const std::map<std::string, const char*> titles{
+      {"TransitConditionHistory", "検索条件の履歴"},       {"TransitConditionBookmark", "保存した検索条件"},
+      {"TransitResultHistory", "検索結果の履歴"},          {"TransitResultBookmark", "保存した検索結果"},
+      {"TimetableResultHistory", "時刻表の履歴"},          {"TimetableResultBookmark", "保存した時刻表"},
+      {"BusTimetableResultHistory", "バス時刻表の履歴"},   {"BusTimetableResultBookmark", "保存したバス時刻表"},
+  };
+  const auto it = titles.find(listEntity);
+  return it == titles.end() ? "" : it->second;
+}
+
+std::string VTStoreAlert::message(const VTStoreProblem& problem) {
+  switch (problem.kind) {
+    case VTStoreProblem::Kind::Unreadable: return kMessage;
+    case VTStoreProblem::Kind::DiskFull: return kDiskFullMessage;
+    case VTStoreProblem::Kind::BegunAnew: return kBegunAnewMessage;
+    case VTStoreProblem::Kind::Salvaged: break;
+  }
+  std::string text = kSalvagedMessage;
+  for (const auto& list : problem.lists) text += std::string("\n・") + listTitle(list);
+  return text;
+}
+
 VTPredicate VTPredicate::paramsEquals(const base::Value& request) {
   return {"params", storedKeyValueString(request)};
 }
@@ -142,7 +87,7 @@ VTCoreDataManager& VTCoreDataManager::sharedManager() {
   return base::sharedManager<VTCoreDataManager>([] { return new VTCoreDataManager(); });
 }
 
-void VTCoreDataManager::setStoreFailureHandler(std::function<void()> handler) {
+void VTCoreDataManager::setStoreFailureHandler(std::function<void(const VTStoreProblem&)> handler) {
   gFailureHandler = std::move(handler);
   // A store that failed before anyone listened is told now.
   if (auto shared = base::existingSharedManager<VTMyDataManager>()) shared->tellStoreFailure();
@@ -150,10 +95,10 @@ void VTCoreDataManager::setStoreFailureHandler(std::function<void()> handler) {
 }
 
 void VTCoreDataManager::tellStoreFailure() {
-  if (!openFailed_ || failureTold_ || !gFailureHandler) return;
+  if (!problem_ || failureTold_ || !gFailureHandler) return;
   failureTold_ = true;
   const auto handler = gFailureHandler;
-  handler();
+  handler(*problem_);
 }
 
 std::string VTCoreDataManager::dataEntityForList(const std::string& listEntity) {
@@ -190,90 +135,170 @@ bool VTCoreDataManager::ensureStore() {
   opened_ = true;
   base::Paths::ensureContainer();
   std::string error;
-  db_ = base::sql::Database::open(storePath(), base::sql::Database::Mode::ReadWriteCreate, &error);
-  bool ok = db_ != nullptr;
-  if (ok) {
-    auto version = db_->prepare("PRAGMA user_version");
-    ok = version && version->step();
-    std::int64_t v = ok ? version->int64(0) : -1;
-    // A store written by a later model cannot be read by this one.
-    if (ok && v > kModelVersion) ok = false;
-    if (ok && !db_->quickCheck()) {
-      db_.reset();
-      db_ = rebuildDamagedStore(&error);
-      ok = db_ != nullptr;
-      v = kModelVersion;
-    }
-    if (ok) {
-      for (const auto& s : specs()) ok = ok && db_->exec(createSql(s));
-      if (ok && v == 0) ok = db_->exec("PRAGMA user_version = " + std::to_string(kModelVersion));
-    }
-    if (!ok && db_) error = db_->lastError();
+  Health health = openStore(&error);
+  if (health == Health::Damaged) health = salvageStore(&error);
+  switch (health) {
+    case Health::Good: return true;
+    case Health::LaterModel: problem_ = VTStoreProblem{VTStoreProblem::Kind::Unreadable, {}}; break;
+    case Health::DiskFull: problem_ = VTStoreProblem{VTStoreProblem::Kind::DiskFull, {}}; break;
+    case Health::Damaged:
+    case Health::Unreadable: problem_ = VTStoreProblem{VTStoreProblem::Kind::Unreadable, {}}; break;
   }
-  if (!ok) {
-    base::Log::debug() << "object store cannot be opened: " << error;
-    db_.reset();
-    openFailed_ = true;
-    tellStoreFailure();
-    return false;
+  base::Log::debug() << "object store cannot be opened: " << error;
+  db_.reset();
+  tellStoreFailure();
+  return false;
+}
+
+// Opens the file in place and tells whether it can serve: it reads as a
+// store (SQLite's quick check), of this model or an earlier one, its tables
+// are there (made or brought up to this model), and every row that carries a
+// checksum matches it.
+VTCoreDataManager::Health VTCoreDataManager::openStore(std::string* error) {
+  using base::sql::Database;
+  db_ = Database::open(storePath(), Database::Mode::ReadWriteCreate, error);
+  if (!db_) return base::files::exists(storePath()) ? Health::Damaged : Health::Unreadable;
+  auto version = db_->prepare("PRAGMA user_version");
+  if (!version || !version->step()) {
+    *error = db_->lastError();
+    return Health::Damaged;
   }
+  const std::int64_t v = version->int64(0);
+  version.reset();
+  if (!db_->quickCheck()) {
+    *error = "the quick check failed";
+    return Health::Damaged;
+  }
+  // A store written by a later model cannot be read by this one.
+  if (v > kModelVersion) {
+    *error = "a store of model " + std::to_string(v);
+    return Health::LaterModel;
+  }
+  bool ok = true;
+  bool diskFull = false;
+  {
+    base::sql::Transaction tx(*db_);
+    ok = tx.ok();
+    for (const auto& s : specs()) ok = ok && db_->exec(createSql(s)) && addChecksumColumn(*db_, s);
+    if (ok && v == 0) ok = db_->exec("PRAGMA user_version = " + std::to_string(kModelVersion));
+    ok = ok && tx.commit();
+    // Read before the rollback answers for itself.
+    if (!ok) {
+      *error = db_->lastError();
+      diskFull = db_->lastErrorWasDiskFull();
+    }
+  }
+  if (!ok) return diskFull ? Health::DiskFull : Health::Unreadable;
+  if (!checkRows(error)) return Health::Damaged;
+  return Health::Good;
+}
+
+// Tables of stores written before rows carried checksums get the column; the
+// rows they hold stay as they are until checkRows() gives them one.
+bool VTCoreDataManager::addChecksumColumn(base::sql::Database& db, const EntitySpec& s) {
+  auto columns = db.prepare("SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2");
+  if (!columns) return false;
+  columns->bind(1, s.name).bind(2, VTStoreSchema::kChecksumColumn);
+  if (columns->step()) return true;
+  if (columns->failed()) return false;
+  return db.exec("ALTER TABLE " + quoted(s.name) + " ADD COLUMN " + quoted(VTStoreSchema::kChecksumColumn) + " BLOB");
+}
+
+// Every row against its checksum: false at the first that does not match, or
+// when a table does not read to its end. Rows without one get one (those of
+// earlier versions), so that damage to them is found from now on; should
+// that not be written (a full disk), they are read as they are.
+bool VTCoreDataManager::checkRows(std::string* error) {
+  std::vector<std::pair<const EntitySpec*, std::int64_t>> unchecked;
+  for (const auto& s : specs()) {
+    auto st = db_->prepare("SELECT " + VTStoreSchema::columnList(s) + ", " + quoted(VTStoreSchema::kChecksumColumn) +
+                           " FROM " + quoted(s.name));
+    if (!st) {
+      *error = db_->lastError();
+      return false;
+    }
+    const int checksumAt = VTStoreSchema::columnCount(s);
+    while (st->step()) {
+      if (st->isNull(checksumAt)) {
+        unchecked.emplace_back(&s, st->int64(0));
+      } else if (!VTStoreSchema::rowMatchesChecksum(s, *st)) {
+        *error = "row " + std::to_string(st->int64(0)) + " of " + s.name + " fails its checksum";
+        return false;
+      }
+    }
+    if (st->failed()) {
+      *error = st->error();
+      return false;
+    }
+  }
+  if (unchecked.empty()) return true;
+  base::sql::Transaction tx(*db_);
+  for (const auto& [s, id] : unchecked) {
+    auto row = db_->prepare("SELECT " + VTStoreSchema::columnList(*s) + " FROM " + quoted(s->name) + " WHERE id = ?1");
+    auto put = db_->prepare("UPDATE " + quoted(s->name) + " SET " + quoted(VTStoreSchema::kChecksumColumn) +
+                            " = ?1 WHERE id = ?2");
+    if (!row || !put) return true;
+    row->bind(1, id);
+    if (!row->step()) return true;
+    put->bindBlob(1, VTStoreSchema::checksumOfRow(*s, *row)).bind(2, id);
+    put->step();
+    if (put->failed()) return true;
+  }
+  if (!tx.commit()) base::Log::debug() << "object store: checksums not written: " << db_->lastError();
   return true;
 }
 
 // SQLite may take an insert into a damaged page and report success while
-// the row can never be read again. So a store that fails the quick check is
-// not written to: the rows that still read are copied into a new file that
-// takes its place, and the damaged one is kept beside it (<store>.damaged)
-// for a later look.
-std::unique_ptr<base::sql::Database> VTCoreDataManager::rebuildDamagedStore(std::string* error) {
+// the row can never be read again, and a changed byte inside a row reads
+// without an error. So a store that fails the quick check or a checksum is
+// not written to: what still reads is copied into a new file that takes its
+// place, and the damaged one is kept beside it (<store>.damaged) for a later
+// look. The user is told what could not be kept.
+VTCoreDataManager::Health VTCoreDataManager::salvageStore(std::string* error) {
   using base::sql::Database;
+  using Outcome = VTStoreSalvage::Result::Outcome;
+  db_.reset();
   const std::string path = storePath();
   const std::string rebuilt = path + ".rebuilt";
   const std::string aside = path + ".damaged";
-  base::files::remove(rebuilt);
-  base::files::remove(rebuilt + "-journal");
-  {
-    auto db = Database::open(rebuilt, Database::Mode::ReadWriteCreate, error);
-    if (!db) return nullptr;
-    bool ok = db->exec("PRAGMA user_version = " + std::to_string(kModelVersion));
-    for (const auto& s : specs()) ok = ok && db->exec(createSql(s));
-    auto attach = db->prepare("ATTACH DATABASE ? AS damaged");
-    if (!ok || !attach) {
-      if (error) *error = db->lastError();
-      return nullptr;
-    }
-    attach->bind(1, path);
-    attach->step();
-    std::size_t kept = 0;
-    base::sql::Transaction tx(*db);
-    for (const auto& s : specs()) {
-      // Row by row: a row in a broken page fails alone, and reading stops
-      // where the table's pages cannot be followed any further.
-      std::vector<std::int64_t> ids;
-      auto read = db->prepare("SELECT id FROM damaged." + quoted(s.name));
-      while (read && read->step()) ids.push_back(read->int64(0));
-      const std::string columns = columnList(s);
-      auto copy = db->prepare("INSERT OR IGNORE INTO main." + quoted(s.name) + " (" + columns + ") SELECT " + columns +
-                              " FROM damaged." + quoted(s.name) + " WHERE id = ?");
-      for (std::size_t i = 0; copy && i < ids.size(); ++i) {
-        copy->reset();
-        copy->bind(1, ids[i]);
-        copy->step();
-        if (!copy->failed()) kept += static_cast<std::size_t>(db->changes());
-      }
-    }
-    if (!tx.commit()) {
-      if (error) *error = db->lastError();
-      return nullptr;
-    }
-    base::Log::debug() << "object store damaged: " << kept << " rows kept, the damaged file is " << aside;
+  const VTStoreSalvage::Result salvaged = VTStoreSalvage::salvage(path, rebuilt, kModelVersion);
+  auto removeRebuilt = [&] {
+    base::files::remove(rebuilt);
+    base::files::remove(rebuilt + "-journal");
+  };
+  switch (salvaged.outcome) {
+    case Outcome::Salvaged:
+    case Outcome::BegunAnew: break;
+    case Outcome::NothingFound:
+      removeRebuilt();
+      *error = "no table of the store reads";
+      return Health::Unreadable;
+    case Outcome::DiskFull:
+      removeRebuilt();
+      *error = salvaged.error;
+      return Health::DiskFull;
+    case Outcome::Failed:
+      removeRebuilt();
+      *error = salvaged.error;
+      return Health::Unreadable;
   }
   for (const char* suffix : {"", "-journal"}) base::files::remove(aside + suffix);
+  base::files::rename(path + "-journal", aside + "-journal");
   if (!base::files::rename(path, aside) || !base::files::rename(rebuilt, path)) {
-    if (error) *error = "the rebuilt store cannot take the damaged one's place";
-    return nullptr;
+    removeRebuilt();
+    *error = "the rebuilt store cannot take the damaged one's place";
+    return Health::Unreadable;
   }
-  return Database::open(path, Database::Mode::ReadWrite, error);
+  base::Log::debug() << "object store damaged: " << salvaged.rowsKept << " rows kept, the damaged file is " << aside;
+  const Health reopened = openStore(error);
+  if (reopened != Health::Good) return reopened == Health::Damaged ? Health::Unreadable : reopened;
+  if (salvaged.outcome == Outcome::BegunAnew) {
+    problem_ = VTStoreProblem{VTStoreProblem::Kind::BegunAnew, salvaged.damagedLists};
+  } else if (!salvaged.damagedLists.empty()) {
+    problem_ = VTStoreProblem{VTStoreProblem::Kind::Salvaged, salvaged.damagedLists};
+  }
+  tellStoreFailure();
+  return Health::Good;
 }
 
 std::shared_ptr<VTStoredObject> VTCoreDataManager::makeObject(const std::string& entity) {
@@ -550,69 +575,79 @@ bool VTCoreDataManager::writePending() {
     if (o->deleted_) return true;
     const EntitySpec* def = specFor(o->entityName());
     const auto& cols = columnsOf(def->kind);
-    std::string sql = "INSERT OR REPLACE INTO " + quoted(def->name) + " (id";
     std::string marks = "?";
-    for (const auto& c : cols) {
-      sql += ", " + quoted(c.name);
-      marks += ", ?";
-    }
-    if (hasResult(def->kind)) {
-      sql += ", result";
-      marks += ", ?";
-    }
-    if (def->kind == Kind::Data) {
-      sql += ", data, parent";
-      marks += ", ?, ?";
-    }
-    auto st = db_->prepare(sql + ") VALUES (" + marks + ")");
+    for (int n = 1; n <= VTStoreSchema::columnCount(*def); ++n) marks += ", ?";
+    auto st = db_->prepare("INSERT OR REPLACE INTO " + quoted(def->name) + " (" + VTStoreSchema::columnList(*def) +
+                           ", " + quoted(VTStoreSchema::kChecksumColumn) + ") VALUES (" + marks + ")");
     if (!st) return false;
-    st->bind(1, o->objectId());
-    int i = 2;
+    // Each value goes to the statement and, as SQLite keeps it, into the
+    // row's checksum.
+    VTStoreSchema::RowChecksum sum(def->name);
+    int i = 1;
+    auto null = [&] {
+      st->bindNull(i++);
+      sum.addNull();
+    };
+    auto integer = [&](std::int64_t v) {
+      st->bind(i++, v);
+      sum.addInteger(v);
+    };
+    auto blob = [&](const base::Bytes& b) {
+      const std::string_view bytes(reinterpret_cast<const char*>(b.data()), b.size());
+      st->bindBlob(i++, bytes);
+      sum.addBlob(bytes);
+    };
+    integer(o->objectId());
     for (const auto& c : cols) {
       const base::Value& v = o->values_[c.name];
       if (v.isAbsent()) {
-        st->bindNull(i);
-      } else {
-        switch (c.type) {
-          case ColumnType::Text: st->bind(i, v.text()); break;
-          case ColumnType::Blob: {
-            const auto& b = v.bytes();
-            st->bindBlob(i, std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
-            break;
-          }
-          case ColumnType::Integer: st->bind(i, v.intValue()); break;
-          case ColumnType::Date: st->bind(i, v.date().secondsSince1970()); break;
+        null();
+        continue;
+      }
+      switch (c.type) {
+        case ColumnType::Text: {
+          const std::string text = v.text();
+          st->bind(i++, text);
+          sum.addText(text);
+          break;
+        }
+        case ColumnType::Blob: blob(v.bytes()); break;
+        case ColumnType::Integer: integer(v.intValue()); break;
+        case ColumnType::Date: {
+          const double seconds = v.date().secondsSince1970();
+          st->bind(i++, seconds);
+          sum.addReal(seconds);
+          break;
         }
       }
-      ++i;
     }
     if (hasResult(def->kind)) {
       auto& m = base::downcast<VTManagedObject>(*o);
       auto r = m.result_;
-      std::int64_t rid = r ? r->objectId() : m.resultId_;
+      const std::int64_t rid = r ? r->objectId() : m.resultId_;
       if (rid) {
-        st->bind(i, rid);
+        integer(rid);
       } else {
-        st->bindNull(i);
+        null();
       }
     }
     if (def->kind == Kind::Data) {
       auto& d = static_cast<VTResultDataObject&>(*o);
       d.data();  // a replaced row must keep its document
-      const auto& b = d.values_["data"].bytes();
       if (d.values_["data"].isAbsent()) {
-        st->bindNull(i);
+        null();
       } else {
-        st->bindBlob(i, std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
+        blob(d.values_["data"].bytes());
       }
       auto p = d.parent();
-      std::int64_t pid = p ? p->objectId() : d.parentId_;
+      const std::int64_t pid = p ? p->objectId() : d.parentId_;
       if (pid) {
-        st->bind(i + 1, pid);
+        integer(pid);
       } else {
-        st->bindNull(i + 1);
+        null();
       }
     }
+    st->bindBlob(i, sum.finish());
     st->step();
     return !st->failed();
   };

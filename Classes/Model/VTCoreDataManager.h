@@ -3,9 +3,12 @@
 // (Documents/<model name>.sqlite). A context in memory holds the objects;
 // inserts, deletes and changes stay pending until saveContext(), which writes
 // them in one transaction. A failed save rolls the context back to the last
-// saved state and the app keeps running. A file that fails SQLite's quick
-// check when it is opened is replaced by a new one holding the rows that
-// still read; the damaged file stays beside it (<store>.damaged).
+// saved state and the app keeps running. Each row carries a checksum
+// (VTStoreSchema.h). A file that fails SQLite's quick check or a row's
+// checksum when it is opened is replaced by a new one holding every row that
+// still reads, table by table (VTStoreSalvage.h); the damaged file stays
+// beside it (<store>.damaged) and the application is told which lists lost
+// entries.
 #pragma once
 
 #include <cstdint>
@@ -13,12 +16,14 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "Base/Sqlite.h"
 #include "Base/Value.h"
+#include "Model/VTStoreSchema.h"
 #include "Model/VTStoredObject.h"
 
 class VTManagedObject;
@@ -39,12 +44,46 @@ struct VTPredicate {
   static VTPredicate paramsEquals(const std::string&) = delete;
 };
 
-// The alert shown when the store cannot be opened; the shell shows it and
-// ends the app when it is dismissed.
+// What opening the store found wrong, for the application to tell the user.
+struct VTStoreProblem {
+  enum class Kind {
+    // Nothing of it reads as a store of this model (a later model's, or no
+    // store at all): the lists answer empty; the app ends after the alert.
+    Unreadable,
+    // It cannot be made or mended for lack of room: as above, with the
+    // advice to make room instead of reinstalling.
+    DiskFull,
+    // It was damaged: what still read was kept and the app goes on;
+    // `lists` may have lost entries.
+    Salvaged,
+    // It was damaged past reading (all zeros, cut short): it was begun anew,
+    // and the app goes on.
+    BegunAnew,
+  };
+  Kind kind;
+  std::vector<std::string> lists;  // list entities, in the store's order
+};
+
+// The alerts of the store's problems. Unreadable and DiskFull end the app
+// when dismissed; the others only tell.
 struct VTStoreAlert {
   static constexpr const char* kTitle = "警告";
   static constexpr const char* kMessage = "ローカルデータの構造が変更になりました。削除して再インストールしてください。";
+  static constexpr const char* kDiskFullMessage =
+      "端末の空き容量が不足しているため、ローカルデータを作成できませんでした。空き容量を確保してから、アプリを起動し直してください。";
+  static constexpr const char* kSalvagedMessage =
+      "ローカルデータの一部が壊れていたため、次の項目のうち読み込めなかったものを削除しました。";
+  static constexpr const char* kBegunAnewMessage =
+      "ローカルデータが壊れていて読み込めなかったため、履歴とマイデータを新しく作り直しました。";
   static constexpr const char* kButton = "OK";
+  // What a list is called in the lists the damage names.
+  static const char* listTitle(const std::string& listEntity);
+  // The message of a problem: for Salvaged, kSalvagedMessage and a line
+  // "・<list title>" for each list.
+  static std::string message(const VTStoreProblem& problem);
+  static bool endsApp(const VTStoreProblem& problem) {
+    return problem.kind == VTStoreProblem::Kind::Unreadable || problem.kind == VTStoreProblem::Kind::DiskFull;
+  }
 };
 
 class VTCoreDataManager {
@@ -59,10 +98,10 @@ class VTCoreDataManager {
   static const std::string& modelName();
   static VTCoreDataManager& sharedManager();
 
-  // Told once when the store cannot be opened (the application shows
-  // VTStoreAlert and ends); a failure that came before the handler is told
-  // when it is set. Set at launch, before anything uses the store.
-  static void setStoreFailureHandler(std::function<void()> handler);
+  // Told once when opening the store found a problem (the application shows
+  // VTStoreAlert, and for some ends); a problem found before the handler was
+  // set is told when it is set. Set at launch, before anything uses the store.
+  static void setStoreFailureHandler(std::function<void(const VTStoreProblem&)> handler);
 
   // ---- Fetching ---------------------------------------------------------------
   std::int64_t countForEntityNmae(const std::string& entity);
@@ -117,8 +156,12 @@ class VTCoreDataManager {
 
   static constexpr std::int64_t kLastId = std::numeric_limits<std::int64_t>::max();
 
+  enum class Health { Good, Damaged, LaterModel, DiskFull, Unreadable };
   bool ensureStore();
-  std::unique_ptr<base::sql::Database> rebuildDamagedStore(std::string* error);
+  Health openStore(std::string* error);
+  Health salvageStore(std::string* error);
+  bool checkRows(std::string* error);
+  static bool addChecksumColumn(base::sql::Database& db, const VTStoreSchema::Entity& entity);
   void tellStoreFailure();
   void renumberPositions(const ObjectArray& objects);
   std::int64_t newId(const std::string& entity);
@@ -131,7 +174,7 @@ class VTCoreDataManager {
 
   std::unique_ptr<base::sql::Database> db_;
   bool opened_ = false;
-  bool openFailed_ = false;
+  std::optional<VTStoreProblem> problem_;
   bool failureTold_ = false;
   std::map<std::string, EntityCache> caches_;
   std::map<std::string, std::int64_t> nextId_;

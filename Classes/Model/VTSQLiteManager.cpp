@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "Base/Calendar.h"
 #include "Base/DateFormatter.h"
 #include "Base/Files.h"
+#include "Base/Log.h"
 #include "Base/SharedManager.h"
 #include "Base/Sqlite.h"
 #include "Base/SystemInfo.h"
@@ -740,38 +742,46 @@ base::Date VTSQLiteManager::getNextSunday(base::Date date) {
 
 // ---- Install, daily check and update ---------------------------------------
 
-void VTSQLiteManager::formatDataBase() {
+bool VTSQLiteManager::formatDataBase() {
   auto dir = getApplicationSupportDirectory();
-  if (!dir) return;
+  if (!dir) return false;
   const std::string installed = base::Paths::join(*dir, kDatabaseFileName);
   std::shared_ptr<VTSQLiteManager> shared = base::existingSharedManager<VTSQLiteManager>();
   // A connection open on the old file would keep reading it after the swap.
   if (shared) shared->closeSQL();
-  formatDataBase(installed, base::Paths::resource(kDatabaseFileName));
+  const bool usable = formatDataBase(installed, base::Paths::resource(kDatabaseFileName));
   if (shared) shared->openSQL();
+  return usable;
 }
 
-void VTSQLiteManager::formatDataBase(const std::string& installedPath, const std::string& shippedPath) {
-  auto shippedDate = base::files::modificationDate(shippedPath);
-  if (!shippedDate) return;
+bool VTSQLiteManager::formatDataBase(const std::string& installedPath, const std::string& shippedPath) {
   // A missing, empty or unreadable installed file counts as absent.
-  if (VTDatabaseArchive::isUsableDatabase(installedPath, false)) {
+  const bool installedUsable = VTDatabaseArchive::isUsableDatabase(installedPath, false);
+  auto shippedDate = base::files::modificationDate(shippedPath);
+  if (!shippedDate) return installedUsable;
+  if (installedUsable) {
     auto installedDate = base::files::modificationDate(installedPath);
     // Whole seconds: file systems keep dates at different precisions.
     if (installedDate &&
         std::floor(installedDate->secondsSince1970()) >= std::floor(shippedDate->secondsSince1970())) {
-      return;
+      return true;
     }
   }
-  // Copy beside the target and rename, so a failed copy never leaves half a file.
+  // Copy beside the target and rename, so a failed copy never leaves half a
+  // file; an older installed copy that still reads then stays in use.
   const std::string temp = installedPath + ".install";
   base::files::remove(temp);
   if (!base::files::copy(shippedPath, temp)) {
+    base::Log::debug() << "localdata.db cannot be installed: " << std::strerror(errno);
     base::files::remove(temp);
-    return;
+    return installedUsable;
   }
   base::files::setModificationDate(temp, *shippedDate);
-  if (!base::files::rename(temp, installedPath)) base::files::remove(temp);
+  if (!base::files::rename(temp, installedPath)) {
+    base::files::remove(temp);
+    return installedUsable;
+  }
+  return true;
 }
 
 void VTSQLiteManager::checkAuth(ui::Application* /*application*/) {

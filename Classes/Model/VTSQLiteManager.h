@@ -167,9 +167,12 @@ class VTSQLiteManager : public VTNetworkManagerDelegate, public std::enable_shar
   // ---- Install, daily check and update -----------------------------------
 
   // At launch: installs the shipped database when the installed one is
-  // missing, unusable, or older than the shipped one.
-  static void formatDataBase();
-  static void formatDataBase(const std::string& installedPath, const std::string& shippedPath);
+  // missing, unusable, or older than the shipped one. Answers whether a
+  // usable database is installed afterwards: false when none could be put
+  // there (a full disk), which the user must hear of, as every station
+  // lookup then answers empty.
+  static bool formatDataBase();
+  static bool formatDataBase(const std::string& installedPath, const std::string& shippedPath);
 
   // On every activation: the daily check, at most once per 24 hours of the
   // process. The application object is not otherwise used.

@@ -69,22 +69,45 @@ void UserDefaults::resetStandard() {
 }
 
 UserDefaults::UserDefaults(std::string path) : path_(std::move(path)), root_(Value::dictionary()) {
-  const FileState state = readDefaults(path_, root_);
-  if (state == FileState::Good) return;
-  bool keptAside = false;
-  if (state == FileState::Damaged) {
-    // Kept aside for whoever looks into it; the file's place stays empty
-    // until the next write, which therefore keeps the last good copy.
-    files::remove(damagedPath(path_));
-    keptAside = files::rename(path_, damagedPath(path_));
+  const std::string copyPath = lastGoodPath(path_);
+  // A write killed before its rename left its temporary behind; the file it
+  // was to replace is whole, so the temporary is of no use.
+  files::removeLeftoverTemporaries(path_);
+  files::removeLeftoverTemporaries(copyPath);
+
+  Value main, copy;
+  const FileState mainState = readDefaults(path_, main);
+  const FileState copyState = readDefaults(copyPath, copy);
+  // A damaged file is kept aside for whoever looks into it.
+  auto keepAside = [](const std::string& file) {
+    files::remove(damagedPath(file));
+    const bool kept = files::rename(file, damagedPath(file));
+    Log::write("user defaults: " + file + " is damaged" + (kept ? ", kept as " + damagedPath(file) : ""));
+  };
+  if (copyState == FileState::Damaged) keepAside(copyPath);
+  if (mainState == FileState::Damaged) keepAside(path_);
+
+  if (mainState == FileState::Good) {
+    root_ = std::move(main);
+    // The copy catches up: damaged, missing, or one write behind as earlier
+    // versions kept it.
+    if (copyState != FileState::Good || archive::encode(copy) != archive::encode(root_)) save();
+    return;
   }
-  // Missing too when a write stopped between its two steps (see save()).
-  // With neither file the store starts empty.
-  root_ = Value::dictionary();
-  const bool recovered = readDefaults(lastGoodPath(path_), root_) == FileState::Good;
-  if (state == FileState::Damaged) {
-    Log::write("user defaults: " + path_ + " is damaged" + (keptAside ? ", kept as " + damagedPath(path_) : "") +
-               (recovered ? "; read the last good copy" : "; no good copy, starting empty"));
+  if (copyState == FileState::Good) {
+    root_ = std::move(copy);
+    if (mainState == FileState::Damaged) {
+      recovery_ = Recovery::RestoredFromCopy;
+      Log::write("user defaults: restored " + path_ + " from " + copyPath);
+    }
+    // The file in place again, so that one more damaged file still has a twin.
+    save();
+    return;
+  }
+  // With neither file the store starts empty; after damage that is news.
+  if (mainState == FileState::Damaged || copyState == FileState::Damaged) {
+    recovery_ = Recovery::StartedEmpty;
+    Log::write("user defaults: no good copy of " + path_ + ", starting empty");
   }
 }
 
@@ -132,12 +155,16 @@ bool UserDefaults::remove(std::string_view key) {
 bool UserDefaults::save() {
   std::filesystem::path parent = std::filesystem::path(path_).parent_path();
   if (!parent.empty()) files::createDirectories(parent.string());
-  // The file in place, when it passes its check, becomes the last good copy
-  // (one atomic rename) before the new one is written atomically; should
-  // the write not happen, the last good copy is what the next launch reads.
-  Value current;
-  if (readDefaults(path_, current) == FileState::Good) files::rename(path_, lastGoodPath(path_));
-  return files::writeAtomically(path_, framed(root_));
+  // The file first, then its copy: whenever they differ (a write stopped
+  // between the two), the file holds the newer state and is the one read.
+  const std::string bytes = framed(root_);
+  if (!files::writeAtomically(path_, bytes)) return false;
+  // The state is saved; without its copy it only lacks a twin until the
+  // next write.
+  if (!files::writeAtomically(lastGoodPath(path_), bytes)) {
+    Log::write("user defaults: the copy " + lastGoodPath(path_) + " cannot be written");
+  }
+  return true;
 }
 
 }  // namespace base

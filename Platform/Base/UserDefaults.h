@@ -2,11 +2,16 @@
 // container (Library/Preferences), written through atomically on every change.
 //
 // The file is framed: "VTKD", a version byte, the SHA-256 (hex) of the
-// archive, the archive. Before a write replaces it, the file in place (known
-// good) becomes the last good copy, PATH.last-good. A file that fails its
-// check is moved aside to PATH.damaged, logged, and the last good copy is
-// read instead, so one damaged byte loses at most the latest change. A bare
-// archive (written before the frame) is read as it is.
+// archive, the archive. Every write puts the same framed state into two files,
+// first PATH, then its copy PATH.last-good, each atomically; so a damaged
+// file always has a good twin that holds everything saved. At load the file
+// that passes its check is read (PATH first); one that fails it is moved
+// aside (PATH.damaged, PATH.last-good.damaged), logged, and written again
+// from its twin at once. recovery() tells whether PATH itself had to be
+// restored, for the app to tell the user. A bare archive (written before the
+// frame) is read as it is, and a copy one write behind (kept so by earlier
+// versions, which wrote it before the new state) is brought up to date.
+// Temporary files that a write killed half-way left beside them are removed.
 #pragma once
 
 #include <cstdint>
@@ -49,13 +54,23 @@ class UserDefaults {
   bool remove(std::string_view key);
   bool synchronize() { return true; }  // writes are already through
 
+  // What the load found: nothing wrong (None); PATH failed its check and the
+  // copy gave back everything saved (RestoredFromCopy); PATH failed its check
+  // and no good copy was there, so the store started empty (StartedEmpty).
+  enum class Recovery { None, RestoredFromCopy, StartedEmpty };
+  Recovery recovery() const { return recovery_; }
+
   const std::string& path() const { return path_; }
+  // The second copy of the latest state. (Earlier versions kept the state
+  // before the latest write under this name; the name stays so that both
+  // find their copy.)
   static std::string lastGoodPath(const std::string& path) { return path + ".last-good"; }
   static std::string damagedPath(const std::string& path) { return path + ".damaged"; }
 
  private:
   std::string path_;
   Value root_;
+  Recovery recovery_ = Recovery::None;
   bool save();
 };
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Base/Archive.h"
+#include "Base/Digest.h"
 #include "Base/Files.h"
 #include "Base/Log.h"
 #include "Base/UserDefaults.h"
@@ -130,71 +132,206 @@ TEST(UserDefaults, StandardStoreSurvivesARestart) {
   EXPECT_EQ(UserDefaults::standard().string("VTResumeKey"), "timetable");
 }
 
-// One flipped bit anywhere in the file is caught by its check: the store reads
-// the last good copy (losing only the latest change), keeps the damaged file
-// aside, says so in the log, and its next write leaves a good file.
-TEST(UserDefaults, ADamagedFileFallsBackToTheLastGoodCopy) {
+namespace {
+
+// The state a damaged file must not lose: the latest change included.
+void writeSettings(UserDefaults& d) {
+  d.set("TERMINAL_ID", "T0123456789abcdef");
+  d.set("IS_MESSAGE_READ", true);
+  d.set("STATION_HISTORY", Value::array({Value::dictionary({{"name", "東京"}, {"code", 22828}}),
+                                         Value::dictionary({{"name", "新宿"}, {"code", 22741}})}));
+  d.set("LATEST", 1);
+}
+
+void expectSettings(const UserDefaults& d) {
+  EXPECT_EQ(d.string("TERMINAL_ID"), "T0123456789abcdef");
+  EXPECT_TRUE(d.boolean("IS_MESSAGE_READ"));
+  EXPECT_EQ(d.array("STATION_HISTORY"),
+            Value::array({Value::dictionary({{"name", "東京"}, {"code", 22828}}),
+                          Value::dictionary({{"name", "新宿"}, {"code", 22741}})}));
+  EXPECT_EQ(d.integer("LATEST"), 1);
+}
+
+// The file's layout: "VTKD", its version byte, 64 hex digits of the body's
+// SHA-256, then the body, a keyed archive ("VTKA", its version byte, the
+// tree: type tags, lengths, texts).
+constexpr std::size_t kFrameVersion = 4, kDigest = 5, kBody = 5 + 64;
+
+struct Damage {
+  const char* what;
+  std::function<void(std::string&)> apply;
+};
+
+std::vector<Damage> damages(const std::string& good) {
+  auto flip = [](std::size_t at) { return [at](std::string& b) { b[at] = static_cast<char>(b[at] ^ 0x20); }; };
+  auto cut = [](std::size_t n) { return [n](std::string& b) { b.resize(n); }; };
+  return {
+      {"frame magic", flip(0)},
+      {"frame version", flip(kFrameVersion)},
+      {"first digit of the digest", flip(kDigest)},
+      {"last digit of the digest", flip(kBody - 1)},
+      {"digest digit made upper case", [](std::string& b) { b[kDigest] = 'F'; }},
+      {"body magic", flip(kBody)},
+      {"body version", flip(kBody + 4)},
+      {"first tag of the tree", flip(kBody + 5)},
+      {"a length inside the tree", flip(kBody + 6)},
+      {"the middle of the body", flip(kBody + (good.size() - kBody) / 2)},
+      {"the last byte", flip(good.size() - 1)},
+      {"empty file", cut(0)},
+      {"cut inside the frame magic", cut(2)},
+      {"cut inside the digest", cut(kDigest + 10)},
+      {"cut after the digest", cut(kBody)},
+      {"cut half-way", cut(good.size() / 2)},
+      {"one byte short", cut(good.size() - 1)},
+      {"one byte more", [](std::string& b) { b.push_back('\0'); }},
+      {"zeroed", [](std::string& b) { b.assign(b.size(), '\0'); }},
+      {"a bare archive of something else", [](std::string& b) { b = base::archive::encode(Value::array()); }},
+  };
+}
+
+}  // namespace
+
+// Each class of damage of either file loses nothing saved, the latest change
+// included: the twin is read, the damaged file is kept aside, both files are
+// good again at once, and only damage of the file in place counts as a
+// restore (the copy's is mended unseen).
+TEST(UserDefaults, OneDamagedFileLosesNothingSaved) {
   base::Paths::ensureContainer();
-  const Value history = Value::array({Value::dictionary({{"name", "東京"}, {"code", 22828}}),
-                                      Value::dictionary({{"name", "新宿"}, {"code", 22741}})});
+  const std::string copyPath = UserDefaults::lastGoodPath(storePath());
   {
     UserDefaults d(storePath());
-    d.set("TERMINAL_ID", "T0123456789abcdef");
-    d.set("IS_MESSAGE_READ", true);
-    d.set("STATION_HISTORY", history.clone());
-    d.set("LATEST", 1);  // the change a damaged file loses
+    writeSettings(d);
   }
   const std::string good = *base::files::read(storePath());
-  const std::string lastGood = *base::files::read(UserDefaults::lastGoodPath(storePath()));
-  ASSERT_FALSE(UserDefaults(UserDefaults::lastGoodPath(storePath())).has("LATEST"));
-
-  logged().clear();
+  ASSERT_EQ(base::files::read(copyPath), good) << "the copy holds the latest state too";
   base::Log::setEnabled(true);
   base::Log::setSink([](const std::string& line) { logged().push_back(line); });
-  for (std::size_t at = 0; at < good.size(); ++at) {
-    std::string bad = good;
-    bad[at] = static_cast<char>(bad[at] ^ (1 << (at % 8)));
-    SCOPED_TRACE("byte " + std::to_string(at));
-    writePlain(storePath(), bad);
-    writePlain(UserDefaults::lastGoodPath(storePath()), lastGood);
-    UserDefaults d(storePath());
-    EXPECT_EQ(d.string("TERMINAL_ID"), "T0123456789abcdef");
-    EXPECT_TRUE(d.boolean("IS_MESSAGE_READ"));
-    EXPECT_EQ(d.array("STATION_HISTORY"), history);
-    EXPECT_FALSE(d.has("LATEST"));
-    EXPECT_EQ(base::files::read(UserDefaults::damagedPath(storePath())), bad);
+  for (const bool damageCopy : {false, true}) {
+    for (const Damage& damage : damages(good)) {
+      SCOPED_TRACE(std::string(damageCopy ? "copy: " : "file: ") + damage.what);
+      std::string bad = good;
+      damage.apply(bad);
+      ASSERT_NE(bad, good);
+      writePlain(damageCopy ? copyPath : storePath(), bad);
+      writePlain(damageCopy ? storePath() : copyPath, good);
+      const std::string aside = UserDefaults::damagedPath(damageCopy ? copyPath : storePath());
+      base::files::remove(aside);
+      logged().clear();
+
+      UserDefaults d(storePath());
+      expectSettings(d);
+      EXPECT_EQ(d.recovery(), damageCopy ? UserDefaults::Recovery::None : UserDefaults::Recovery::RestoredFromCopy);
+      EXPECT_EQ(base::files::read(aside), bad);
+      EXPECT_EQ(base::files::read(storePath()), good);
+      EXPECT_EQ(base::files::read(copyPath), good);
+      EXPECT_FALSE(logged().empty()) << "the damage is logged";
+    }
   }
   base::Log::setSink(nullptr);
   base::Log::resetEnabled();
-  EXPECT_EQ(logged().size(), good.size());
-
-  // After the last recovery: the next write keeps the last good copy as it
-  // was and leaves a good file in place.
-  UserDefaults d(storePath());
-  EXPECT_TRUE(d.set("LATEST", 2));
-  EXPECT_EQ(base::files::read(UserDefaults::lastGoodPath(storePath())), lastGood);
-  EXPECT_EQ(UserDefaults(storePath()).integer("LATEST"), 2);
-  EXPECT_EQ(UserDefaults(storePath()).array("STATION_HISTORY"), history);
 }
 
-// Damage of both files starts an empty store; a bare archive written before
-// the frame is still read; a missing file with a last good copy (a write that
-// stopped half-way) reads the copy.
-TEST(UserDefaults, BareArchivesAndInterruptedWrites) {
+// A file in place of the store that cannot be read at all (a folder) is
+// damage like any other: the copy gives everything back.
+TEST(UserDefaults, AnUnreadableFileInPlaceIsRestoredFromTheCopy) {
+  base::Paths::ensureContainer();
+  {
+    UserDefaults d(storePath());
+    writeSettings(d);
+  }
+  ASSERT_TRUE(base::files::remove(storePath()));
+  ASSERT_TRUE(base::files::createDirectory(storePath()));
+  base::Log::setSink([](const std::string&) {});
+  UserDefaults d(storePath());
+  base::Log::setSink(nullptr);
+  expectSettings(d);
+  EXPECT_EQ(d.recovery(), UserDefaults::Recovery::RestoredFromCopy);
+  EXPECT_TRUE(base::files::isDirectory(UserDefaults::damagedPath(storePath())));
+  expectSettings(UserDefaults(storePath()));
+}
+
+// Both files damaged: the store starts empty and says so; its next write
+// leaves two good files.
+TEST(UserDefaults, BothFilesDamagedStartEmptyAndSaySo) {
   base::Paths::ensureContainer();
   writePlain(storePath(), "VTKD\x01 damaged");
   writePlain(UserDefaults::lastGoodPath(storePath()), "also damaged");
   base::Log::setSink([](const std::string&) {});
-  EXPECT_FALSE(UserDefaults(storePath()).has("TERMINAL_ID"));
+  UserDefaults d(storePath());
+  base::Log::setSink(nullptr);
+  EXPECT_FALSE(d.has("TERMINAL_ID"));
+  EXPECT_EQ(d.recovery(), UserDefaults::Recovery::StartedEmpty);
+  EXPECT_TRUE(d.set("k", 1));
+  EXPECT_EQ(UserDefaults(storePath()).integer("k"), 1);
+  EXPECT_EQ(UserDefaults(UserDefaults::lastGoodPath(storePath())).integer("k"), 1);
+  EXPECT_EQ(UserDefaults(storePath()).recovery(), UserDefaults::Recovery::None);
+}
+
+// Files of earlier versions: a bare archive (before the frame) is read as it
+// is; the copy they kept one write behind is brought up to date at once, so
+// that damage of the file after that loses nothing; a missing file beside a
+// copy (a write they stopped between their two steps) reads the copy. And
+// the file this version writes keeps the frame they read.
+TEST(UserDefaults, FilesOfEarlierVersionsAreReadAndCaughtUp) {
+  base::Paths::ensureContainer();
+  const std::string copyPath = UserDefaults::lastGoodPath(storePath());
+  ASSERT_TRUE(base::archive::writeFile(storePath(), Value::dictionary({{"TERMINAL_ID", "T1"}})));
+  EXPECT_EQ(UserDefaults(storePath()).string("TERMINAL_ID"), "T1");
+
+  // The earlier write order: the copy holds the state before the latest change.
+  {
+    UserDefaults d(storePath());
+    d.set("TERMINAL_ID", "T2");
+    d.set("LATEST", 1);
+  }
+  const std::string latest = *base::files::read(storePath());
+  {
+    UserDefaults before(base::Paths::join(base::Paths::tmp(), "before.archive"));
+    before.set("TERMINAL_ID", "T2");
+    writePlain(copyPath, *base::files::read(before.path()));
+  }
+  {
+    UserDefaults d(storePath());
+    EXPECT_EQ(d.integer("LATEST"), 1);
+    EXPECT_EQ(d.recovery(), UserDefaults::Recovery::None);
+  }
+  EXPECT_EQ(base::files::read(copyPath), latest);
+  std::string bad = latest;
+  bad[kBody + 8] ^= 1;
+  writePlain(storePath(), bad);
+  base::Log::setSink([](const std::string&) {});
+  EXPECT_EQ(UserDefaults(storePath()).integer("LATEST"), 1);
   base::Log::setSink(nullptr);
 
-  ASSERT_TRUE(base::archive::writeFile(storePath(), Value::dictionary({{"TERMINAL_ID", "T1"}})));
-  UserDefaults bare(storePath());
-  EXPECT_EQ(bare.string("TERMINAL_ID"), "T1");
-  bare.set("k", 1);
-  EXPECT_EQ(UserDefaults(UserDefaults::lastGoodPath(storePath())).string("TERMINAL_ID"), "T1");
-
   ASSERT_TRUE(base::files::remove(storePath()));
-  UserDefaults interrupted(storePath());
-  EXPECT_EQ(interrupted.string("TERMINAL_ID"), "T1");
+  EXPECT_EQ(UserDefaults(storePath()).integer("LATEST"), 1);
+  EXPECT_EQ(base::files::read(storePath()), latest);
+
+  // The frame as earlier versions check it.
+  const std::string_view frame = latest;
+  EXPECT_EQ(frame.substr(0, kDigest), std::string_view("VTKD\x01", 5));
+  EXPECT_EQ(frame.substr(kDigest, 64), base::digest::sha256Hex(frame.substr(kBody)));
+  EXPECT_EQ(base::archive::decode(frame.substr(kBody))["LATEST"].intValue(), 1);
+}
+
+// A write killed between making its temporary and renaming it leaves the
+// temporary; the next load removes it (and nothing of another file's).
+TEST(UserDefaults, TemporariesOfAKilledWriteAreRemoved) {
+  base::Paths::ensureContainer();
+  {
+    UserDefaults d(storePath());
+    writeSettings(d);
+  }
+  const std::string folder = base::Paths::preferences();
+  const std::vector<std::string> leftovers{base::Paths::join(folder, ".defaults.archive.tmp-a1B2c3"),
+                                           base::Paths::join(folder, ".defaults.archive.last-good.tmp-Zz9yY8")};
+  const std::vector<std::string> others{base::Paths::join(folder, ".other.archive.tmp-a1B2c3"),
+                                        base::Paths::join(folder, "defaults.archive.tmp-a1B2c3"),
+                                        base::Paths::join(folder, ".defaults.archive.tmp-toolong")};
+  for (const auto& path : leftovers) writePlain(path, "VTKD\x01 half written");
+  for (const auto& path : others) writePlain(path, "not ours");
+  UserDefaults d(storePath());
+  expectSettings(d);
+  for (const auto& path : leftovers) EXPECT_FALSE(base::files::exists(path)) << path;
+  for (const auto& path : others) EXPECT_TRUE(base::files::exists(path)) << path;
 }

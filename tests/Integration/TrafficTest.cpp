@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "Base/Json.h"
+#include "Base/SharedManager.h"
 #include "Model/VTAccountVeloraManager.h"
 #include "Model/VTMyDataManager.h"
 #include "Personal/VTAccountDetailViewController.h"
@@ -743,4 +744,40 @@ TEST_F(StatusTabTest, AreasCompaniesAndLinesWithTheirMarks) {
   // A second tap on the tab goes back to the top screen.
   app->trafficViewController()->popToRootViewControllerAnimated(false);
   EXPECT_EQ(nav().topViewController(), &top);
+}
+
+// A line registered through the screens survives a damaged settings file:
+// 運行情報, 山手線, the bookmark icon; then a byte of the settings file
+// changes before the next launch. The line is still registered, and the user
+// is told that the settings were restored.
+TEST_F(StatusTabTest, ARegisteredLineSurvivesADamagedSettingsFileAndTheUserIsTold) {
+  svc::LocationProvider::setFixed(kTokyoLat, kTokyoLon);
+  VTTrafficTopViewController& top = openTab();
+  ASSERT_TRUE(runUntil([&] { return nearRow(top, "00001001") >= 0; }));
+  auto* detail = openNearLine(top, "00001001");
+  ASSERT_NE(detail, nullptr);
+  ui::Button& bookmark = *detail->myDataButton();
+  ui::EventDriver().tap(bookmark.convertRect(bookmark.bounds(), nullptr).center());
+  settle();
+  ASSERT_EQ(VTMyDataManager::sharedManager().getTrafficBookmarkList().size(), 1u);
+
+  const std::string path = base::UserDefaults::standard().path();
+  std::string bytes = *base::files::read(path);
+  bytes[bytes.size() / 2] ^= 0x04;
+  ASSERT_TRUE(base::files::writeAtomically(path, bytes));
+  tests::finishRequests();
+  base::SharedManagers::resetAll();
+  base::UserDefaults::resetStandard();
+
+  VTTrafficTopViewController& again = openTab();
+  ASSERT_EQ(again.myRosenArray().size(), 1u);
+  EXPECT_EQ(VTTrafficBookmarkRecord(again.myRosenArray()[0]).lineId(), "00001001");
+  auto first = std::dynamic_pointer_cast<VTTrafficLineCell>(row(*again.tableView(), {0, 0}));
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->lineLabel().text(), "山手線");
+  ui::AlertView* told = ui::AlertView::topAlert();
+  ASSERT_NE(told, nullptr);
+  EXPECT_EQ(told->title(), VTAppDelegate::kNoticeTitle);
+  EXPECT_EQ(told->message(), VTAppDelegate::kSettingsRestoredMessage);
+  ASSERT_TRUE(told->tapButtonWithTitle("OK"));
 }

@@ -207,7 +207,7 @@ TEST_F(ObjectStore, UnreadableStoreIsToldOnceAndAnswersEmpty) {
   ASSERT_TRUE(base::files::writeAtomically(store().storePath(), std::string(4096, 'x')));
   base::SharedManagers::resetAll();
   int told = 0;
-  VTCoreDataManager::setStoreFailureHandler([&] { ++told; });
+  VTCoreDataManager::setStoreFailureHandler([&](const VTStoreProblem&) { ++told; });
   EXPECT_EQ(store().countForEntityNmae("TransitConditionHistory"), 0);
   EXPECT_TRUE(store().transitConditionHistoryArray().empty());
   store().insertNewForTransitConditionHistory()->setValue("title", "A");
@@ -218,7 +218,7 @@ TEST_F(ObjectStore, UnreadableStoreIsToldOnceAndAnswersEmpty) {
   base::SharedManagers::resetAll();
   VTCoreDataManager::setStoreFailureHandler(nullptr);
   EXPECT_TRUE(store().transitConditionHistoryArray().empty());
-  VTCoreDataManager::setStoreFailureHandler([&] { ++told; });
+  VTCoreDataManager::setStoreFailureHandler([&](const VTStoreProblem&) { ++told; });
   EXPECT_EQ(told, 2);
 }
 

@@ -29,6 +29,7 @@ class PersonalTest : public ::testing::Test {
     ui::Application::shared().reset();
     base::Paths::ensureContainer();
     base::files::remove(base::UserDefaults::standard().path());
+    base::files::remove(base::UserDefaults::lastGoodPath(base::UserDefaults::standard().path()));
     base::UserDefaults::resetStandard();
     window = std::make_shared<ui::Window>(ui::Rect(0, 0, 320, 568));
     window->makeKeyAndVisible();

@@ -83,6 +83,7 @@ TEST_F(SettingTransit, EachRowWritesItsCode) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.code) + " row " + std::to_string(c.row));
     base::files::remove(base::UserDefaults::standard().path());
+    base::files::remove(base::UserDefaults::lastGoodPath(base::UserDefaults::standard().path()));
     base::UserDefaults::resetStandard();
     if (c.before) store(c.code, c.before);
     drawAll();

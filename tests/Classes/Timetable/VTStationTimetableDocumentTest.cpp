@@ -354,6 +354,7 @@ class VTStationTimetableStoreTest : public ::testing::Test {
     base::useVirtualClock(base::Date(1'765'000'000));
     base::Paths::ensureContainer();
     base::files::remove(base::UserDefaults::standard().path());
+    base::files::remove(base::UserDefaults::lastGoodPath(base::UserDefaults::standard().path()));
     base::UserDefaults::resetStandard();
     base::files::remove(VTMyDataManager::sharedManager().storePath());
     VTMyDataManager::setModelName("VeloraTransit");

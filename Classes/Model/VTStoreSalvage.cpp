@@ -1,0 +1,323 @@
+#include "Model/VTStoreSalvage.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+
+#include "Base/Files.h"
+#include "Base/Log.h"
+#include "Base/Sqlite.h"
+#include "Model/VTStoreSchema.h"
+
+namespace {
+
+using base::sql::Database;
+using Outcome = VTStoreSalvage::Result::Outcome;
+namespace schema = VTStoreSchema;
+
+constexpr std::size_t kHeaderSize = 100;
+constexpr char kSqliteMagic[] = "SQLite format 3";  // and its final NUL: 16 bytes
+// Header fields (big-endian): page size, change counter, page count and the
+// change counter the page count is valid for.
+constexpr std::size_t kPageSizeAt = 16, kChangeCounterAt = 24, kPageCountAt = 28, kValidForAt = 92;
+constexpr unsigned char kTableLeaf = 0x0D, kTableInterior = 0x05;
+// SQLite's default, which the app's stores are made with.
+constexpr std::size_t kStorePageSize = 4096;
+
+std::uint32_t u16(const std::string& b, std::size_t at) {
+  return (static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) << 8) |
+         static_cast<unsigned char>(b[at + 1]);
+}
+std::uint32_t u32(const std::string& b, std::size_t at) { return (u16(b, at) << 16) | u16(b, at + 2); }
+void putU32(std::string& b, std::size_t at, std::uint32_t v) {
+  for (int i = 3; i >= 0; --i, v >>= 8) b[at + static_cast<std::size_t>(i)] = static_cast<char>(v & 0xFF);
+}
+
+bool hasSqliteHeader(const std::string& bytes) {
+  return bytes.size() >= kHeaderSize && std::memcmp(bytes.data(), kSqliteMagic, sizeof kSqliteMagic) == 0;
+}
+
+// The page size the header gives, when it is one SQLite can have.
+std::optional<std::size_t> headerPageSize(const std::string& bytes) {
+  if (!hasSqliteHeader(bytes)) return std::nullopt;
+  const std::uint32_t raw = u16(bytes, kPageSizeAt);
+  const std::size_t size = raw == 1 ? 65536 : raw;
+  if (size < 512 || size > 65536 || (size & (size - 1)) != 0) return std::nullopt;
+  return size;
+}
+
+// A file shorter than the pages its header counts, or than the header
+// itself, was cut short.
+bool isCutShort(const std::string& bytes, std::size_t pageSize) {
+  const bool startsAsSqlite =
+      bytes.size() >= sizeof kSqliteMagic && std::memcmp(bytes.data(), kSqliteMagic, sizeof kSqliteMagic) == 0;
+  if (startsAsSqlite && bytes.size() < kHeaderSize) return true;
+  if (!hasSqliteHeader(bytes) || u32(bytes, kChangeCounterAt) != u32(bytes, kValidForAt)) return false;
+  return static_cast<std::uint64_t>(u32(bytes, kPageCountAt)) * pageSize > bytes.size();
+}
+
+bool isTablePage(const std::string& file, std::size_t pageSize, std::int64_t page) {
+  if (page < 2) return false;
+  const auto at = static_cast<std::uint64_t>(page - 1) * pageSize;
+  if (at >= file.size()) return false;
+  const auto type = static_cast<unsigned char>(file[at]);
+  return type == kTableLeaf || type == kTableInterior;
+}
+
+// Table name to root page, as the file's own list gives it; empty when the
+// list does not read.
+std::map<std::string, std::int64_t> rootsOf(const std::string& path) {
+  std::map<std::string, std::int64_t> roots;
+  auto db = Database::open(path, Database::Mode::ReadOnly);
+  if (!db) return roots;
+  // Table entries whose statements do not read are passed over, not fatal.
+  db->exec("PRAGMA writable_schema = ON");
+  auto st = db->prepare("SELECT name, rootpage FROM sqlite_master WHERE type = 'table'");
+  while (st && st->step()) {
+    if (st->type(1) == base::sql::Statement::Type::Integer) roots[st->text(0)] = st->int64(1);
+  }
+  return roots;
+}
+
+// The new store: empty tables made in the store's order, in the damaged
+// file's page size.
+Outcome makeNewStore(const std::string& path, std::size_t pageSize, int modelVersion, std::string* error) {
+  auto db = Database::open(path, Database::Mode::ReadWriteCreate, error);
+  if (!db) return Outcome::Failed;
+  bool ok = db->exec("PRAGMA page_size = " + std::to_string(pageSize)) &&
+            db->exec("PRAGMA user_version = " + std::to_string(modelVersion));
+  bool diskFull = !ok && db->lastErrorWasDiskFull();
+  if (ok) {
+    base::sql::Transaction tx(*db);
+    ok = tx.ok();
+    for (const auto& e : schema::entities()) ok = ok && db->exec(schema::createSql(e));
+    ok = ok && tx.commit();
+    // Read before the rollback answers for itself.
+    diskFull = !ok && db->lastErrorWasDiskFull();
+  }
+  if (ok) return Outcome::Salvaged;
+  if (error) *error = db->lastError();
+  return diskFull ? Outcome::DiskFull : Outcome::Failed;
+}
+
+std::string insertSql(const schema::Entity& e) {
+  std::string marks;
+  for (int i = 0; i < schema::columnCount(e) + 1; ++i) marks += i ? ", ?" : "?";
+  return "INSERT OR IGNORE INTO main." + schema::quoted(e.name) + " (" + schema::columnList(e) + ", " +
+         schema::quoted(schema::kChecksumColumn) + ") VALUES (" + marks + ")";
+}
+
+}  // namespace
+
+VTStoreSalvage::Result VTStoreSalvage::salvage(const std::string& damagedPath, const std::string& intoPath,
+                                               int modelVersion) {
+  const auto damaged = base::files::read(damagedPath);
+  if (!damaged) {
+    Result result;
+    result.error = "the damaged store cannot be read";
+    return result;
+  }
+  // The page size the header gives, unless the one the app's stores are
+  // made with finds more of the tables where a store keeps them (the
+  // header's field itself damaged).
+  std::size_t pageSize = headerPageSize(*damaged).value_or(kStorePageSize);
+  auto tablesAt = [&](std::size_t size) {
+    int found = 0;
+    for (std::size_t page = 2; page < 2 + schema::entities().size(); ++page) {
+      found += isTablePage(*damaged, size, static_cast<std::int64_t>(page)) ? 1 : 0;
+    }
+    return found;
+  };
+  if (pageSize != kStorePageSize && tablesAt(kStorePageSize) > tablesAt(pageSize)) pageSize = kStorePageSize;
+  return salvagePages(*damaged, pageSize, intoPath, modelVersion);
+}
+
+VTStoreSalvage::Result VTStoreSalvage::salvagePages(const std::string& damagedBytes, std::size_t pageSize,
+                                                    const std::string& intoPath, int modelVersion) {
+  Result result;
+  const std::string workPath = intoPath + ".work";
+  for (const std::string& p : {intoPath, intoPath + "-journal", workPath, workPath + "-journal"}) base::files::remove(p);
+  struct RemoveWork {
+    std::string path;
+    ~RemoveWork() {
+      base::files::remove(path);
+      base::files::remove(path + "-journal");
+    }
+  } removeWork{workPath};
+
+  const std::string* damaged = &damagedBytes;
+  const bool allZero = !damaged->empty() && damaged->find_first_not_of('\0') == std::string::npos;
+  const bool cutShort = isCutShort(*damaged, pageSize);
+
+  result.outcome = makeNewStore(intoPath, pageSize, modelVersion, &result.error);
+  if (result.outcome != Outcome::Salvaged) return result;
+  const auto fresh = base::files::read(intoPath);
+  if (!fresh || fresh->size() < pageSize) {
+    result.outcome = Outcome::Failed;
+    result.error = "the new store cannot be read back";
+    return result;
+  }
+  const std::string firstPage = fresh->substr(0, pageSize);
+  const std::map<std::string, std::int64_t> newRoots = rootsOf(intoPath);
+
+  // The working copy: whole pages, with a header that reads.
+  const std::size_t pages = std::max<std::size_t>(1, (damaged->size() + pageSize - 1) / pageSize);
+  std::string work = *damaged;
+  work.resize(pages * pageSize, '\0');
+  auto writeWork = [&]() {
+    if (base::files::writeAtomically(workPath, work)) return true;
+    result.outcome = errno == ENOSPC ? Outcome::DiskFull : Outcome::Failed;
+    result.error = "the working copy cannot be written";
+    return false;
+  };
+  work.replace(0, kHeaderSize, firstPage, 0, kHeaderSize);
+  putU32(work, kPageCountAt, static_cast<std::uint32_t>(pages));
+  if (!writeWork()) return result;
+
+  // Where each table starts: its own list's root when that is a table's page
+  // named by no other table, else where a new store keeps it.
+  const std::map<std::string, std::int64_t> listedRoots = rootsOf(workPath);
+  std::map<std::int64_t, int> claims;
+  for (const auto& [name, root] : listedRoots) {
+    if (schema::entityNamed(name)) ++claims[root];
+  }
+  std::map<std::string, std::int64_t> roots;
+  std::set<std::string> damagedEntities;
+  for (const auto& e : schema::entities()) {
+    const auto listed = listedRoots.find(e.name);
+    const auto standard = newRoots.find(e.name);
+    if (listed != listedRoots.end() && claims[listed->second] == 1 && isTablePage(work, pageSize, listed->second)) {
+      roots[e.name] = listed->second;
+    } else if (standard != newRoots.end() && isTablePage(work, pageSize, standard->second)) {
+      roots[e.name] = standard->second;
+    } else {
+      damagedEntities.insert(e.name);
+    }
+  }
+  if (roots.empty()) {
+    if (!allZero && !cutShort) {
+      result.outcome = Outcome::NothingFound;
+      return result;
+    }
+    result.outcome = Outcome::BegunAnew;
+    for (const auto& e : schema::entities()) {
+      if (e.kind != schema::Kind::Data) result.damagedLists.push_back(e.name);
+    }
+    return result;
+  }
+
+  // The first page made anew, pointing each table at its root; a table
+  // without one is left out of the list (a root past the end of the file
+  // would make SQLite refuse the whole list).
+  work.replace(0, pageSize, firstPage);
+  putU32(work, kPageCountAt, static_cast<std::uint32_t>(pages));
+  if (!writeWork()) return result;
+  {
+    auto db = Database::open(workPath, Database::Mode::ReadWrite, &result.error);
+    bool ok = db && db->exec("PRAGMA writable_schema = ON");
+    for (const auto& e : schema::entities()) {
+      if (!ok || roots.count(e.name)) continue;
+      auto drop = db->prepare("DELETE FROM sqlite_master WHERE type = 'table' AND name = ?1");
+      if (!drop) {
+        ok = false;
+        continue;
+      }
+      drop->bind(1, e.name);
+      drop->step();
+      ok = !drop->failed();
+    }
+    for (const auto& [name, root] : roots) {
+      const auto standard = newRoots.find(name);
+      if (!ok || (standard != newRoots.end() && standard->second == root)) continue;
+      auto point = db->prepare("UPDATE sqlite_master SET rootpage = ?1 WHERE type = 'table' AND name = ?2");
+      if (!point) {
+        ok = false;
+        continue;
+      }
+      point->bind(1, root).bind(2, name);
+      point->step();
+      ok = !point->failed();
+    }
+    if (!ok) {
+      result.outcome = Outcome::Failed;
+      result.error = "the working copy's tables cannot be pointed at their pages";
+      return result;
+    }
+  }
+
+  auto from = Database::open(workPath, Database::Mode::ReadOnly, &result.error);
+  auto into = Database::open(intoPath, Database::Mode::ReadWrite, &result.error);
+  if (!from || !into) {
+    result.outcome = Outcome::Failed;
+    return result;
+  }
+  base::sql::Transaction tx(*into);
+  for (const auto& e : schema::entities()) {
+    if (!roots.count(e.name)) continue;
+    auto insert = into->prepare(insertSql(e));
+    if (!insert) {
+      result.outcome = Outcome::Failed;
+      result.error = into->lastError();
+      return result;
+    }
+    const int count = schema::columnCount(e);
+    const std::string rest = schema::columnList(e).substr(std::strlen("id, "));
+    bool written = true;
+    const base::sql::PastDamage read = base::sql::readRowsPastDamage(
+        *from, "main." + schema::quoted(e.name), rest + ", " + schema::quoted(schema::kChecksumColumn),
+        [&](const base::sql::Statement& row) {
+          if (!written) return;
+          if (!schema::rowMatchesChecksum(e, row)) {
+            ++result.rowsLeftOut;
+            damagedEntities.insert(e.name);
+            return;
+          }
+          insert->reset();
+          for (int i = 0; i < count; ++i) insert->bindColumn(i + 1, row, i);
+          // Rows of earlier versions carry no checksum: they get one now.
+          insert->bindBlob(count + 1, schema::checksumOfRow(e, row));
+          insert->step();
+          if (insert->failed()) {
+            written = false;
+            return;
+          }
+          result.rowsKept += static_cast<std::size_t>(into->changes());
+        });
+    if (!written) {
+      result.error = into->lastError();
+      result.outcome = into->lastErrorWasDiskFull() ? Outcome::DiskFull : Outcome::Failed;
+      return result;
+    }
+    if (read.damaged) damagedEntities.insert(e.name);
+  }
+  // A list entry whose document was lost is of no use without it.
+  for (const auto& e : schema::entities()) {
+    if (!*e.dataEntity || !damagedEntities.count(e.dataEntity)) continue;
+    const bool dropped = into->exec("DELETE FROM main." + schema::quoted(e.name) +
+                                    " WHERE result IS NOT NULL AND result NOT IN (SELECT id FROM main." +
+                                    schema::quoted(e.dataEntity) + ")");
+    if (!dropped) {
+      result.outcome = Outcome::Failed;
+      result.error = into->lastError();
+      return result;
+    }
+  }
+  if (!tx.commit()) {
+    result.error = into->lastError();
+    result.outcome = into->lastErrorWasDiskFull() ? Outcome::DiskFull : Outcome::Failed;
+    return result;
+  }
+  std::set<std::string> lists;
+  for (const auto& name : damagedEntities) lists.insert(schema::listOf(name));
+  for (const auto& e : schema::entities()) {
+    if (lists.count(e.name)) result.damagedLists.push_back(e.name);
+  }
+  result.outcome = Outcome::Salvaged;
+  base::Log::debug() << "object store salvage: " << result.rowsKept << " rows kept, " << result.rowsLeftOut
+                     << " failed their checksum, " << result.damagedLists.size() << " lists damaged";
+  return result;
+}
