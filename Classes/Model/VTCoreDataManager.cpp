@@ -157,7 +157,9 @@ bool VTCoreDataManager::ensureStore() {
 VTCoreDataManager::Health VTCoreDataManager::openStore(std::string* error) {
   using base::sql::Database;
   db_ = Database::open(storePath(), Database::Mode::ReadWriteCreate, error);
-  if (!db_) return base::files::exists(storePath()) ? Health::Damaged : Health::Unreadable;
+  // A store that cannot even be made (its folder neither: a full disk at the
+  // first launch) is no damage of a file.
+  if (!db_) return base::files::exists(storePath()) ? Health::Damaged : Health::DiskFull;
   auto version = db_->prepare("PRAGMA user_version");
   if (!version || !version->step()) {
     *error = db_->lastError();

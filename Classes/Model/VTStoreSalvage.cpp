@@ -84,24 +84,28 @@ std::map<std::string, std::int64_t> rootsOf(const std::string& path) {
 }
 
 // The new store: empty tables made in the store's order, in the damaged
-// file's page size.
-Outcome makeNewStore(const std::string& path, std::size_t pageSize, int modelVersion, std::string* error) {
+// file's page size; `roots` gets where it keeps each.
+Outcome makeNewStore(const std::string& path, std::size_t pageSize, int modelVersion,
+                     std::map<std::string, std::int64_t>* roots, std::string* error) {
   auto db = Database::open(path, Database::Mode::ReadWriteCreate, error);
   if (!db) return Outcome::Failed;
-  bool ok = db->exec("PRAGMA page_size = " + std::to_string(pageSize)) &&
-            db->exec("PRAGMA user_version = " + std::to_string(modelVersion));
-  bool diskFull = !ok && db->lastErrorWasDiskFull();
+  bool ok = db->exec("PRAGMA page_size = " + std::to_string(pageSize));
+  bool diskFull = false;
   if (ok) {
     base::sql::Transaction tx(*db);
-    ok = tx.ok();
+    ok = tx.ok() && db->exec("PRAGMA user_version = " + std::to_string(modelVersion));
     for (const auto& e : schema::entities()) ok = ok && db->exec(schema::createSql(e));
     ok = ok && tx.commit();
     // Read before the rollback answers for itself.
     diskFull = !ok && db->lastErrorWasDiskFull();
   }
-  if (ok) return Outcome::Salvaged;
-  if (error) *error = db->lastError();
-  return diskFull ? Outcome::DiskFull : Outcome::Failed;
+  if (!ok) {
+    if (error) *error = db->lastError();
+    return diskFull ? Outcome::DiskFull : Outcome::Failed;
+  }
+  auto st = db->prepare("SELECT name, rootpage FROM sqlite_master WHERE type = 'table'");
+  while (st && st->step()) (*roots)[st->text(0)] = st->int64(1);
+  return Outcome::Salvaged;
 }
 
 std::string insertSql(const schema::Entity& e) {
@@ -133,11 +137,12 @@ VTStoreSalvage::Result VTStoreSalvage::salvage(const std::string& damagedPath, c
     return found;
   };
   if (pageSize != kStorePageSize && tablesAt(kStorePageSize) > tablesAt(pageSize)) pageSize = kStorePageSize;
-  return salvagePages(*damaged, pageSize, intoPath, modelVersion);
+  return salvagePages(damagedPath, *damaged, pageSize, intoPath, modelVersion);
 }
 
-VTStoreSalvage::Result VTStoreSalvage::salvagePages(const std::string& damagedBytes, std::size_t pageSize,
-                                                    const std::string& intoPath, int modelVersion) {
+VTStoreSalvage::Result VTStoreSalvage::salvagePages(const std::string& damagedPath, const std::string& damagedBytes,
+                                                    std::size_t pageSize, const std::string& intoPath,
+                                                    int modelVersion) {
   Result result;
   const std::string workPath = intoPath + ".work";
   for (const std::string& p : {intoPath, intoPath + "-journal", workPath, workPath + "-journal"}) base::files::remove(p);
@@ -149,11 +154,12 @@ VTStoreSalvage::Result VTStoreSalvage::salvagePages(const std::string& damagedBy
     }
   } removeWork{workPath};
 
-  const std::string* damaged = &damagedBytes;
-  const bool allZero = !damaged->empty() && damaged->find_first_not_of('\0') == std::string::npos;
-  const bool cutShort = isCutShort(*damaged, pageSize);
+  const std::string& damaged = damagedBytes;
+  const bool allZero = !damaged.empty() && damaged.find_first_not_of('\0') == std::string::npos;
+  const bool cutShort = isCutShort(damaged, pageSize);
 
-  result.outcome = makeNewStore(intoPath, pageSize, modelVersion, &result.error);
+  std::map<std::string, std::int64_t> newRoots;
+  result.outcome = makeNewStore(intoPath, pageSize, modelVersion, &newRoots, &result.error);
   if (result.outcome != Outcome::Salvaged) return result;
   const auto fresh = base::files::read(intoPath);
   if (!fresh || fresh->size() < pageSize) {
@@ -162,11 +168,12 @@ VTStoreSalvage::Result VTStoreSalvage::salvagePages(const std::string& damagedBy
     return result;
   }
   const std::string firstPage = fresh->substr(0, pageSize);
-  const std::map<std::string, std::int64_t> newRoots = rootsOf(intoPath);
 
-  // The working copy: whole pages, with a header that reads.
-  const std::size_t pages = std::max<std::size_t>(1, (damaged->size() + pageSize - 1) / pageSize);
-  std::string work = *damaged;
+  // The working copy: whole pages, at least as many as a new store's list
+  // names (SQLite refuses a whole list that names a page past the end).
+  std::size_t pages = std::max<std::size_t>(1, (damaged.size() + pageSize - 1) / pageSize);
+  for (const auto& [name, root] : newRoots) pages = std::max(pages, static_cast<std::size_t>(root));
+  std::string work = damaged;
   work.resize(pages * pageSize, '\0');
   auto writeWork = [&]() {
     if (base::files::writeAtomically(workPath, work)) return true;
@@ -174,13 +181,19 @@ VTStoreSalvage::Result VTStoreSalvage::salvagePages(const std::string& damagedBy
     result.error = "the working copy cannot be written";
     return false;
   };
-  work.replace(0, kHeaderSize, firstPage, 0, kHeaderSize);
-  putU32(work, kPageCountAt, static_cast<std::uint32_t>(pages));
-  if (!writeWork()) return result;
+  // The file's own list of tables, read through a header that reads when
+  // its own does not.
+  std::map<std::string, std::int64_t> listedRoots;
+  if (headerPageSize(damaged) == pageSize) listedRoots = rootsOf(damagedPath);
+  if (listedRoots.empty()) {
+    work.replace(0, kHeaderSize, firstPage, 0, kHeaderSize);
+    putU32(work, kPageCountAt, static_cast<std::uint32_t>(pages));
+    if (!writeWork()) return result;
+    listedRoots = rootsOf(workPath);
+  }
 
   // Where each table starts: its own list's root when that is a table's page
   // named by no other table, else where a new store keeps it.
-  const std::map<std::string, std::int64_t> listedRoots = rootsOf(workPath);
   std::map<std::int64_t, int> claims;
   for (const auto& [name, root] : listedRoots) {
     if (schema::entityNamed(name)) ++claims[root];
@@ -218,7 +231,12 @@ VTStoreSalvage::Result VTStoreSalvage::salvagePages(const std::string& damagedBy
   if (!writeWork()) return result;
   {
     auto db = Database::open(workPath, Database::Mode::ReadWrite, &result.error);
-    bool ok = db && db->exec("PRAGMA writable_schema = ON");
+    // A scratch copy: no journal, no syncing.
+    bool ok = db && db->exec("PRAGMA journal_mode = OFF") && db->exec("PRAGMA synchronous = OFF") &&
+              db->exec("PRAGMA writable_schema = ON");
+    // The first statement meets the list's errors (a root past the end) and
+    // fails; with writable_schema on, the ones after it go ahead.
+    if (ok) db->exec("SELECT count(*) FROM sqlite_master");
     for (const auto& e : schema::entities()) {
       if (!ok || roots.count(e.name)) continue;
       auto drop = db->prepare("DELETE FROM sqlite_master WHERE type = 'table' AND name = ?1");
@@ -244,7 +262,8 @@ VTStoreSalvage::Result VTStoreSalvage::salvagePages(const std::string& damagedBy
     }
     if (!ok) {
       result.outcome = Outcome::Failed;
-      result.error = "the working copy's tables cannot be pointed at their pages";
+      result.error = "the working copy's tables cannot be pointed at their pages: " +
+                     (db ? db->lastError() : result.error);
       return result;
     }
   }

@@ -42,6 +42,6 @@ class VTStoreSalvage {
   static Result salvage(const std::string& damagedPath, const std::string& intoPath, int modelVersion);
 
  private:
-  static Result salvagePages(const std::string& damagedBytes, std::size_t pageSize, const std::string& intoPath,
-                             int modelVersion);
+  static Result salvagePages(const std::string& damagedPath, const std::string& damagedBytes, std::size_t pageSize,
+                             const std::string& intoPath, int modelVersion);
 };

@@ -148,11 +148,19 @@ std::optional<std::uint64_t> size(const std::string& path) {
 }
 
 bool createDirectory(const std::string& path) {
+  if (storageFullForTesting() && !isDirectory(path)) {
+    errno = ENOSPC;
+    return false;
+  }
   if (::mkdir(path.c_str(), 0755) == 0) return true;
   return errno == EEXIST && isDirectory(path);
 }
 
 bool createDirectories(const std::string& path) {
+  if (storageFullForTesting() && !isDirectory(path)) {
+    errno = ENOSPC;
+    return false;
+  }
   std::error_code ec;
   fs::create_directories(path, ec);
   return isDirectory(path);

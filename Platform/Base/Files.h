@@ -50,9 +50,9 @@ bool writeAtomically(const std::string& path, std::string_view bytes);
 int removeLeftoverTemporaries(const std::string& path);
 std::optional<Date> modificationDate(const std::string& path);
 bool setModificationDate(const std::string& path, Date d);
-// A stand-in for a device whose storage is full: while set, writeAtomically
-// and copy fail as on a full disk (ENOSPC), and so does every write of an
-// SQLite file opened meanwhile (SQLITE_FULL; Sqlite.h). Cleared with the
+// A stand-in for a device whose storage is full: while set, writeAtomically,
+// copy and making a folder fail as on a full disk (ENOSPC), and so does every
+// write of an SQLite file opened meanwhile (SQLITE_FULL; Sqlite.h). Cleared with the
 // device's other facts (base::system::reset()).
 void setStorageFullForTesting(bool full);
 bool storageFullForTesting();
