@@ -192,6 +192,25 @@ void readAll(VTMyDataManager& my) {
 
 }  // namespace
 
+// Two of libFuzzer's defaults cost most of each run here, and are set off
+// before the caller's flags (which win):
+// - SQLite keeps memory across connections (its caches, the file system it
+//   registers), so runs often end with more allocated than freed though
+//   nothing leaked, and libFuzzer would search the whole heap for a leak
+//   after each of them. Leaks are looked for once, when the process ends.
+// - The entropic schedule's bookkeeping of each feature a run touches.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  static std::vector<char*> args;
+  args.assign(*argv, *argv + *argc);
+  static char noLeakSearch[] = "-detect_leaks=0";
+  static char noEntropic[] = "-entropic=0";
+  args.insert(args.begin() + 1, {noLeakSearch, noEntropic});
+  args.push_back(nullptr);
+  *argc = static_cast<int>(args.size()) - 1;
+  *argv = args.data();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const Original& saved = original();
