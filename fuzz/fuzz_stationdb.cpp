@@ -33,7 +33,10 @@ struct Folder {
     base::Log::setEnabled(false);
     installed = dir + "/localdata.db";
     shipped = dir + "/shipped.db";
-    if (!base::files::copy(std::string(build::kBuildResourceDir) + "/localdata.db", shipped)) std::abort();
+    // The compact seed stands for the shipped copy: a usable database of the
+    // app's schema an eighth of the size, which each run that is not kept
+    // copies into place and reads back.
+    if (!base::files::copy(std::string(build::kSourceDir) + "/fuzz/corpus/stationdb/compact.db", shipped)) std::abort();
     check(VTDatabaseArchive::isUsableDatabase(shipped, false), "the shipped database is usable");
     shippedBytes = base::files::read(shipped);
     // Shipped after anything the runs install, so that a usable file they
@@ -43,34 +46,30 @@ struct Folder {
 };
 
 // The queries, in groups. Each run asks one group, picked by the input's
-// bytes, so that a run opens the file once and asks a few queries instead of
-// all of them (which made a run cost tens of milliseconds); every group is
-// asked of the inputs as a whole.
-using Query = void (*)(VTSQLiteManager&);
+// bytes, and the searches one text, so that a run opens the file once and
+// asks a few queries instead of all of them (which made a run cost tens of
+// milliseconds); every group and text is asked of the inputs as a whole.
+// The texts: a name, a reading's first letter, and one that means something
+// to LIKE.
+const char* const kTexts[] = {"東京", "と", "%_"};
+using Query = void (*)(VTSQLiteManager&, const char* text);
 const Query kQueries[] = {
-    [](VTSQLiteManager& db) {
-      // A name, a reading's first letter, and texts that mean something to LIKE.
-      for (const char* text : {"東京", "と", "%_"}) {
-        (void)db.getStationNameList2(text);
-        (void)db.getStationNameHits(text, 50);
-      }
+    [](VTSQLiteManager& db, const char* text) {
+      (void)db.getStationNameList2(text);
+      (void)db.getStationNameHits(text, 50);
     },
-    [](VTSQLiteManager& db) {
-      for (const char* text : {"東京", "と", "%_"}) {
-        (void)db.getStationNameList(text);
-        (void)db.getStationDataList(text);
-        (void)db.getStationDateLiteList(text);
-      }
+    [](VTSQLiteManager& db, const char* text) {
+      (void)db.getStationNameList(text);
+      (void)db.getStationDataList(text);
+      (void)db.getStationDateLiteList(text);
     },
-    [](VTSQLiteManager& db) {
-      for (const char* text : {"東京", "と", "%_"}) {
-        (void)db.stationDataForName(text);
-        (void)db.getDirectionList(text);
-        (void)db.getTrafficLineId(text);
-      }
+    [](VTSQLiteManager& db, const char* text) {
+      (void)db.stationDataForName(text);
+      (void)db.getDirectionList(text);
+      (void)db.getTrafficLineId(text);
       for (std::int64_t code : {22828, 20001, 1, 0, -1}) (void)db.stationDataForCode(code);
     },
-    [](VTSQLiteManager& db) {
+    [](VTSQLiteManager& db, const char*) {
       (void)db.getTrafficLineStationList("11");
       (void)db.searchStationList(36, 35, 140, 139);
       for (const double distance : {1000.0, 1e9}) {
@@ -85,7 +84,7 @@ const Query kQueries[] = {
         }
       }
     },
-    [](VTSQLiteManager& db) {
+    [](VTSQLiteManager& db, const char*) {
       for (const auto& area : db.getTrafficAreaList()) {
         for (const auto& company : db.getTrafficCompanyList(area)) {
           const base::Value lines = db.getTrafficLineList(area, company);
@@ -96,13 +95,13 @@ const Query kQueries[] = {
       }
       (void)db.getTrafficInfoCompany("0");
     },
-    [](VTSQLiteManager& db) {
+    [](VTSQLiteManager& db, const char*) {
       (void)db.getLocalDataRevision();
       (void)db.isTravelStation(22828, 23099);
       (void)db.getOptionServiceButtonName("congestion");
       (void)db.colorForSectionPalette("0001");
     },
-    [](VTSQLiteManager& db) {
+    [](VTSQLiteManager& db, const char*) {
       const base::Date day(1736899200);  // 2025-01-15
       (void)db.getSQLCalenderWithDate(day);
       (void)db.checkHoliday(day);
@@ -113,10 +112,10 @@ const Query kQueries[] = {
     },
 };
 
-std::size_t pick(const std::uint8_t* data, std::size_t size) {
+std::size_t sumOf(const std::uint8_t* data, std::size_t size) {
   std::size_t sum = size;
   for (std::size_t i = 0; i < size; i += 61) sum += data[i];
-  return sum % std::size(kQueries);
+  return sum;
 }
 
 }  // namespace
@@ -129,7 +128,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   base::files::setModificationDate(folder.installed, base::Date(1e9 + 86400));
 
   // What a damaged file that got past the check answers (damage after launch).
-  if (auto db = VTSQLiteManager::create(folder.installed)) kQueries[pick(data, size)](*db);
+  if (auto db = VTSQLiteManager::create(folder.installed)) {
+    const std::size_t sum = sumOf(data, size);
+    kQueries[sum % std::size(kQueries)](*db, kTexts[sum / std::size(kQueries) % std::size(kTexts)]);
+  }
 
   // The install at launch keeps the file only when it is usable and puts the
   // shipped copy (a usable one, checked once) in place of any other.
