@@ -312,6 +312,12 @@ TEST(RoutePlannerTest, ErrorsUseTheRouteSearchStatusCodes) {
       {{{"SF", kTokyo}, {"ST", kShinjuku}, {"TM", "2575"}}, 100},
       // A place without a point or stations of its own.
       {{{"SF", "10900"}, {"ST", kShinjuku}}, 1},
+      // Codes that are numbers but no code, beside a point that a place
+      // would start from: past what a code can be, and a fraction of the
+      // place's code.
+      {{{"SF", "1e20"}, {"LATF", "35.6820"}, {"LNGF", "139.7640"}, {"ST", kShinjuku}}, 1},
+      {{{"SF", "-1e20"}, {"LATF", "35.6820"}, {"LNGF", "139.7640"}, {"ST", kShinjuku}}, 1},
+      {{{"SF", "10900.5"}, {"LATF", "35.6820"}, {"LNGF", "139.7640"}, {"ST", kShinjuku}}, 1},
   };
   for (const auto& c : cases) EXPECT_EQ(status(search(c.params)), c.status);
 }

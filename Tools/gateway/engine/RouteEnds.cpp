@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace gateway::engine {
@@ -118,7 +119,12 @@ std::optional<End> placeEnd(const Network& n, const Params& p, bool departure) {
 std::optional<End> endOf(const Network& n, const Params& p, bool departure) {
   const std::string code = param(p, departure ? "SF" : "ST");
   const auto value = number(code);
-  if (!value) return std::nullopt;
+  // Only a whole number that a code can be names a station or a place; a
+  // fraction, or one past that, names nothing (and must not be cut down to
+  // some code).
+  if (!value || *value != std::trunc(*value) || std::fabs(*value) > std::numeric_limits<int>::max()) {
+    return std::nullopt;
+  }
   const int c = static_cast<int>(*value);
   if (c == (departure ? kPlaceDeparture : kPlaceArrival) || c < 0) return placeEnd(n, p, departure);
   End end;
