@@ -1,8 +1,14 @@
-// Any bytes as a request to the local gateway, sent over loopback as a
-// client would: the request line, the headers, the query and the form body
-// are read by the server and handed to the routes and the engine. Nothing
-// crashes or hangs, every request is answered with an HTTP status line, and the
+// Any bytes as a request to the local gateway: the request line, the
+// headers, the query and the form body are read by the server's parser
+// under its limits and handed to the routes and the engine. Nothing crashes
+// or hangs, every request is answered with an HTTP status line, and the
 // gateway still answers a plain request afterwards.
+//
+// Each request is answered in-process (the server's own reading and
+// answering of a connection's bytes, without the socket), which costs a
+// fraction of a loopback connection and its hand-offs between threads;
+// every 64th also goes over loopback as a client sends it, so the server's
+// connections are fuzzed too and checked to be let go of.
 //
 // The input is "METHOD TARGET", a line break, header lines, an empty line
 // and the body. The request is sent whole, its length given, so that the
@@ -151,15 +157,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
        at = request.find(kPlaceholder, at + lkey.size()))
     request.replace(at, kPlaceholder.size(), lkey);
 
-  const std::string answer = exchange(g.port(), wholeRequest(request));
-  settle(g);
+  const std::string whole = wholeRequest(request);
+  const std::string answer = g.answerBytesForTesting(whole);
   if (!isStatusLine(answer)) std::fprintf(stderr, "answered: %.200s\n", answer.c_str());
   check(isStatusLine(answer), "a whole request is answered, with a status line first");
 
-  // Now and then: a plain request is still answered, so no request left the
-  // server stuck or its workers taken.
+  // Now and then: the same request over loopback, and then a plain request
+  // is still answered, so no request left the server stuck or its workers
+  // taken.
   static unsigned runs = 0;
-  if (++runs % 32 == 0) {
+  if (++runs % 64 == 0) {
+    const std::string sent = exchange(g.port(), whole);
+    settle(g);
+    check(isStatusLine(sent), "a whole request sent over loopback is answered, with a status line first");
     const std::string probe = exchange(g.port(), "GET /no/such/path HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
     check(probe.compare(0, 13, "HTTP/1.1 404 ") == 0, "the gateway still answers");
     settle(g);

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <exception>
 #include <optional>
+#include <sstream>
 #include <thread>
 
 namespace gateway {
@@ -32,6 +33,62 @@ int hexDigit(char c) {
 std::string reasonOf(int status) {
   const auto reason = http::obsolete_reason(static_cast<http::status>(status));
   return reason.empty() ? std::string() : std::string(reason);
+}
+
+using Parser = http::request_parser<http::string_body>;
+using Response = http::response<http::string_body>;
+
+void limit(Parser& parser, const HttpLimits& limits) {
+  parser.header_limit(static_cast<std::uint32_t>(limits.headerLimit));
+  parser.body_limit(static_cast<std::uint64_t>(limits.bodyLimit));
+}
+
+// What a failed read is answered: nothing to a client that went away, ran
+// out of time or stopped halfway (nullopt); a client that sent what is no
+// HTTP request is told so.
+std::optional<HttpAnswer> refusalOf(beast::error_code ec) {
+  if (ec == beast::error::timeout || ec == http::error::end_of_stream || ec == net::error::eof ||
+      ec == net::error::connection_reset || ec == net::error::operation_aborted || ec == http::error::partial_message) {
+    return std::nullopt;
+  }
+  return HttpAnswer{ec == http::error::body_limit ? 413 : 400, {}, {}};
+}
+
+// The request read whole, as the answerer gets it; a target that is too
+// long is refused instead.
+std::optional<HttpRequest> requestOf(http::request<http::string_body>& message, const HttpLimits& limits,
+                                     HttpAnswer* refusal) {
+  if (message.target().size() > limits.targetLimit) {
+    *refusal = HttpAnswer{414, {}, {}};
+    return std::nullopt;
+  }
+  HttpRequest request;
+  request.method = std::string(message.method_string());
+  const std::string target(message.target());
+  const auto q = target.find('?');
+  request.path = decodePath(target.substr(0, q));
+  if (q != std::string::npos) request.query = target.substr(q + 1);
+  for (const auto& field : message) request.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
+  request.body = std::move(message.body());
+  return request;
+}
+
+HttpAnswer answerOf(const HttpServer::Answerer& answerer, const HttpRequest& request) {
+  try {
+    return answerer(request);
+  } catch (const std::exception&) {
+    return HttpAnswer{500, {}, {}};
+  }
+}
+
+void fill(Response& response, const HttpAnswer& answer, bool head) {
+  response.version(11);
+  response.result(static_cast<unsigned>(answer.status));
+  response.reason(reasonOf(answer.status));
+  response.set(http::field::connection, "close");
+  if (!answer.contentType.empty()) response.set(http::field::content_type, answer.contentType);
+  response.content_length(answer.body.size());
+  if (!head) response.body() = answer.body;
 }
 
 }  // namespace
@@ -90,8 +147,7 @@ class Session : public std::enable_shared_from_this<Session> {
     // sends a byte now and then cannot keep the connection by it.
     stream_.expires_after(limits_.requestDeadline);
     parser_.emplace();
-    parser_->header_limit(static_cast<std::uint32_t>(limits_.headerLimit));
-    parser_->body_limit(static_cast<std::uint64_t>(limits_.bodyLimit));
+    limit(*parser_, limits_);
     http::async_read_header(stream_, buffer_, *parser_,
                             [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onHead(ec); });
   }
@@ -123,39 +179,22 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void readFailed(beast::error_code ec) {
-    // A client that went away or ran out of time gets no answer; one that
-    // sent what is no HTTP request is told so.
-    if (ec == beast::error::timeout || ec == http::error::end_of_stream || ec == net::error::eof ||
-        ec == net::error::connection_reset || ec == net::error::operation_aborted || ec == http::error::partial_message) {
-      return close();
-    }
-    HttpAnswer refusal;
-    refusal.status = ec == http::error::body_limit ? 413 : 400;
-    write(refusal, false);
+    const auto refusal = refusalOf(ec);
+    if (!refusal) return close();
+    write(*refusal, false);
   }
 
   void answer() {
     // The request is in: the handler's time is the server's, not the client's.
     stream_.expires_never();
     auto& message = parser_->get();
-    if (message.target().size() > limits_.targetLimit) return write(HttpAnswer{414, {}, {}}, false);
-    HttpRequest request;
-    request.method = std::string(message.method_string());
-    const std::string target(message.target());
-    const auto q = target.find('?');
-    request.path = decodePath(target.substr(0, q));
-    if (q != std::string::npos) request.query = target.substr(q + 1);
-    for (const auto& field : message) request.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
-    request.body = std::move(message.body());
+    HttpAnswer refusal;
+    auto read = requestOf(message, limits_, &refusal);
+    if (!read) return write(refusal, false);
     const bool head = message.method() == http::verb::head;
     parser_.reset();
-    net::post(workers_, [self = shared_from_this(), request = std::move(request), head]() mutable {
-      HttpAnswer answer;
-      try {
-        answer = self->answerer_(request);
-      } catch (const std::exception&) {
-        answer = HttpAnswer{500, {}, {}};
-      }
+    net::post(workers_, [self = shared_from_this(), request = std::move(*read), head]() mutable {
+      HttpAnswer answer = answerOf(self->answerer_, request);
       // The connection goes along with the answer, so that it is let go on
       // the I/O thread and never here.
       auto io = self->stream_.get_executor();
@@ -165,13 +204,7 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void write(const HttpAnswer& answer, bool head) {
     response_.emplace();
-    response_->version(11);
-    response_->result(static_cast<unsigned>(answer.status));
-    response_->reason(reasonOf(answer.status));
-    response_->set(http::field::connection, "close");
-    if (!answer.contentType.empty()) response_->set(http::field::content_type, answer.contentType);
-    response_->content_length(answer.body.size());
-    if (!head) response_->body() = answer.body;
+    fill(*response_, answer, head);
     stream_.expires_after(limits_.answerDeadline);
     http::async_write(stream_, *response_, [self = shared_from_this()](beast::error_code, std::size_t) {
       self->close();
@@ -190,8 +223,8 @@ class Session : public std::enable_shared_from_this<Session> {
   net::thread_pool& workers_;
   std::atomic<int>& open_;
   beast::flat_buffer buffer_;
-  std::optional<http::request_parser<http::string_body>> parser_;
-  std::optional<http::response<http::string_body>> response_;
+  std::optional<Parser> parser_;
+  std::optional<Response> response_;
 };
 
 }  // namespace
@@ -249,5 +282,46 @@ void HttpServer::stop() {
 int HttpServer::port() const { return impl_ ? impl_->port.load() : 0; }
 
 int HttpServer::openConnections() const { return impl_ ? impl_->open.load() : 0; }
+
+std::string HttpServer::answerBytes(std::string_view bytes) const {
+  Parser parser;
+  limit(parser, limits_);
+  parser.eager(true);
+  beast::error_code ec;
+  net::const_buffer rest(bytes.data(), bytes.size());
+  while (!ec && !parser.is_done() && rest.size() > 0) {
+    const std::size_t used = parser.put(rest, ec);
+    rest += used;
+    if (ec == http::error::need_more && used == 0) break;  // a part that ends within a token
+    if (ec == http::error::need_more) ec = {};
+  }
+  // The connection ends with the bytes, read as the stream reader reads
+  // an end: a request still short of its end is a client that stopped
+  // halfway, and no bytes at all a client that sent nothing.
+  if (!parser.is_done() && (!ec || ec == http::error::need_more)) {
+    ec = {};
+    if (parser.got_some()) {
+      parser.put_eof(ec);
+    } else {
+      ec = http::error::end_of_stream;
+    }
+    if (!ec && !parser.is_done()) ec = http::error::partial_message;
+  }
+  Response response;
+  if (ec) {
+    const auto refusal = refusalOf(ec);
+    if (!refusal) return {};
+    fill(response, *refusal, false);
+  } else {
+    HttpAnswer refusal;
+    auto& message = parser.get();
+    const bool head = message.method() == http::verb::head;
+    const auto request = requestOf(message, limits_, &refusal);
+    fill(response, request ? answerOf(answerer_, *request) : refusal, request && head);
+  }
+  std::ostringstream out;
+  out << response;
+  return out.str();
+}
 
 }  // namespace gateway

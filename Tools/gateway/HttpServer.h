@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -78,6 +79,15 @@ class HttpServer {
   int port() const;
   // Connections accepted and not yet let go of (read, answered or dropped).
   int openConnections() const;
+
+  // The bytes a connection would be answered for these bytes sent as its
+  // whole request (the connection ending after them), read by the same
+  // parser under the same limits and answered on the calling thread, with
+  // no socket: empty where a connection would be closed unanswered. A
+  // request that asks to continue gets no interim answer. For callers that
+  // drive the routes in-process many times a second (the fuzz target); it
+  // needs no start().
+  std::string answerBytes(std::string_view bytes) const;
 
  private:
   struct Impl;

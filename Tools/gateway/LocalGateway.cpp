@@ -177,6 +177,10 @@ void LocalGateway::stop() {
 
 int LocalGateway::openConnectionsForTesting() const { return server_->http.openConnections(); }
 
+std::string LocalGateway::answerBytesForTesting(std::string_view request) const {
+  return server_->http.answerBytes(request);
+}
+
 std::string LocalGateway::baseURL() const { return "http://127.0.0.1:" + std::to_string(port_.load()); }
 
 Settings LocalGateway::settings() const {

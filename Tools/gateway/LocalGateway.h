@@ -40,6 +40,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -157,6 +158,10 @@ class LocalGateway {
 
   // Connections the server holds now (accepted and not yet let go of).
   int openConnectionsForTesting() const;
+  // What a client sending these bytes as its whole request would be
+  // answered, worked out on the calling thread without a socket
+  // (HttpServer::answerBytes); the gateway need not be started.
+  std::string answerBytesForTesting(std::string_view request) const;
   // Requests answered per function code (frame requests that passed the check).
   int requestCount(const std::string& functionCode) const;
   // The check value this gateway accepts right now.

@@ -214,6 +214,16 @@ TEST(GatewayRequestTest, AnswersRawRequestsAsRoutesSay) {
     const auto headEnd = answer.rfind("\r\n\r\n");
     ASSERT_NE(headEnd, std::string::npos) << c.what;
     EXPECT_EQ(answer.size() == headEnd + 4, c.emptyBody) << c.what << ": " << answer.substr(0, 200);
+    // Without the socket the same bytes get the same answer (but the
+    // interim one, which only a waiting client needs).
+    static const std::string kInterim = "HTTP/1.1 100 Continue\r\n\r\n";
+    const std::string final = answer.compare(0, kInterim.size(), kInterim) == 0 ? answer.substr(kInterim.size()) : answer;
+    EXPECT_EQ(gw.answerBytesForTesting(c.request), final) << c.what;
+  }
+  // Bytes that end before the request does are a client that stopped
+  // halfway: no answer.
+  for (const char* cut : {"GET /ios/info/faq.html HTTP/1.1\r\nHo", "POST /x HTTP/1.1\r\nContent-Length: 9\r\n\r\nabc", ""}) {
+    EXPECT_EQ(gw.answerBytesForTesting(cut), "") << cut;
   }
 }
 
