@@ -29,10 +29,18 @@ class DamagedDataLaunch : public ShellTest {
     ShellTest::TearDown();
   }
 
-  // A new process of the app over what the last one left on the device.
-  VTAppDelegate& relaunch() {
+  // The end of the app's process: what it still had under way (replies,
+  // background work and what they post) ends now. Files are damaged only
+  // after this, as on a device, where damage is found at the next launch; a
+  // launch's late work would otherwise write its saved state over the damage.
+  static void quit() {
     tests::finishRequests();
     base::SharedManagers::resetAll();
+  }
+
+  // A new process of the app over what the last one left on the device.
+  VTAppDelegate& relaunch() {
+    quit();
     base::UserDefaults::resetStandard();
     VTAppDelegate& d = launch();
     base::RunLoop::main().advance(1);
@@ -70,7 +78,7 @@ TEST_F(DamagedDataLaunch, ADamagedRootPageOfAnyTableIsToldAndTheAppGoesOn) {
   const tests::store::Rows saved = tests::store::readRows(path);
   for (const auto& [table, root] : tests::store::tableRoots(path)) {
     SCOPED_TRACE(table);
-    base::SharedManagers::resetAll();
+    quit();
     std::string bad = good;
     bad[(root - 1) * 4096] ^= static_cast<char>(0xFF);
     ASSERT_TRUE(base::files::writeAtomically(path, bad));
@@ -175,6 +183,7 @@ TEST_F(DamagedDataLaunch, DamagedSettingsAreToldAtLaunch) {
                         Case{"the file and its copy", true, std::string(VTAppDelegate::kWarningTitle) + ": " +
                                                                 VTAppDelegate::kSettingsResetMessage}}) {
     SCOPED_TRACE(c.what);
+    quit();
     std::string bad = good;
     bad[bad.size() / 2] ^= 0x01;
     ASSERT_TRUE(base::files::writeAtomically(path, bad));
@@ -184,6 +193,7 @@ TEST_F(DamagedDataLaunch, DamagedSettingsAreToldAtLaunch) {
     relaunch();
     EXPECT_EQ(alerts(), std::vector<std::string>{c.told});
     EXPECT_EQ(base::UserDefaults::standard().string("VTMyDataCommuterLabel"), c.copyToo ? "" : "東京,22828");
+    ASSERT_NE(ui::AlertView::topAlert(), nullptr);
     ASSERT_TRUE(ui::AlertView::topAlert()->tapButtonWithTitle("OK"));
     base::RunLoop::main().advance(1);
     relaunch();
