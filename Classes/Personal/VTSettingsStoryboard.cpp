@@ -16,51 +16,32 @@
 #include "Personal/VTSettingsTopViewController.h"
 #include "Personal/VTSupportViewController.h"
 #include "Personal/VTTroubleReportViewController.h"
-#include "UI/NavigationController.h"
-#include "UI/Nib.h"
-#include "UI/Storyboard.h"
-
-namespace {
-
-template <class T, class... Args>
-void scene(const char* sceneId, Args... args) {
-  ui::Storyboard::registerScene(VTSettingsStoryboard::kName, sceneId,
-                                [=] { return std::make_shared<T>(args...); });
-}
-
-template <class T, class... Args>
-void nib(const char* name, Args... args) {
-  ui::Nib::registerViewController(name, [=] { return std::make_shared<T>(args...); });
-}
-
-}  // namespace
+#include "View/VTLayoutRegistry.h"
 
 void VTSettingsStoryboard::registerLayouts() {
-  ui::Storyboard::registerScene(kName, kNavigation, [] {
-    auto top = ui::Storyboard::storyboardWithName(kName)->instantiateViewControllerWithIdentifier(kTop);
-    return std::make_shared<ui::NavigationController>(top);
-  });
-  ui::Storyboard::setInitialScene(kName, kNavigation);
-  scene<VTSettingsTopViewController>(kTop);
-  scene<VTSettingTransitViewController>(kTransitSetting);
-  ui::Storyboard::registerSegue(kName, kTop, kToSettingSegue, {kTransitSetting});
-  scene<VTSettingEtcViewController>(kEtcSetting);
-  scene<VTSettingCommuterViewController>(kCommuterSetting);
-  scene<VTAccountTopViewController>(kAccountTop);
-  scene<VTAccountDetailViewController>(kAccountDetail);
-  ui::Storyboard::registerSegue(kName, kAccountTop, kToAccountDetailSegue, {kAccountDetail});
-  scene<VTGuideTopViewController>(kGuide);
-  scene<VTInformationViewController>(kInformation);
-  scene<VTInfoDetailViewController>(kInfoDetail);
-  scene<VTAboutViewController>(kAbout);
+  const VTLayoutRegistry board(kName);
+  board.navigation(kNavigation, kTop);
+  board.initialScene(kNavigation);
+  board.scene<VTSettingsTopViewController>(kTop);
+  board.scene<VTSettingTransitViewController>(kTransitSetting);
+  board.segue(kTop, kToSettingSegue, kTransitSetting);
+  board.scene<VTSettingEtcViewController>(kEtcSetting);
+  board.scene<VTSettingCommuterViewController>(kCommuterSetting);
+  board.scene<VTAccountTopViewController>(kAccountTop);
+  board.scene<VTAccountDetailViewController>(kAccountDetail);
+  board.segue(kAccountTop, kToAccountDetailSegue, kAccountDetail);
+  board.scene<VTGuideTopViewController>(kGuide);
+  board.scene<VTInformationViewController>(kInformation);
+  board.scene<VTInfoDetailViewController>(kInfoDetail);
+  board.scene<VTAboutViewController>(kAbout);
 
-  nib<VTFeedbackViewController>(VTFeedbackViewController::kNibName);
-  nib<VTGuideViewController>(VTGuideViewController::kNibName);
-  nib<VTTroubleReportViewController>(VTTroubleReportViewController::kNibName);
-  nib<VTSupportViewController>(VTSupportViewController::kNibName);
-  nib<VTMyDataTimeTableViewController>(VTMyDataTimeTableViewController::kNibName);
-  nib<VTMyDataBusTimeTableViewController>(VTMyDataBusTimeTableViewController::kNibName);
+  VTLayoutRegistry::nib<VTFeedbackViewController>(VTFeedbackViewController::kNibName);
+  VTLayoutRegistry::nib<VTGuideViewController>(VTGuideViewController::kNibName);
+  VTLayoutRegistry::nib<VTTroubleReportViewController>(VTTroubleReportViewController::kNibName);
+  VTLayoutRegistry::nib<VTSupportViewController>(VTSupportViewController::kNibName);
+  VTLayoutRegistry::nib<VTMyDataTimeTableViewController>(VTMyDataTimeTableViewController::kNibName);
+  VTLayoutRegistry::nib<VTMyDataBusTimeTableViewController>(VTMyDataBusTimeTableViewController::kNibName);
 
-  nib<VTSettingTransitViewController>(VTSettingTransitViewController::kNibName);
-  nib<VTSettingCommuterViewController>(VTSettingCommuterViewController::kNibName, true);
+  VTLayoutRegistry::nib<VTSettingTransitViewController>(VTSettingTransitViewController::kNibName);
+  VTLayoutRegistry::nib<VTSettingCommuterViewController>(VTSettingCommuterViewController::kNibName, true);
 }

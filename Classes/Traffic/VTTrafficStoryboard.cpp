@@ -9,58 +9,36 @@
 #include "Traffic/VTTrafficDetailViewController.h"
 #include "Traffic/VTTrafficLineViewController.h"
 #include "Traffic/VTTrafficTopViewController.h"
-#include "UI/NavigationController.h"
-#include "UI/Nib.h"
-#include "UI/Storyboard.h"
-
-namespace {
-
-template <class T>
-void scene(const char* storyboard, const char* sceneId) {
-  ui::Storyboard::registerScene(storyboard, sceneId, [] { return std::make_shared<T>(); });
-}
-
-// A navigation controller whose first screen is a scene of the same storyboard.
-void navigation(const char* storyboard, const char* sceneId, const char* rootScene) {
-  ui::Storyboard::registerScene(storyboard, sceneId, [storyboard, rootScene] {
-    auto root = ui::Storyboard::storyboardWithName(storyboard)->instantiateViewControllerWithIdentifier(rootScene);
-    return std::make_shared<ui::NavigationController>(root);
-  });
-}
-
-void segue(const char* storyboard, const char* from, const char* identifier, const char* to) {
-  ui::Storyboard::registerSegue(storyboard, from, identifier, {to});
-}
-
-}  // namespace
+#include "View/VTLayoutRegistry.h"
 
 void VTTrafficStoryboard::registerLayouts() {
-  navigation(kName, kNavigation, kTop);
-  ui::Storyboard::setInitialScene(kName, kNavigation);
-  scene<VTTrafficTopViewController>(kName, kTop);
-  scene<VTTrafficLineViewController>(kName, kAreaPage);
-  scene<VTTrafficLineViewController>(kName, kCompanyPage);
-  scene<VTTrafficLineViewController>(kName, kLinePage);
-  scene<VTTrafficDetailViewController>(kName, kDetail);
-  segue(kName, kTop, kToLinesSegue, kAreaPage);
-  segue(kName, kTop, kToDetailSegue, kDetail);
-  segue(kName, kAreaPage, kLineSegue, kCompanyPage);
-  segue(kName, kAreaPage, kJumpLineSegue, kLinePage);
-  segue(kName, kCompanyPage, kLineSegue, kLinePage);
-  segue(kName, kLinePage, kLineSegue, kDetail);
+  const VTLayoutRegistry traffic(kName);
+  traffic.navigation(kNavigation, kTop);
+  traffic.initialScene(kNavigation);
+  traffic.scene<VTTrafficTopViewController>(kTop);
+  traffic.scene<VTTrafficLineViewController>(kAreaPage);
+  traffic.scene<VTTrafficLineViewController>(kCompanyPage);
+  traffic.scene<VTTrafficLineViewController>(kLinePage);
+  traffic.scene<VTTrafficDetailViewController>(kDetail);
+  traffic.segue(kTop, kToLinesSegue, kAreaPage);
+  traffic.segue(kTop, kToDetailSegue, kDetail);
+  traffic.segue(kAreaPage, kLineSegue, kCompanyPage);
+  traffic.segue(kAreaPage, kJumpLineSegue, kLinePage);
+  traffic.segue(kCompanyPage, kLineSegue, kLinePage);
+  traffic.segue(kLinePage, kLineSegue, kDetail);
 
-  scene<VTReportDetailViewController>(kReportName, kReportDetail);
-  scene<VTReportSelectStationViewController>(kReportName, kSelectStation);
-  scene<VTReportDirectionViewController>(kReportName, kDirection);
-  navigation(kReportName, kDirectionNavi, kDirection);
+  const VTLayoutRegistry report(kReportName);
+  report.scene<VTReportDetailViewController>(kReportDetail);
+  report.scene<VTReportSelectStationViewController>(kSelectStation);
+  report.scene<VTReportDirectionViewController>(kDirection);
+  report.navigation(kDirectionNavi, kDirection);
   // What VTReportViewController hosts: the flow that starts at a station.
-  ui::Storyboard::setInitialScene(kReportName, kDirectionNavi);
-  scene<VTReportFormViewController>(kReportName, kReportForm);
-  scene<VTReportSelectStatusViewController>(kReportName, kSelectStatus);
-  segue(kReportName, kSelectStation, kToDirectionSegue, kDirection);
-  segue(kReportName, kDirection, kToReportFormSegue, kReportForm);
-  segue(kReportName, kReportForm, kToSelectStatusSegue, kSelectStatus);
+  report.initialScene(kDirectionNavi);
+  report.scene<VTReportFormViewController>(kReportForm);
+  report.scene<VTReportSelectStatusViewController>(kSelectStatus);
+  report.segue(kSelectStation, kToDirectionSegue, kDirection);
+  report.segue(kDirection, kToReportFormSegue, kReportForm);
+  report.segue(kReportForm, kToSelectStatusSegue, kSelectStatus);
 
-  ui::Nib::registerViewController(VTReportCommentViewController::kNibName,
-                                  [] { return std::make_shared<VTReportCommentViewController>(); });
+  VTLayoutRegistry::nib<VTReportCommentViewController>(VTReportCommentViewController::kNibName);
 }
