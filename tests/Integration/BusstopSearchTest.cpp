@@ -3,7 +3,6 @@
 // the gateway whole whatever it holds, each text asked once; and its picture.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -12,34 +11,18 @@
 #include "Model/VTMyDataManager.h"
 #include "Place/VTSelectBusstopController.h"
 #include "Place/VTSelectBusstopViewController.h"
-#include "Render/Renderer.h"
-#include "ShellSupport.h"
+#include "PickerTestSupport.h"
 #include "Timetable/VTBusTimetableViewController.h"
 #include "UI/Keyboard.h"
-#include "View/ScreenImage.h"
 
 namespace {
 
-class Asker : public VTSelectBusstopDelegate {
- public:
-  void selectBusstop(base::Value busstop, const std::optional<std::string>& identifier) override {
-    answers.emplace_back(std::move(busstop), identifier);
-  }
-  std::vector<std::pair<base::Value, std::optional<std::string>>> answers;
-};
-
-class BusstopSearchTest : public ShellTest {
+class BusstopSearchTest : public PickerTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
-    VTMyDataManager& data = VTMyDataManager::sharedManager();
-    data.removeBusstopHistoryAll();
-    data.removeBusstopBookmarkAll();
-    data.setInputStationWithNotKeyboard(false);
-  }
-  void TearDown() override {
-    ui::Keyboard::sharedKeyboard().reset();
-    ShellTest::TearDown();
+    PickerTest::SetUp();
+    clearBusstopLists();
+    VTMyDataManager::sharedManager().setInputStationWithNotKeyboard(false);
   }
   // The picker as the bus-timetable tab opens it.
   VTSelectBusstopViewController& openPicker() {
@@ -55,7 +38,7 @@ class BusstopSearchTest : public ShellTest {
     return label ? label->text() : "";
   }
 
-  std::shared_ptr<Asker> asker = std::make_shared<Asker>();
+  std::shared_ptr<BusstopAsker> asker = std::make_shared<BusstopAsker>();
   std::shared_ptr<VTSelectBusstopController> picker;
 };
 
@@ -112,11 +95,8 @@ TEST_F(BusstopSearchTest, TheTypedTextReachesTheGatewayWholeAndEachTextOnce) {
 
 TEST_F(BusstopSearchTest, Picture) {
   launch();
-  sim::installRenderer();
-  ScreenImage::setSnapshotter([](ui::View& v, double s) { return render::Renderer::snapshot(v, s); });
-  const char* dir = std::getenv("VT_SCREENSHOT_DIR");
-  const std::string path = base::Paths::join(dir && *dir ? dir : base::Paths::join(base::Paths::tmp(), "shots"),
-                                             "busstop-picker.png");
+  installRenderer();
+  const std::string path = shot("busstop-picker.png");
   VTMyDataManager::sharedManager().putBusstopHistory(
       base::Value::dictionary({{"name", "数寄屋橋"}, {"ruby", "すきやばし"}, {"code", "100102"}}));
   openPicker();

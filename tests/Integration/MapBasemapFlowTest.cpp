@@ -12,8 +12,8 @@
 #include "Model/VTMyDataManager.h"
 #include "Place/VTMapSelectStationController.h"
 #include "Place/VTSelectStationController.h"
+#include "PickerTestSupport.h"
 #include "Render/Renderer.h"
-#include "ShellSupport.h"
 #include "UI/Image.h"
 #include "UI/Keyboard.h"
 #include "UI/MapBasemap.h"
@@ -42,29 +42,17 @@ bool near(Rgb c, const int (&want)[3], int tolerance = 30) {
 // shows around the centre is this dark.
 bool isInk(Rgb c) { return c.r <= 80 && c.g <= 80 && c.b <= 80; }
 
-class Asker : public VTSelectStationDelegate {
- public:
-  void selectStation(base::Value, const std::optional<std::string>&) override {}
-};
-
-class MapBasemapFlowTest : public ShellTest {
+class MapBasemapFlowTest : public PickerTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
+    PickerTest::SetUp();
     VTMyDataManager::sharedManager().setInputStationWithNotKeyboard(true);
-  }
-  void TearDown() override {
-    ui::Keyboard::sharedKeyboard().reset();
-    ShellTest::TearDown();
   }
   // The picker as the route-search input opens it for the departure, then its map row.
   VTMapSelectStationController* openMap() {
     sim::installRenderer();
-    picker = VTSelectStationController::makeViewControllerDelegate(std::weak_ptr<VTSelectStationDelegate>(asker),
-                                                                   "DepStation");
-    app->transitViewController()->presentViewController(picker, true);
-    EXPECT_TRUE(runScript("wait 0.5\ntap \"近くの駅／場所\"\nwait 1"));
-    return dynamic_cast<VTMapSelectStationController*>(picker->topViewController());
+    picker = presentStationPicker(asker);
+    return openMapRow(*picker);
   }
   // Taps the stepper's "+" half `times` times, as a finger would.
   static void zoomOut(VTMapSelectStationController& map, int times) {
@@ -104,7 +92,7 @@ class MapBasemapFlowTest : public ShellTest {
     return ink;
   }
 
-  std::shared_ptr<Asker> asker = std::make_shared<Asker>();
+  std::shared_ptr<StationAsker> asker = std::make_shared<StationAsker>();
   std::shared_ptr<VTSelectStationController> picker;
 };
 

@@ -4,8 +4,6 @@
 // its picture.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "Model/VTMyDataManager.h"
 #include "Model/VTPlaceRecord.h"
 #include "Place/VTLandmarkEditViewController.h"
@@ -16,60 +14,33 @@
 #include "RouteSearch/VTSelectStationButton.h"
 #include "RouteSearch/VTTransitTopViewController.h"
 #include "RouteSearch/VTTransitViewController.h"
-#include "Render/Renderer.h"
-#include "ShellSupport.h"
+#include "PickerTestSupport.h"
 #include "UI/EventDriver.h"
 #include "UI/Keyboard.h"
 #include "UI/NavigationController.h"
-#include "View/ScreenImage.h"
 #include "View/VTToast.h"
 
 namespace {
 
-class Asker : public VTSelectStationDelegate {
- public:
-  void selectStation(base::Value station, const std::optional<std::string>& identifier) override {
-    answers.emplace_back(std::move(station), identifier);
-  }
-  std::vector<std::pair<base::Value, std::optional<std::string>>> answers;
-};
-
-class PlacesOnTheMapTest : public ShellTest {
+class PlacesOnTheMapTest : public PickerTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
-    VTMyDataManager& data = VTMyDataManager::sharedManager();
-    data.removeStationHistoryAll();
-    data.removeStationBookmarkAll();
+    PickerTest::SetUp();
+    clearStationLists();
     // No keyboard over the picker's list, so its map row is in view.
-    data.setInputStationWithNotKeyboard(true);
-  }
-  void TearDown() override {
-    ui::Keyboard::sharedKeyboard().reset();
-    ShellTest::TearDown();
+    VTMyDataManager::sharedManager().setInputStationWithNotKeyboard(true);
   }
   // The picker as the route-search input opens it for the departure, then its map row.
   VTMapSelectStationController* openMap() {
-    picker = VTSelectStationController::makeViewControllerDelegate(std::weak_ptr<VTSelectStationDelegate>(asker),
-                                                                   "DepStation");
-    app->transitViewController()->presentViewController(picker, true);
-    EXPECT_TRUE(runScript("wait 0.5\ntap \"近くの駅／場所\"\nwait 1"));
-    return dynamic_cast<VTMapSelectStationController*>(picker->topViewController());
-  }
-  static std::string shot(const std::string& name) {
-    const char* dir = std::getenv("VT_SCREENSHOT_DIR");
-    return base::Paths::join(dir && *dir ? dir : base::Paths::join(base::Paths::tmp(), "shots"), name);
-  }
-  static void installRenderer() {
-    sim::installRenderer();
-    ScreenImage::setSnapshotter([](ui::View& v, double s) { return render::Renderer::snapshot(v, s); });
+    picker = presentStationPicker(asker);
+    return openMapRow(*picker);
   }
   std::string toastText() {
     auto* label = VTToast::sharedManager().defaultLabel();
     return label ? label->text() : "";
   }
 
-  std::shared_ptr<Asker> asker = std::make_shared<Asker>();
+  std::shared_ptr<StationAsker> asker = std::make_shared<StationAsker>();
   std::shared_ptr<VTSelectStationController> picker;
 };
 
@@ -117,9 +88,7 @@ TEST_F(PlacesOnTheMapTest, ARefusedLocationShowsItsMessageAndTokyo) {
   svc::LocationProvider::setRefused();
   launch();
   VTMapSelectStationController* map = nullptr;
-  picker = VTSelectStationController::makeViewControllerDelegate(std::weak_ptr<VTSelectStationDelegate>(asker),
-                                                                 "DepStation");
-  app->transitViewController()->presentViewController(picker, true);
+  picker = presentStationPicker(asker);
   ASSERT_TRUE(runScript("wait 0.5\ntap \"近くの駅／場所\"\nwait 0.2"));
   EXPECT_EQ(toastText(), "位置情報の利用を許可してください");
   ASSERT_TRUE(runScript("wait 1"));
@@ -146,9 +115,7 @@ TEST_F(PlacesOnTheMapTest, ASavedPlacesNearestStationIsEdited) {
   VTMutablePlaceRecord(home).setName("自宅");
   VTMutablePlaceRecord(home).setCode("-1");
   VTMyDataManager::sharedManager().putStationBookmark(home);
-  picker = VTSelectStationController::makeViewControllerDelegate(std::weak_ptr<VTSelectStationDelegate>(asker),
-                                                                 "DepStation");
-  app->transitViewController()->presentViewController(picker, true);
+  picker = presentStationPicker(asker);
   ASSERT_TRUE(runScript("wait 0.5\ntap \"編集\"\nwait 0.5\ntap \"自宅\"\nwait 1\ntap \"表参道\"\nwait 1\nscreenshot " +
                         shot("near-station-editor.png")));
   auto* editorNav = dynamic_cast<ui::NavigationController*>(picker->presentedViewController());

@@ -4,50 +4,28 @@
 // reordered and deleted; and the pictures of the picker and the place editor.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "Model/VTMyDataManager.h"
 #include "Model/VTPlaceRecord.h"
 #include "Place/VTPlaceViewController.h"
 #include "Place/VTSelectStationController.h"
 #include "Place/VTSelectStationViewController.h"
-#include "Render/Renderer.h"
-#include "ShellSupport.h"
+#include "PickerTestSupport.h"
 #include "UI/EventDriver.h"
 #include "UI/Keyboard.h"
-#include "View/ScreenImage.h"
 #include "View/VTToast.h"
 
 namespace {
 
-// A screen of the application that asks for a station.
-class Asker : public VTSelectStationDelegate {
- public:
-  void selectStation(base::Value station, const std::optional<std::string>& identifier) override {
-    answers.emplace_back(std::move(station), identifier);
-  }
-  std::vector<std::pair<base::Value, std::optional<std::string>>> answers;
-};
-
-class StationPickerTest : public ShellTest {
+class StationPickerTest : public PickerTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
-    // The station lists live in the user defaults, which outlive a test.
-    VTMyDataManager& data = VTMyDataManager::sharedManager();
-    data.removeStationHistoryAll();
-    data.removeStationBookmarkAll();
-    data.setInputStationWithNotKeyboard(false);
-  }
-  void TearDown() override {
-    ui::Keyboard::sharedKeyboard().reset();
-    ShellTest::TearDown();
+    PickerTest::SetUp();
+    clearStationLists();
+    VTMyDataManager::sharedManager().setInputStationWithNotKeyboard(false);
   }
   // The picker as the route-search input opens it for the departure.
   VTSelectStationController& openPicker(const std::string& identifier = "DepStation") {
-    picker = VTSelectStationController::makeViewControllerDelegate(std::weak_ptr<VTSelectStationDelegate>(asker),
-                                                                   identifier);
-    app->transitViewController()->presentViewController(picker, true);
+    picker = presentStationPicker(asker, identifier);
     EXPECT_TRUE(runScript("wait 0.5"));
     return *picker;
   }
@@ -83,7 +61,7 @@ class StationPickerTest : public ShellTest {
     return names;
   }
 
-  std::shared_ptr<Asker> asker = std::make_shared<Asker>();
+  std::shared_ptr<StationAsker> asker = std::make_shared<StationAsker>();
   std::shared_ptr<VTSelectStationController> picker;
 };
 
@@ -190,13 +168,8 @@ class StationPickerScreenshots : public StationPickerTest {
  protected:
   void SetUp() override {
     StationPickerTest::SetUp();
-    sim::installRenderer();
-    ScreenImage::setSnapshotter([](ui::View& v, double s) { return render::Renderer::snapshot(v, s); });
-    const char* dir = std::getenv("VT_SCREENSHOT_DIR");
-    folder = dir && *dir ? dir : base::Paths::join(base::Paths::tmp(), "shots");
+    installRenderer();
   }
-  std::string shot(const std::string& name) { return base::Paths::join(folder, name); }
-  std::string folder;
 };
 
 }  // namespace
