@@ -6,9 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 #include <thread>
@@ -16,6 +14,7 @@
 #include "Base/Http.h"
 #include "Base/RunLoop.h"
 #include "Support/LoopbackServer.h"
+#include "Support/ReplyGate.h"
 
 namespace http = base::http;
 using base::RunLoop;
@@ -107,8 +106,7 @@ class HttpTest : public ::testing::Test {
     // Silent until the test ends: a time-out shorter than any answer,
     // however late a loaded machine runs the transfer's worker.
     server_.get("/silent", [this](const tests::HttpRequest&, tests::HttpResponse& res) {
-      std::unique_lock<std::mutex> lock(silentMutex_);
-      silentHeld_.wait_for(lock, std::chrono::seconds(30), [this] { return silentReleased_; });
+      silent_.wait();
       res.setContent("late", "text/plain");
     });
     server_.get("/slow", [](const tests::HttpRequest&, tests::HttpResponse& res) {
@@ -148,17 +146,9 @@ class HttpTest : public ::testing::Test {
     r.url = server_.baseURL() + path;
     return r;
   }
-  void TearDown() override {
-    {
-      std::lock_guard<std::mutex> lock(silentMutex_);
-      silentReleased_ = true;
-    }
-    silentHeld_.notify_all();
-  }
+  void TearDown() override { silent_.open(); }
 
-  std::mutex silentMutex_;
-  std::condition_variable silentHeld_;
-  bool silentReleased_ = false;
+  tests::ReplyGate silent_;
   tests::LoopbackServer server_;
 };
 

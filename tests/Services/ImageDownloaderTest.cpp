@@ -2,13 +2,12 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
 #include "Base/RunLoop.h"
 #include "Services/ImageDownloader.h"
 #include "Support/LoopbackServer.h"
+#include "Support/ReplyGate.h"
 
 namespace {
 
@@ -42,20 +41,13 @@ class ImageDownloaderTest : public ::testing::Test {
     // Silent until the test ends, however late a loaded machine runs the
     // downloader's time-out.
     server_.get("/slow.png", [this](const tests::HttpRequest&, tests::HttpResponse& res) {
-      std::unique_lock<std::mutex> lock(slowMutex_);
-      slowHeld_.wait_for(lock, std::chrono::seconds(30), [this] { return slowReleased_; });
+      slow_.wait();
       res.setContent("late", "image/png");
     });
     ASSERT_TRUE(server_.start());
     downloader_.setMaxBytes(1000);
   }
-  void TearDown() override {
-    {
-      std::lock_guard<std::mutex> lock(slowMutex_);
-      slowReleased_ = true;
-    }
-    slowHeld_.notify_all();
-  }
+  void TearDown() override { slow_.open(); }
   void wait(const std::vector<Outcome*>& outcomes) {
     base::RunLoop::main().runUntil(
         [&] {
@@ -65,9 +57,7 @@ class ImageDownloaderTest : public ::testing::Test {
         },
         10);
   }
-  std::mutex slowMutex_;
-  std::condition_variable slowHeld_;
-  bool slowReleased_ = false;
+  tests::ReplyGate slow_;
   tests::LoopbackServer server_;
   std::atomic<int> hits_{0};
   svc::ImageDownloader downloader_;

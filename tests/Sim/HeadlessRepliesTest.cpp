@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +13,7 @@
 #include "Base/RunLoop.h"
 #include "Sim/ScriptRunner.h"
 #include "Support/LoopbackServer.h"
+#include "Support/ReplyGate.h"
 
 namespace {
 
@@ -62,8 +61,7 @@ class HeadlessReplies : public ::testing::Test {
     // A reply that is still on its way for as long as a test needs it to be,
     // however slowly a loaded machine runs the test meanwhile.
     server.get("/held", [this](const tests::HttpRequest&, tests::HttpResponse& res) {
-      std::unique_lock<std::mutex> lock(heldMutex_);
-      held_.wait_for(lock, std::chrono::seconds(30), [this] { return released_; });
+      held_.wait();
       res.setContent("経路が見つかりました", "text/plain");
     });
     ASSERT_TRUE(server.start());
@@ -83,16 +81,8 @@ class HeadlessReplies : public ::testing::Test {
     device_ = std::make_unique<AskingDevice>(server.baseURL() + "/held");
     return *device_;
   }
-  void releaseHeldReply() {
-    {
-      std::lock_guard<std::mutex> lock(heldMutex_);
-      released_ = true;
-    }
-    held_.notify_all();
-  }
-  std::mutex heldMutex_;
-  std::condition_variable held_;
-  bool released_ = false;
+  void releaseHeldReply() { held_.open(); }
+  tests::ReplyGate held_;
   tests::LoopbackServer server;
   // Outlives TearDown, where replies still on their way land.
   std::unique_ptr<AskingDevice> device_;

@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -15,6 +14,7 @@
 #include "UI/Application.h"
 #include "Support/FinishRequests.h"
 #include "Support/LoopbackServer.h"
+#include "Support/ReplyGate.h"
 
 namespace {
 
@@ -92,18 +92,13 @@ class NetworkManager : public ::testing::Test {
     });
     // Answers only once released (or after five seconds).
     server_.get("/held", [this](const tests::HttpRequest&, tests::HttpResponse& res) {
-      std::unique_lock<std::mutex> g(mu_);
-      released_.wait_for(g, std::chrono::seconds(5), [this] { return release_; });
+      held_.wait(std::chrono::seconds(5));
       res.setContent("held", "text/plain");
     });
     ASSERT_TRUE(server_.start());
   }
   void TearDown() override {
-    {
-      std::lock_guard<std::mutex> g(mu_);
-      release_ = true;
-    }
-    released_.notify_all();
+    held_.open();
     // What a test left under way ends here, while the server and what its
     // callbacks use are still there.
     tests::finishRequests();
@@ -117,8 +112,7 @@ class NetworkManager : public ::testing::Test {
   std::string url(const std::string& path) { return server_.baseURL() + path; }
 
   std::mutex mu_;
-  std::condition_variable released_;
-  bool release_ = false;
+  tests::ReplyGate held_;
   std::vector<std::string> received_;
   // Made after what its handlers use, so that it stops before that goes.
   tests::LoopbackServer server_;
@@ -169,11 +163,7 @@ TEST_F(NetworkManager, ActivityIndicatorFollowsEveryRunningManager) {
   ASSERT_TRUE(waitFor([&] { return recorder->finals().size() == 1; }));
   EXPECT_EQ(recorder->finals()[0].identifier, "quick");
   EXPECT_TRUE(ui::Application::shared().isNetworkActivityIndicatorVisible());
-  {
-    std::lock_guard<std::mutex> g(mu_);
-    release_ = true;
-  }
-  released_.notify_all();
+  held_.open();
   ASSERT_TRUE(waitFor([&] { return recorder->finals().size() == 2; }));
   EXPECT_FALSE(ui::Application::shared().isNetworkActivityIndicatorVisible());
 }
