@@ -1,5 +1,6 @@
-// What every fuzz target shares: a property it holds for every input, and a
-// folder of its own for the files its runs write.
+// What every fuzz target shares: a property it holds for every input, a
+// folder of its own for the files its runs write, and that folder as the
+// app's home for a target that runs the app's own code.
 #pragma once
 
 #include <errno.h>  // program_invocation_short_name
@@ -9,6 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "Base/Files.h"
+#include "Base/Log.h"
 
 // A broken property says which and aborts, so that libFuzzer keeps the input
 // as a finding. Each target is a program of its own file: the name stays short.
@@ -46,4 +50,15 @@ inline const std::string& fuzzFolder() {
   };
   static const Folder folder;
   return folder.path;
+}
+
+// Makes this process's folder the app's home, with its container, and the
+// debug log quiet unless `log` (a run writes thousands of lines otherwise).
+// Returns the folder.
+inline const std::string& useFuzzFolderAsHome(bool log = false) {
+  const std::string& dir = fuzzFolder();
+  setenv("VELORA_HOME", dir.c_str(), 1);
+  base::Paths::ensureContainer();
+  base::Log::setEnabled(log);
+  return dir;
 }

@@ -15,7 +15,6 @@
 #include "Base/Archive.h"
 #include "Base/Files.h"
 #include "Base/Json.h"
-#include "Base/Log.h"
 #include "Base/RunLoop.h"
 #include "Base/SharedManager.h"
 #include "Base/UserDefaults.h"
@@ -26,9 +25,7 @@ namespace {
 
 base::VirtualClock& setUp() {
   static base::VirtualClock& clock = []() -> base::VirtualClock& {
-    setenv("VELORA_HOME", fuzzFolder().c_str(), 1);
-    base::Paths::ensureContainer();
-    base::Log::setEnabled(false);
+    useFuzzFolderAsHome();
     return base::useVirtualClock(base::Date(1764558000));  // 2025-12-01 12:00 JST
   }();
   return clock;

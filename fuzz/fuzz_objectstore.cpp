@@ -26,7 +26,6 @@
 #include "FuzzCheck.h"
 #include "Base/Archive.h"
 #include "Base/Files.h"
-#include "Base/Log.h"
 #include "Base/SharedManager.h"
 #include "Base/Sqlite.h"
 #include "Model/VTBusTimetableResultObject.h"
@@ -139,9 +138,7 @@ struct Original {
 
 const Original& original() {
   static const Original made = [] {
-    setenv("VELORA_HOME", fuzzFolder().c_str(), 1);
-    base::Paths::ensureContainer();
-    base::Log::setEnabled(getenv("VELORA_LOG") != nullptr);
+    useFuzzFolderAsHome(getenv("VELORA_LOG") != nullptr);
     // Station names for the records come from here, not from a database.
     VTMyDataManager::setStationLookup([](std::int64_t) { return base::Value(); });
     base::SharedManagers::resetAll();

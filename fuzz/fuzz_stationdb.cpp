@@ -16,7 +16,6 @@
 #include "FuzzCheck.h"
 #include "Base/Date.h"
 #include "Base/Files.h"
-#include "Base/Log.h"
 #include "BuildPaths.h"
 #include "Model/VTDatabaseArchive.h"
 #include "Model/VTSQLiteManager.h"
@@ -27,10 +26,7 @@ struct Folder {
   std::string installed, shipped;
   std::optional<std::string> shippedBytes;
   Folder() {
-    const std::string& dir = fuzzFolder();
-    setenv("VELORA_HOME", dir.c_str(), 1);
-    base::Paths::ensureContainer();
-    base::Log::setEnabled(false);
+    const std::string& dir = useFuzzFolderAsHome();
     installed = dir + "/localdata.db";
     shipped = dir + "/shipped.db";
     // The compact seed stands for the shipped copy: a usable database of the

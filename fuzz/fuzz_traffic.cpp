@@ -16,7 +16,6 @@
 #include "FuzzCheck.h"
 #include "Base/Files.h"
 #include "Base/Json.h"
-#include "Base/Log.h"
 #include "Base/RunLoop.h"
 #include "Base/Text.h"
 #include "BuildPaths.h"
@@ -33,9 +32,7 @@ namespace {
 // are shown only for lines it knows), on a fixed clock.
 void setUp() {
   static const bool done = [] {
-    setenv("VELORA_HOME", fuzzFolder().c_str(), 1);
-    base::Paths::ensureContainer();
-    base::Log::setEnabled(false);
+    useFuzzFolderAsHome();
     const std::string support = base::Paths::applicationSupport();
     if (!base::files::createDirectory(support) ||
         !base::files::copy(std::string(build::kBuildResourceDir) + "/localdata.db",

@@ -15,7 +15,6 @@
 #include "FuzzCheck.h"
 #include "Application/VTResumeKey.h"
 #include "Base/Files.h"
-#include "Base/Log.h"
 #include "Base/RunLoop.h"
 #include "Base/SharedManager.h"
 #include "Base/UserDefaults.h"
@@ -30,9 +29,7 @@ namespace {
 
 base::VirtualClock& setUp() {
   static base::VirtualClock& clock = [&]() -> base::VirtualClock& {
-    setenv("VELORA_HOME", fuzzFolder().c_str(), 1);
-    base::Paths::ensureContainer();
-    base::Log::setEnabled(false);
+    useFuzzFolderAsHome();
     VTMyDataManager::setStationLookup([](std::int64_t) { return base::Value(); });
     return base::useVirtualClock(base::Date(1748822400));  // 2025-06-02 09:00 JST
   }();
