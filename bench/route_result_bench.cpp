@@ -3,8 +3,10 @@
 // BM_ReplyToFirstPage: a ~300 KB route reply (the engine's own routes from
 // 国分寺 to 大阪空港 at several hours of one day, in one document) reaches a
 // result screen as the network manager hands it over: parsed, checked,
-// fare positions corrected, written to the history and the last-result file,
-// one page per main route made, and the first page drawn at scale 2.
+// fare positions corrected, the page shown and its neighbour made, and the
+// first page drawn at scale 2 (the history and last-result writes wait for
+// the run loop's next turn, the other pages for idle turns). Beside it in
+// the same run the older way: every page made at once, and with the writes.
 // BM_RawParse and BM_JsonToValue take the same bytes in the same run.
 //
 // BM_TimelineScrollFrame: the route timeline of a full day of routes (05:00
@@ -27,6 +29,7 @@
 #include "Network/VTNetworkRequestQueue.h"
 #include "Render/FrameBuffer.h"
 #include "RouteSearch/VTTransitResultController.h"
+#include "RouteSearch/VTTransitResultWriter.h"
 #include "RouteSearch/VTTransitRouteListViewController.h"
 #include "Sim/Simulator.h"
 #include "UI/Window.h"
@@ -89,7 +92,10 @@ void BM_JsonToValue(benchmark::State& state) {
 }
 BENCHMARK(BM_JsonToValue)->Unit(benchmark::kMillisecond);
 
-void BM_ReplyToFirstPage(benchmark::State& state) {
+// everyPage: every page made before the frame, as the screen did before it
+// made the pages the user cannot reach yet later; the writes still wait.
+// flushWrites: the history and last-result writes in the timed turn too.
+void replyToFirstPage(benchmark::State& state, bool everyPage, bool flushWrites) {
   if (reply().empty()) return state.SkipWithError("no timetable in this build");
   sim::installRenderer();
   VTCoreDataManager::setModelName("VeloraTransit");
@@ -103,19 +109,69 @@ void BM_ReplyToFirstPage(benchmark::State& state) {
   window->makeKeyAndVisible();
   auto request = VTNetworkRequestQueue::getRequestQueueWithURLString("", screen, "TRANSIT_REQUEST");
   render::FrameBuffer frame(kWidth, kHeight, 2);
-  std::size_t pages = 0;
+  std::size_t pages = 0, made = 0;
   for (auto _ : state) {
     screen->httpResponse(reply(), request);
+    if (everyPage) screen->routeViewControllers();
     window->layoutIfNeeded();
     frame.draw(*window, ui::Color::white());
-    pages = screen->routeViewControllers().size();
     benchmark::DoNotOptimize(frame.data());
+    if (flushWrites) VTTransitResultWriter::sharedManager().flush();
+    state.PauseTiming();
+    pages = screen->pageCount();
+    made = 0;
+    for (std::size_t i = 0; i < pages; ++i) made += screen->isPageMade(i) ? 1 : 0;
+    // The writes of this reply land between iterations, untimed (on the
+    // phone, after the frame), unless they are measured.
+    VTTransitResultWriter::sharedManager().flush();
+    state.ResumeTiming();
   }
   state.counters["pages"] = static_cast<double>(pages);
+  state.counters["pages_made"] = static_cast<double>(made);
   state.counters["reply_bytes"] = static_cast<double>(reply().size());
   base::RunLoop::main().reset();
 }
+
+// What the user waits for: the reply to its first drawn page.
+void BM_ReplyToFirstPage(benchmark::State& state) { replyToFirstPage(state, false, false); }
 BENCHMARK(BM_ReplyToFirstPage)->Unit(benchmark::kMillisecond);
+// Baselines in the same run: every page made at once; and that with the writes.
+void BM_ReplyToFirstPageEveryPageMade(benchmark::State& state) { replyToFirstPage(state, true, false); }
+BENCHMARK(BM_ReplyToFirstPageEveryPageMade)->Unit(benchmark::kMillisecond);
+void BM_ReplyToFirstPageEveryPageMadeAndWritten(benchmark::State& state) { replyToFirstPage(state, true, true); }
+BENCHMARK(BM_ReplyToFirstPageEveryPageMadeAndWritten)->Unit(benchmark::kMillisecond);
+
+// A swipe to the next page right after the reply: the frame that shows
+// page 2 makes page 3, its new neighbour, when no idle turn made it before.
+void BM_SwipeToNextPage(benchmark::State& state) {
+  if (reply().empty()) return state.SkipWithError("no timetable in this build");
+  sim::installRenderer();
+  VTCoreDataManager::setModelName("VeloraTransit");
+  VTSQLiteManager::formatDataBase();
+  auto window = std::make_shared<ui::Window>(ui::Rect(0, 0, 320, 568));
+  auto screen = std::make_shared<VTTransitResultController>();
+  screen->setResult(base::json::parse(R"({"trainDoc":{"~A":{"status":"0"}}})"));
+  screen->setParams(base::Value::dictionary({{"FC", "100"}, {"SF", "20043"}, {"ST", "20142"}}));
+  window->setRootViewController(screen);
+  window->makeKeyAndVisible();
+  auto request = VTNetworkRequestQueue::getRequestQueueWithURLString("", screen, "TRANSIT_REQUEST");
+  render::FrameBuffer frame(kWidth, kHeight, 2);
+  for (auto _ : state) {
+    state.PauseTiming();
+    screen->httpResponse(reply(), request);
+    screen->mainScrollView()->setContentOffset(ui::Point(0, 0), false);
+    window->layoutIfNeeded();
+    frame.draw(*window, ui::Color::white());
+    VTTransitResultWriter::sharedManager().flush();
+    state.ResumeTiming();
+    screen->mainScrollView()->setContentOffset(ui::Point(VTTransitResultController::kPageWidth, 0), false);
+    window->layoutIfNeeded();
+    frame.draw(*window, ui::Color::white());
+    benchmark::DoNotOptimize(frame.data());
+  }
+  base::RunLoop::main().reset();
+}
+BENCHMARK(BM_SwipeToNextPage)->Unit(benchmark::kMillisecond);
 
 void BM_TimelineScrollFrame(benchmark::State& state) {
   sim::installRenderer();

@@ -19,6 +19,7 @@
 #include "Place/VTPlaceViewController.h"
 #include "Reminder/VTTransitAlarmNotification.h"
 #include "Reminder/VTTransitAlarmViewController.h"
+#include "RouteSearch/VTTransitResultWriter.h"
 #include "RouteSearch/VTTransitViewController.h"
 #include "Services/Geocoder.h"
 #include "Services/LocalNotification.h"
@@ -209,7 +210,14 @@ void VTAppDelegate::applicationDidBecomeActive(ui::Application& app) {
 }
 
 void VTAppDelegate::applicationDidEnterBackground(ui::Application&) {
+  // The system may end a process in the background without a word: a
+  // result's writes still waiting land first.
+  if (VTTransitResultWriter* writer = VTTransitResultWriter::existing()) writer->flush();
   VTMyDataManager::sharedManager().clearRelationShipData();
+}
+
+void VTAppDelegate::applicationWillTerminate(ui::Application&) {
+  if (VTTransitResultWriter* writer = VTTransitResultWriter::existing()) writer->flush();
 }
 
 void VTAppDelegate::applicationWillEnterForeground(ui::Application&) { isResumeStart_ = true; }

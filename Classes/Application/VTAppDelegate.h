@@ -60,6 +60,7 @@ class VTAppDelegate : public ui::ApplicationDelegate,
   void applicationDidBecomeActive(ui::Application& app) override;
   void applicationWillResignActive(ui::Application& app) override {}
   void applicationDidEnterBackground(ui::Application& app) override;
+  void applicationWillTerminate(ui::Application& app) override;
   void applicationWillEnterForeground(ui::Application& app) override;
   void didReceiveLocalNotification(ui::Application& app, const base::Value& notification) override;
   // A launch URL longer than kMaxLaunchURLLength is refused (answers false):

@@ -72,6 +72,9 @@ void VTTransitRouteViewController::showNotice(const char* message) {
 void VTTransitRouteViewController::changeChargeIndex(int, base::Value& line) {
   if (base::Value* route = shownRoute()) VTRoutePageActions::recomputeCharges(*route, lineList_, line);
   tableView()->reloadData();
+  // The choice is part of the result kept for the next launch: it is written
+  // now, not at the next drawing, so that a quit right after it keeps it.
+  if (VTTransitResultController* screen = resultScreen()) screen->saveLastResult();
 }
 
 // ---- Station functions ------------------------------------------------------------------------

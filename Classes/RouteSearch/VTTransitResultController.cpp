@@ -1,5 +1,6 @@
 #include "RouteSearch/VTTransitResultController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -29,11 +30,13 @@
 #include "Reminder/VTMailToManager.h"
 #include "Reminder/VTScheduleManager.h"
 #include "Reminder/VTTransitAlarmViewController.h"
+#include "RouteDetail/VTRouteEntry.h"
 #include "RouteDetail/VTTransitCommuterViewController.h"
 #include "RouteDetail/VTTransitStationListView.h"
 #include "RouteSearch/VTBottomSuggestView.h"
 #include "RouteSearch/VTRouteSearchParameters.h"
 #include "RouteSearch/VTTransitRouteListViewController.h"
+#include "RouteSearch/VTTransitResultWriter.h"
 #include "RouteSearch/VTTransitViewController.h"
 #include "Traffic/VTReportCommentViewController.h"
 #include "UI/Application.h"
@@ -64,9 +67,9 @@ const std::vector<std::string> kShareItems = {"メールで送る", "LINEで送�
                                               "車での行き方を調べる"};
 const std::vector<std::string> kMyDataItems = {"出発・到着を保存", "検索結果を保存"};
 
-std::string lastResultPath() {
-  return base::Paths::join(base::Paths::documents(), VTTransitResultArchive::kLastResultFile);
-}
+// A page made while the main thread is idle waits this long after the last
+// one, so that a frame or a touch comes in between.
+constexpr double kIdlePageDelay = 1.0 / 60;
 
 // A thin line along the bottom edge of a view, across its width.
 void addBottomLine(ui::View& view) {
@@ -82,6 +85,9 @@ double rotationFor(int orientation) { return orientation == 3 ? M_PI / 2 : -M_PI
 VTTransitResultController::VTTransitResultController() { setNibName("VTTransitResultController"); }
 
 VTTransitResultController::~VTTransitResultController() {
+  // Writes still waiting read this screen: they land now, while it lives.
+  if (VTTransitResultWriter* writer = VTTransitResultWriter::existing(); writer && writer->hasPending()) writer->flush();
+  if (idlePageTimer_) base::RunLoop::main().cancel(idlePageTimer_);
   // A sheet lives in the window and may outlive this screen.
   if (auto sheet = actionSheet_.lock()) sheet->setDelegate(nullptr);
   if (stripBackground_) stripBackground_->removeFromSuperview();
@@ -392,6 +398,8 @@ bool VTTransitResultController::isTopScreen() const {
 
 void VTTransitResultController::pushCloseButton() {
   routes_.clear();
+  if (idlePageTimer_) base::RunLoop::main().cancel(idlePageTimer_);
+  idlePageTimer_ = 0;
   if (VTTransitViewController* box = container()) {
     box->popViewControllerAnimated(true);
     return;
@@ -511,13 +519,19 @@ void VTTransitResultController::writePlaceNames(base::Value& document) const {
 }
 
 void VTTransitResultController::recordHistory() {
-  VTMyDataManager::sharedManager().recordTransitResultHistory(stData_, params_, result_);
+  // Off the way to the first frame; it reads the document when it runs,
+  // before any later reply can replace it (the writer keeps the order).
+  VTTransitResultWriter::sharedManager().schedule(base::bindWeak(weakFactory_.weakPtr(), [this] {
+    VTMyDataManager::sharedManager().recordTransitResultHistory(stData_, params_, result_);
+  }));
 }
 
 // ---- Drawing the pages ------------------------------------------------------------------------
 
 void VTTransitResultController::drawRoutes() {
   routes_.clear();
+  if (idlePageTimer_) base::RunLoop::main().cancel(idlePageTimer_);
+  idlePageTimer_ = 0;
   VTMyDataManager& data = VTMyDataManager::sharedManager();
   effective_ = VTTrainDocManager::checkEffective(result_, data.isCommuterSetting());
   const Request request(params_);
@@ -531,29 +545,22 @@ void VTTransitResultController::drawRoutes() {
   }
   const ui::Rect bounds = mainScrollView_->bounds();
   const int count = VTTrainDocManager::countOfMainRoute(result_);
-  for (int i = 0; i < count; ++i) {
-    auto page = std::make_shared<VTTransitRouteViewController>(
-        ui::Rect(i * bounds.width(), 0, std::floor(bounds.width()), std::floor(bounds.height())), i, &result_);
-    page->setEngineParams(params_.clone());
-    page->setEffective(&effective_);
-    // A page comes to rest with its top inset showing, where the toolbar sits.
-    if (ui::TableView* table = page->tableView()) {
-      table->setContentOffset(ui::Point(table->contentOffset().x, -table->contentInset().top));
-    }
-    addChildViewController(page);
-    page->view()->setAutoresizingMask(ui::AutoresizingFlexibleHeight);
-    mainScrollView_->addSubview(page->sharedView());
-    if (isAppeared()) {
-      page->beginAppearanceTransition(true, false);
-      page->endAppearanceTransition();
-    }
-    routes_.push_back(page);
-  }
+  routes_.resize(static_cast<std::size_t>(std::max(count, 0)));
+  // The page to be shown and its neighbours now; the others when the pager
+  // comes to them or the main thread is idle.
+  const std::int64_t shown =
+      defaultRouteId_ >= 0 && defaultRouteId_ < static_cast<std::int64_t>(routes_.size()) ? defaultRouteId_ : 0;
+  makePagesAround(static_cast<std::size_t>(shown));
+  if (shown > 0) makePagesAround(0);  // where the pager stands until it scrolls there
+  makeNextPageWhenIdle();
   hideLoadingView(true);
   mainScrollView_->setContentSize(ui::Size(bounds.width() * static_cast<double>(routes_.size()), 0));
   pageControl_->setNumberOfPages(static_cast<int>(routes_.size()));
   pageControl_->setCurrentPage(0);
   mainScrollView_->setContentOffset(ui::Point(0, 0), true);
+  // The pages under the pager where it stands now (an earlier drawing's
+  // page, until the scroll back starts).
+  makeReachablePages();
   if (defaultRouteId_ < static_cast<std::int64_t>(routes_.size())) {
     selectRouteId(defaultRouteId_, defaultSubRouteId_);
     defaultRouteId_ = 0;
@@ -573,7 +580,7 @@ void VTTransitResultController::drawRoutes() {
 void VTTransitResultController::refreshTitles() {
   const auto page = static_cast<std::size_t>(pageControl_->currentPage());
   if (page >= routes_.size()) return;
-  const base::Value titles = routes_[page]->titleDictionary();
+  const base::Value titles = routePage(page)->titleDictionary();
   titleLabel_->setText(titles["title1"].text());
   subtitleLabel_->setText(titles["title2"].text());
   titleLabel_->setAlpha(1);
@@ -582,15 +589,101 @@ void VTTransitResultController::refreshTitles() {
 
 void VTTransitResultController::saveLastResult() {
   if (result_.isAbsent()) return;
-  std::int64_t routeId = 0, subRouteId = 0;
-  if (VTTransitRouteViewController* page = currentViewController()) {
-    routeId = page->routeId();
-    subRouteId = page->subRouteId();
+  // The page shown when it was asked: a page scrolled to later is not the
+  // last result's until its next drawing or charge.
+  const auto [routeId, subRouteId] = shownIds();
+  VTTransitResultWriter::sharedManager().schedule(
+      base::bindWeak(weakFactory_.weakPtr(), [this, routeId = routeId, subRouteId = subRouteId] {
+        if (result_.isAbsent()) return;
+        VTTransitResultWriter::writeLastResult(
+            VTTransitResultArchive::make(result_.clone(), params_.clone(), stData_.clone(), routeId, subRouteId));
+      }));
+}
+
+std::pair<std::int64_t, std::int64_t> VTTransitResultController::shownIds() const {
+  if (!mainScrollView_) return {0, 0};
+  const double width = mainScrollView_->bounds().width();
+  if (width <= 0) return {0, 0};
+  const double index = std::trunc(mainScrollView_->contentOffset().x / width);
+  if (index < 0 || index >= static_cast<double>(routes_.size())) return {0, 0};
+  const auto& page = routes_[static_cast<std::size_t>(index)];
+  // A page not made yet shows its first sub-route.
+  return {static_cast<std::int64_t>(index), page ? page->subRouteId() : 0};
+}
+
+VTTransitRouteViewController* VTTransitResultController::routePage(std::size_t index) {
+  if (index >= routes_.size()) return nullptr;
+  if (routes_[index]) return routes_[index].get();
+  const ui::Rect bounds = mainScrollView_->bounds();
+  const double x = static_cast<double>(index) * bounds.width();
+  auto page = std::make_shared<VTTransitRouteViewController>(
+      ui::Rect(x, 0, std::floor(bounds.width()), std::floor(bounds.height())), static_cast<std::int64_t>(index),
+      &result_);
+  page->setEngineParams(params_.clone());
+  page->setEffective(&effective_);
+  // A page comes to rest with its top inset showing, where the toolbar sits.
+  if (ui::TableView* table = page->tableView()) {
+    table->setContentOffset(ui::Point(table->contentOffset().x, -table->contentInset().top));
   }
-  base::Value archive =
-      VTTransitResultArchive::make(result_.clone(), params_.clone(), stData_.clone(), routeId, subRouteId);
-  base::files::createDirectories(base::Paths::documents());
-  if (!base::archive::writeFile(lastResultPath(), archive)) base::Log::debug() << "the last route result was not saved";
+  addChildViewController(page);
+  page->view()->setAutoresizingMask(ui::AutoresizingFlexibleHeight);
+  // The pager holds the pages' views in page order, as a drawing that made
+  // them all at once would.
+  const ui::View* next = nullptr;
+  for (std::size_t j = index + 1; j < routes_.size() && !next; ++j) {
+    if (routes_[j]) next = routes_[j]->view();
+  }
+  if (next) {
+    mainScrollView_->insertSubviewBelow(page->sharedView(), next);
+  } else {
+    mainScrollView_->addSubview(page->sharedView());
+  }
+  if (isAppeared()) {
+    page->beginAppearanceTransition(true, false);
+    page->endAppearanceTransition();
+  }
+  routes_[index] = page;
+  return page.get();
+}
+
+const std::vector<std::shared_ptr<VTTransitRouteViewController>>& VTTransitResultController::routeViewControllers() {
+  for (std::size_t i = 0; i < routes_.size(); ++i) routePage(i);
+  return routes_;
+}
+
+void VTTransitResultController::makePagesAround(std::size_t index) {
+  routePage(index);
+  if (index > 0) routePage(index - 1);
+  routePage(index + 1);
+}
+
+void VTTransitResultController::makeReachablePages() {
+  if (!mainScrollView_ || routes_.empty()) return;
+  const double width = mainScrollView_->bounds().width();
+  if (width <= 0) return;
+  // Every page the pager shows a part of, and one on each side.
+  const double x = mainScrollView_->contentOffset().x;
+  const double first = std::max(0.0, std::floor(x / width));
+  const double last = std::max(first, std::ceil((x + width) / width) - 1);
+  for (double i = first; i <= last && i < static_cast<double>(routes_.size()); ++i) {
+    makePagesAround(static_cast<std::size_t>(i));
+  }
+}
+
+void VTTransitResultController::makeNextPageWhenIdle() {
+  if (idlePageTimer_) return;
+  bool missing = false;
+  for (const auto& page : routes_) missing = missing || !page;
+  if (!missing) return;
+  idlePageTimer_ = base::callAfter(weakFactory_.weakPtr(), kIdlePageDelay, [this] {
+    idlePageTimer_ = 0;
+    for (std::size_t i = 0; i < routes_.size(); ++i) {
+      if (routes_[i]) continue;
+      routePage(i);
+      break;
+    }
+    makeNextPageWhenIdle();
+  });
 }
 
 VTTransitRouteViewController* VTTransitResultController::currentViewController() const {
@@ -599,7 +692,8 @@ VTTransitRouteViewController* VTTransitResultController::currentViewController()
   if (width <= 0) return nullptr;
   const double index = std::trunc(mainScrollView_->contentOffset().x / width);
   if (index < 0 || index >= static_cast<double>(routes_.size())) return nullptr;
-  return routes_[static_cast<std::size_t>(index)].get();
+  // Asking for the page shown makes it, as it would have been made at once.
+  return const_cast<VTTransitResultController*>(this)->routePage(static_cast<std::size_t>(index));
 }
 
 const base::Value& VTTransitResultController::currentRouteDictionary() const {
@@ -613,14 +707,17 @@ const base::Value& VTTransitResultController::currentRouteDictionary() const {
 void VTTransitResultController::selectRouteId(std::int64_t routeId, std::int64_t subId) {
   if (routeId < 0 || routeId >= static_cast<std::int64_t>(routes_.size())) return;
   mainScrollView_->setContentOffset(ui::Point(static_cast<double>(routeId) * kPageWidth, 0), true);
-  VTTransitRouteViewController& page = *routes_[static_cast<std::size_t>(routeId)];
+  VTTransitRouteViewController& page = *routePage(static_cast<std::size_t>(routeId));
   if (subId >= 0 && subId < page.subRouteCount()) page.setSubRouteId(subId, true);
 }
 
 // ---- Page tracking ----------------------------------------------------------------------------
 
 void VTTransitResultController::scrollViewDidScroll(ui::ScrollView& scrollView) {
-  if (&scrollView != mainScrollView_.get() || isAutoScroll_) return;
+  if (&scrollView != mainScrollView_.get()) return;
+  // Every page the pager comes to is there before it is drawn.
+  makeReachablePages();
+  if (isAutoScroll_) return;
   trackPage(scrollView.contentOffset().x);
 }
 
@@ -632,7 +729,7 @@ void VTTransitResultController::trackPage(double offsetX) {
   if (page == pageControl_->currentPage() || page < 0 || page >= static_cast<int>(routes_.size())) return;
   pageControl_->setCurrentPage(page);
   refreshTitles();
-  ui::TableView* table = routes_[static_cast<std::size_t>(page)]->tableView();
+  ui::TableView* table = routePage(static_cast<std::size_t>(page))->tableView();
   const double tableOffset = table ? table->contentOffset().y : 0;
   ui::Rect bar = toolBarView_->frame();
   bar.origin.y = mainScrollView_->frame().y() - bar.height() - tableOffset;
@@ -643,7 +740,7 @@ void VTTransitResultController::scrollViewDidEndDecelerating(ui::ScrollView& scr
   if (&scrollView != mainScrollView_.get()) return;
   VTTransitRouteViewController* shown = currentViewController();
   for (const auto& page : routes_) {
-    if (page.get() == shown || !page->tableView()) continue;
+    if (!page || page.get() == shown || !page->tableView()) continue;
     ui::TableView& table = *page->tableView();
     table.setContentOffset(ui::Point(table.contentOffset().x, -table.contentInset().top), false);
   }
@@ -817,7 +914,8 @@ void VTTransitResultController::pushRouteListButton() {
   VTTransitRouteViewController* page = currentViewController();
   list->setCurrentRouteId(page ? page->routeId() : 0);
   std::vector<std::int64_t> subRouteIds;
-  for (const auto& p : routes_) subRouteIds.push_back(p->subRouteId());
+  // A page not made yet shows its first sub-route.
+  for (const auto& p : routes_) subRouteIds.push_back(p ? p->subRouteId() : 0);
   list->setSubRouteIds(subRouteIds);
   list->setResult(result_);
   presentViewController(list, true);
@@ -832,7 +930,9 @@ void VTTransitResultController::setIsFareIc(bool on) {
   VTMyDataManager& data = VTMyDataManager::sharedManager();
   if (on == data.isShowFareIc()) return;
   data.setIsShowFareIc(on);
+  // A page made later reads the switch as it draws its rows.
   for (const auto& page : routes_) {
+    if (!page) continue;
     if (ui::TableView* table = page->tableView()) table->reloadData();
   }
 }
@@ -856,12 +956,13 @@ void VTTransitResultController::pushScheduleButton() {
 // ---- Suggestion bar ----------------------------------------------------------------------------
 
 void VTTransitResultController::makeSuggestView() {
+  // Read from the document: a page shows the advice-for-all row when the
+  // first route of its group asks for it, made or not.
+  const auto groups = VTTrainDocManager::routeListForResult(result_);
   bool hasSuggestion = false;
-  for (const auto& page : routes_) {
-    if (page->isSuggestAll()) {
-      hasSuggestion = true;
-      break;
-    }
+  for (std::size_t g = 0; g < groups.size() && g < routes_.size() && !hasSuggestion; ++g) {
+    hasSuggestion = routes_[g] ? routes_[g]->isSuggestAll()
+                               : !groups[g].empty() && VTRouteEntry(*groups[g].front()).isSuggestAll();
   }
   // A drawing without suggestions takes away the bar of an earlier one,
   // whose buttons name routes of the earlier document.
@@ -874,7 +975,6 @@ void VTTransitResultController::makeSuggestView() {
   base::WeakPtr<VTTransitResultController> weak = weakFactory_.weakPtr();
   suggestView_ = std::make_shared<VTBottomSuggestView>(view()->frame());
   suggestView_->setTarget(base::bindWeak(weak, [this](VTBottomSuggestView& bar) { tapSuggestView(bar); }));
-  const auto groups = VTTrainDocManager::routeListForResult(result_);
   int k = 0;
   for (std::size_t g = 0; g < groups.size(); ++g) {
     const base::Value& first = *groups[g].front();

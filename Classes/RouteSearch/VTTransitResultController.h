@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Application/VTMotionManager.h"
@@ -122,7 +123,16 @@ class VTTransitResultController : public ui::ViewController,
   ui::Label* titleLabel() const { return titleLabel_.get(); }
   ui::Label* subtitleLabel() const { return subtitleLabel_.get(); }
   ui::View* loadingView() const { return loadingView_.get(); }
-  const std::vector<std::shared_ptr<VTTransitRouteViewController>>& routeViewControllers() const { return routes_; }
+  // The route pages in page order. A page is made when it can be reached:
+  // the one shown and its neighbours at a drawing, the others as the pager
+  // comes to them or while the main thread is idle; this makes every page
+  // still missing, as if all were made at once.
+  const std::vector<std::shared_ptr<VTTransitRouteViewController>>& routeViewControllers();
+  // How many pages the drawing has, made or not.
+  std::size_t pageCount() const { return routes_.size(); }
+  // The page at `index`, made now if it was not yet (nullptr past the end).
+  VTTransitRouteViewController* routePage(std::size_t index);
+  bool isPageMade(std::size_t index) const { return index < routes_.size() && routes_[index] != nullptr; }
   // The toolbar's buttons (by tag, or the untagged ones by name).
   ui::Button* toolBarButton(int tag) const;
   ui::Button* routeListButton() const { return routeListButton_.get(); }
@@ -132,6 +142,11 @@ class VTTransitResultController : public ui::ViewController,
   VTBottomSuggestView* suggestView() const { return suggestView_.get(); }
   VTTransitStationListView* stationListView() const { return stationListView_.get(); }
   VTDfpAdView* banner() const { return banner_.get(); }
+
+  // Queues the last-result file's write of what the screen shows (the
+  // document with its chosen charges, the request, the condition, the page
+  // and sub-route): after every drawing of the pages and at each charge picked.
+  void saveLastResult();
 
   // The route page shown, and the route node it shows (absent without one).
   VTTransitRouteViewController* currentViewController() const;
@@ -189,7 +204,13 @@ class VTTransitResultController : public ui::ViewController,
   void drawRoutes();
   void refreshTitles();
   void trackPage(double offsetX);
-  void saveLastResult();
+  // Makes the pages on screen at the pager's offset and their neighbours.
+  void makeReachablePages();
+  void makePagesAround(std::size_t index);
+  // One missing page per idle turn of the run loop until every page is made.
+  void makeNextPageWhenIdle();
+  // The page and sub-route shown, without making a page.
+  std::pair<std::int64_t, std::int64_t> shownIds() const;
   void makeSuggestView();
   void removeSuggestView();
   void slideSuggestButtons(bool open, bool closesByItself);
@@ -212,7 +233,9 @@ class VTTransitResultController : public ui::ViewController,
   std::int64_t defaultRouteId_ = 0;
   std::int64_t defaultSubRouteId_ = 0;
   base::Value effective_;
+  // One slot per main route; empty until that page is made.
   std::vector<std::shared_ptr<VTTransitRouteViewController>> routes_;
+  base::RunLoop::TaskId idlePageTimer_ = 0;
   int savedOrientation_ = 1;
   bool isActionSheet_ = false;
   bool isAutoScroll_ = false;

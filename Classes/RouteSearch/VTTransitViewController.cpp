@@ -8,6 +8,7 @@
 #include "Model/VTTransitResultArchive.h"
 #include "Personal/VTMyDataTransitViewController.h"
 #include "RouteSearch/VTTransitResultController.h"
+#include "RouteSearch/VTTransitResultWriter.h"
 #include "RouteSearch/VTTransitStoryboard.h"
 #include "RouteSearch/VTTransitTopViewController.h"
 #include "UI/Nib.h"
@@ -124,7 +125,7 @@ void VTTransitViewController::showAlarmResult() {
 }
 
 void VTTransitViewController::showLastResult() {
-  showTranstResult(base::archive::readFile(base::Paths::join(base::Paths::documents(), kLastResultFile)));
+  showTranstResult(VTTransitResultWriter::sharedManager().readLastResult());
 }
 
 void VTTransitViewController::showTranstResult(base::Value archive) {

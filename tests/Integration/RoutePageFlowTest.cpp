@@ -15,6 +15,8 @@
 #include "Model/VTMyDataManager.h"
 #include "Model/VTRouteDocument.h"
 #include "Model/VTTrainDocManager.h"
+#include "Model/VTTransitResultArchive.h"
+#include "Base/Archive.h"
 #include "RouteDetail/VTTransitHeaderView.h"
 #include "RouteDetail/VTMovePrevNextView.h"
 #include "RouteDetail/VTSuggestSelectView.h"
@@ -347,6 +349,30 @@ TEST_F(RoutePageFlowTest, ChargePickAndTheLegsPagesAndNotices) {
   EXPECT_EQ(ui::AlertView::topAlert()->message(), "このルートでは前後検索を利用することはできません");
   ASSERT_TRUE(runScript("tap \"OK\"; wait 0.3"));
   EXPECT_EQ(screens().size(), 1u);
+}
+
+// A charge picked is part of the result kept for the next launch at once: a
+// quit right after the pick keeps it, and the next launch shows it.
+TEST_F(RoutePageFlowTest, APickedChargeIsKeptByAQuitRightAfterIt) {
+  pin(gateway::Response::json(chargedTrip()));
+  searchRoutes("SF=20001&ST=20121&DT=20250602&TM=0850");
+  ASSERT_EQ(screen->routeViewControllers().size(), 1u);
+  ASSERT_TRUE(runScript("tap \"自由席  4,960 円\"; wait 0.4"));
+  ASSERT_TRUE(runScript("tap \"グリーン車\"; wait 0.4"));
+  ASSERT_EQ(fareShown(page()), "41,590");
+  app->applicationWillTerminate(ui::Application::shared());
+  const base::Value last = base::archive::readFile(
+      base::Paths::join(base::Paths::documents(), VTTransitResultArchive::kLastResultFile));
+  const base::Value& kept = VTTrainDocManager::routeForResult(VTTransitResultArchive(last).result(), 0, 0);
+  EXPECT_EQ(VTRouteDocument::text(kept["charge"]), "10680");
+  EXPECT_EQ(VTRouteDocument::text(kept["fareIc"]), "41590");
+
+  launch();
+  base::RunLoop::main().advance(1);
+  VTTransitResultController* reopened = top();
+  ASSERT_NE(reopened, nullptr);
+  screen = reopened;
+  EXPECT_EQ(fareShown(page()), "41,590");
 }
 
 TEST_F(RoutePageFlowTest, ReturnTripPushesOneScreenThatThenSearchesInPlace) {
