@@ -95,7 +95,8 @@ class TilePass {
 VTTransitStationListContentView::VTTransitStationListContentView(const ui::Rect& frame)
     : ui::View(frame), timeFont_(ui::Font::fontWithName("HelveticaNeue", 13)), stationFont_(ui::Font::systemFont(15)) {
   layer().setTileSize(ui::Size(kTileSize, kTileSize));
-  layer().setDrawsTilesConcurrently(true);
+  // One thread: see the header.
+  layer().setDrawsTilesConcurrently(false);
 }
 
 void VTTransitStationListContentView::setRoute(std::shared_ptr<const base::Value> route) {

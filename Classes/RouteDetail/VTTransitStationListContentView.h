@@ -5,9 +5,14 @@
 // one and the name as vertical text below the mark.
 //
 // The view can be thousands of points wide, so its layer draws in tiles of
-// 1280 points, on the renderer's tile workers. Each pass reads only the
-// route snapshot it is given (a copy the strip made, which nothing changes)
-// and the two fonts, walks the slots afresh and draws the slots near its tile.
+// 1280 points, on the main thread. The tile workers cannot win here: the
+// strip shows at most 568 points, one tile or the edges of two, and a whole
+// route of 20 stations is one full tile and a sliver, so the longest tile is
+// nearly all the work and handing it over costs more than the sliver saves.
+// Each pass reads only the route snapshot it is given (a copy the strip made,
+// which nothing changes) and the two fonts, walks the slots afresh and draws
+// the slots near its tile, so the tiles could go back to the workers as they
+// are.
 #pragma once
 
 #include <memory>
@@ -47,7 +52,7 @@ class VTTransitStationListContentView : public ui::View {
   void drawRect(ui::GraphicsContext& ctx, const ui::Rect& rect) override;
 
  private:
-  // Read by the tile workers while the main thread waits for them.
+  // Never changed once drawn: a tile may be drawn on any thread.
   std::shared_ptr<const base::Value> route_;
   const ui::Font timeFont_;
   const ui::Font stationFont_;

@@ -281,12 +281,13 @@ TEST_F(StripDrawing, EachTileDrawsTheSlotsInItsBandAndAlwaysTheArrival) {
   EXPECT_TRUE(far.texts().empty());
 }
 
-TEST_F(StripDrawing, TheTilesAreDrawnOnWorkersFromTheViewsOwnCopy) {
+TEST_F(StripDrawing, TheTilesAreDrawnOnTheMainThreadFromTheViewsOwnCopy) {
   auto route = std::make_shared<base::Value>(
       routeOf(rd::leg("1", "線", rd::point("東京", "1", "09:00"), rd::point("新宿", "2", "09:20"))));
   auto view = std::make_shared<VTTransitStationListContentView>(ui::Rect(0, 0, 568, 320));
   view->setRoute(std::make_shared<const base::Value>(route->clone()));
-  EXPECT_TRUE(view->layer().drawsTilesConcurrently());
+  // Workers cannot halve a drawing of one full tile and a sliver.
+  EXPECT_FALSE(view->layer().drawsTilesConcurrently());
   EXPECT_EQ(view->layer().tileSize(), ui::Size(1280, 1280));
   // The document may change or go; the strip keeps drawing what it was given.
   route.reset();
