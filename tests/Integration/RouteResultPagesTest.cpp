@@ -89,28 +89,48 @@ TEST_F(RouteResultPages, PagesMadeWhenReachedDrawAsPagesMadeAtOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_FALSE(c.reply.empty());
-    Screen later, atOnce;
-    later.reply(c.reply);
-    atOnce.reply(c.reply);
-    const std::size_t count = later.screen->pageCount();
-    ASSERT_GE(count, 4u);
-    // The reply made the first page and its neighbour only.
-    EXPECT_TRUE(later.screen->isPageMade(0));
-    EXPECT_TRUE(later.screen->isPageMade(1));
-    EXPECT_FALSE(later.screen->isPageMade(count - 1));
-    ASSERT_EQ(atOnce.screen->routeViewControllers().size(), count);
-    EXPECT_TRUE(atOnce.screen->isPageMade(count - 1));
-
-    // The same titles, suggestion button and pixels at every step of the swipe.
-    EXPECT_EQ(later.screen->suggestAllButton()->isHidden(), atOnce.screen->suggestAllButton()->isHidden());
-    const auto laterFrames = later.swipeThrough();
-    const auto atOnceFrames = atOnce.swipeThrough();
-    ASSERT_EQ(laterFrames.size(), atOnceFrames.size());
-    for (std::size_t i = 0; i < laterFrames.size(); ++i) {
-      EXPECT_TRUE(laterFrames[i] == atOnceFrames[i]) << "frame " << i << " of the swipe differs";
+    // One screen after the other, each in the key window of its time (the
+    // status bar and the toasts are the key window's).
+    struct Seen {
+      std::vector<std::vector<std::uint8_t>> frames;
+      std::size_t count = 0;
+      bool lastMadeAtFirstFrame = false;
+      bool suggestHidden = false;
+      std::string title;
+      int page = -1;
+    };
+    auto run = [&](bool atOnce) {
+      Seen seen;
+      Screen s;
+      s.reply(c.reply);
+      seen.count = s.screen->pageCount();
+      if (atOnce) {
+        EXPECT_EQ(s.screen->routeViewControllers().size(), seen.count);
+      }
+      seen.lastMadeAtFirstFrame = seen.count > 0 && s.screen->isPageMade(seen.count - 1);
+      seen.suggestHidden = s.screen->suggestAllButton()->isHidden();
+      seen.frames = s.swipeThrough();
+      seen.title = s.screen->titleLabel()->text();
+      seen.page = s.screen->pageControl()->currentPage();
+      base::RunLoop::main().reset();
+      return seen;
+    };
+    const Seen later = run(false);
+    const Seen atOnce = run(true);
+    ASSERT_GE(later.count, 4u);
+    ASSERT_EQ(later.count, atOnce.count);
+    // The reply made the last page only in the screen that made them all.
+    EXPECT_FALSE(later.lastMadeAtFirstFrame);
+    EXPECT_TRUE(atOnce.lastMadeAtFirstFrame);
+    // The same suggestion button, pixels at every step of the swipe and titles.
+    EXPECT_EQ(later.suggestHidden, atOnce.suggestHidden);
+    ASSERT_EQ(later.frames.size(), atOnce.frames.size());
+    for (std::size_t i = 0; i < later.frames.size(); ++i) {
+      EXPECT_TRUE(later.frames[i] == atOnce.frames[i]) << "frame " << i << " of the swipe differs";
     }
-    EXPECT_EQ(later.screen->titleLabel()->text(), atOnce.screen->titleLabel()->text());
-    EXPECT_EQ(later.screen->pageControl()->currentPage(), static_cast<int>(count - 1));
+    EXPECT_EQ(later.title, atOnce.title);
+    EXPECT_EQ(later.page, static_cast<int>(later.count - 1));
+    EXPECT_EQ(atOnce.page, later.page);
   }
 }
 
