@@ -32,11 +32,18 @@ void forEachRoute(const base::Value& document, Fn fn) {
 // position each time: adding a node to a leg moves that leg's nodes.
 struct Tracker {
   const char* kind;
-  std::int64_t group = -1;
+  std::optional<std::string> group = std::nullopt;
   std::optional<std::size_t> headLine = std::nullopt;
 };
 
-std::int64_t groupOf(const base::Value& node) { return Doc::attr(node, "groupId").intValue(); }
+// The run a leg belongs to: the leg's own group id (the train it rides),
+// not the group ids its fare nodes may carry, which a reply need not give.
+// A leg without one is a run of its own.
+std::optional<std::string> groupOf(const base::Value& line) {
+  const base::Value& id = Doc::attr(line, "groupId");
+  if (!id.isPresent()) return std::nullopt;
+  return id.text();
+}
 
 base::Value* headOf(base::Array& lines, const Tracker& t) {
   if (!t.headLine) return nullptr;
@@ -47,8 +54,8 @@ base::Value* headOf(base::Array& lines, const Tracker& t) {
 // The amount of a later leg of the run replaces the run head's amount.
 void fareRule(base::Array& lines, std::size_t index, Tracker& t) {
   base::Value& n = lines[index].child(t.kind);
-  std::int64_t g = groupOf(n);
-  if (g == t.group) {
+  const std::optional<std::string> g = groupOf(lines[index]);
+  if (g && g == t.group) {
     if (n.isDictionary() && n.has(Doc::kText)) {
       if (base::Value* head = headOf(lines, t)) {
         head->set(Doc::kText, n.take(Doc::kText));
@@ -66,8 +73,8 @@ void fareRule(base::Array& lines, std::size_t index, Tracker& t) {
 
 void chargeRule(base::Array& lines, std::size_t index, Tracker& t) {
   base::Value& n = lines[index].child(t.kind);
-  std::int64_t g = groupOf(n);
-  if (g == t.group) {
+  const std::optional<std::string> g = groupOf(lines[index]);
+  if (g && g == t.group) {
     if (n.isDictionary() && n.has("chargeInfo")) {
       if (base::Value* head = headOf(lines, t)) {
         // The same entries move, not a copy: the charge choice written later
@@ -126,8 +133,8 @@ void correctRoute(base::Value& route) {
     chargeRule(lines, i, t[kExceptCharge]);
     // Charges are never carried across a move between stations.
     if (Doc::text(line["railKind"]) == "移動") {
-      t[kCharge].group = -1;
-      t[kExceptCharge].group = -1;
+      t[kCharge].group.reset();
+      t[kExceptCharge].group.reset();
     }
   }
 }
