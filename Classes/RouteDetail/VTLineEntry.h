@@ -141,29 +141,32 @@ class VTLineEntryView {
     }
     return nullptr;
   }
-  // Marks the charge of that type as the chosen one in both lists (the
-  // choices of the commuter-pass case are the same charges), each entry by
-  // its type, not its place. A list without that type keeps its marks.
-  // Answers whether a list changed.
-  bool chooseCharge(const std::string& type) const
+  // Marks the charge at `index` of the list the user was shown (the
+  // commuter-pass list or not) as the chosen one. In the other list, which
+  // holds the same charges though not always in the same order, it marks the
+  // entry that is as many entries of the same type in: one entry only, also
+  // where a type stands twice or entries have no type at all; lists in one
+  // order are marked at the same position. A list without such an entry
+  // keeps its marks. Answers whether the index lies within the shown list.
+  bool chooseCharge(bool shownExcept, std::size_t index) const
     requires kWritable
   {
-    bool changed = false;
-    for (bool except : {false, true}) {
-      auto list = charges(except);
-      bool found = false;
-      for (base::Value* c : list) found = found || chargeType(*c) == type;
-      if (!found) continue;
-      for (base::Value* c : list) {
-        base::Value& attributes = c->child(VTRouteDocument::kAttributes);
-        if (!attributes.isDictionary()) {
-          c->set(VTRouteDocument::kAttributes, base::Value::dictionary());
-        }
-        c->child(VTRouteDocument::kAttributes).set(kDefault, chargeType(*c) == type ? "true" : "false");
+    const auto shown = charges(shownExcept);
+    if (index >= shown.size()) return false;
+    const std::string type = chargeType(*shown[index]);
+    std::size_t nth = 0;
+    for (std::size_t i = 0; i < index; ++i) nth += chargeType(*shown[i]) == type ? 1 : 0;
+    mark(shown, index);
+    const auto other = charges(!shownExcept);
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < other.size(); ++i) {
+      if (chargeType(*other[i]) != type) continue;
+      if (seen++ == nth) {
+        mark(other, i);
+        break;
       }
-      changed = true;
     }
-    return changed;
+    return true;
   }
 
   // ---- Notices, links and service status -----------------------------------
@@ -197,6 +200,16 @@ class VTLineEntryView {
 
  private:
   std::string text(const char* key) const { return VTRouteDocument::text((*line_)[key]); }
+  // "true" on the entry at `chosen`, "false" on every other one.
+  static void mark(const std::vector<V*>& list, std::size_t chosen)
+    requires kWritable
+  {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      base::Value& attributes = list[i]->child(VTRouteDocument::kAttributes);
+      if (!attributes.isDictionary()) list[i]->set(VTRouteDocument::kAttributes, base::Value::dictionary());
+      list[i]->child(VTRouteDocument::kAttributes).set(kDefault, i == chosen ? "true" : "false");
+    }
+  }
   // A child for reading, mutable in the writable view.
   static V& node(V& parent, const char* key) {
     if constexpr (kWritable) {

@@ -303,8 +303,10 @@ void VTTransitLineCell::pushExpButton() {
 
 void VTTransitLineCell::actionSheet(std::nullptr_t, int buttonIndex) {
   if (!line_ || buttonIndex < 0 || buttonIndex >= static_cast<int>(sheetChargeTypes_.size())) return;
-  // The picked charge is marked in both lists by its type: the two lists
-  // need not hold their charges at the same places.
-  VTMutableLineEntry(*line_).chooseCharge(sheetChargeTypes_[static_cast<std::size_t>(buttonIndex)]);
+  // The row picked is the entry at that place of the list the sheet showed.
+  if (!VTMutableLineEntry(*line_).chooseCharge(VTMyDataManager::sharedManager().isCommuterSetting(),
+                                               static_cast<std::size_t>(buttonIndex))) {
+    return;
+  }
   if (delegate_) delegate_->changeChargeIndex(buttonIndex, *line_);
 }

@@ -83,28 +83,35 @@ TEST(RouteEntry, FareKeysByTheIcAndCommuterSwitches) {
   }
 }
 
-TEST(LineEntry, ChargeChoiceMarksBothListsByType) {
+TEST(LineEntry, ChargeChoiceMarksThePickedEntryAndItsTwin) {
   base::Value l = leg("1", "のぞみ37号", point("東京", "20001", "09:00"), point("新大阪", "20141", "11:27"));
   l.set("chargeInfoList", chargeList({charge("自由席", "4960", true), charge("指定席", "5810", false),
                                       charge("グリーン席", "10680", false)}));
   // The commuter-pass list holds the same charges in another order.
   l.set("exceptChargeInfoList", chargeList({charge("指定席", "5810", false), charge("自由席", "4960", true)}));
-  EXPECT_TRUE(VTMutableLineEntry(l).chooseCharge("指定席"));
   const auto marks = [&](bool except) {
     std::vector<std::string> out;
     for (const base::Value* c : VTLineEntry(l).charges(except)) out.push_back(VTRouteDocument::attrText(*c, "default"));
     return out;
   };
+  EXPECT_TRUE(VTMutableLineEntry(l).chooseCharge(false, 1));
   EXPECT_EQ(marks(false), (std::vector<std::string>{"false", "true", "false"}));
   EXPECT_EQ(marks(true), (std::vector<std::string>{"true", "false"}));
   ASSERT_NE(VTLineEntry(l).chosenCharge(false), nullptr);
   EXPECT_EQ(VTLineEntry::chargeAmount(*VTLineEntry(l).chosenCharge(true)), "5810");
 
-  // A type the commuter-pass list lacks leaves that list's marks alone.
-  EXPECT_TRUE(VTMutableLineEntry(l).chooseCharge("グリーン席"));
+  // A pick in the commuter-pass list finds its twin in the other.
+  EXPECT_TRUE(VTMutableLineEntry(l).chooseCharge(true, 1));
+  EXPECT_EQ(marks(false), (std::vector<std::string>{"true", "false", "false"}));
+  EXPECT_EQ(marks(true), (std::vector<std::string>{"false", "true"}));
+
+  // A type the commuter-pass list lacks leaves that list's marks alone; a
+  // row past the list changes nothing.
+  EXPECT_TRUE(VTMutableLineEntry(l).chooseCharge(false, 2));
   EXPECT_EQ(marks(false), (std::vector<std::string>{"false", "false", "true"}));
-  EXPECT_EQ(marks(true), (std::vector<std::string>{"true", "false"}));
-  EXPECT_FALSE(VTMutableLineEntry(l).chooseCharge("寝台"));
+  EXPECT_EQ(marks(true), (std::vector<std::string>{"false", "true"}));
+  EXPECT_FALSE(VTMutableLineEntry(l).chooseCharge(false, 3));
+  EXPECT_EQ(marks(false), (std::vector<std::string>{"false", "false", "true"}));
 }
 
 TEST(RouteEntry, OddDocumentsReadAsAbsent) {
