@@ -13,7 +13,8 @@ struct AdBannerControl {
   enum class Mode { Network, Succeed, Fail };
   static void setMode(Mode m);
   static Mode mode();
-  // The ad host ("" = the build setting); tests point it at a loopback server.
+  // The ad host ("" = $VELORA_AD_URL, else the build setting); tests point
+  // it at a loopback server.
   static void setBaseURL(std::string url);
   static std::string baseURL();
 };

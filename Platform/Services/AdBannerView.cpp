@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 #include "Base/Http.h"
@@ -48,7 +49,17 @@ void AdBannerControl::setBaseURL(std::string url) {
 
 std::string AdBannerControl::baseURL() {
   std::lock_guard<std::mutex> lock(gBaseMutex);
-  return gBaseURL.empty() ? std::string(build::kAdBaseURL) : gBaseURL;
+  if (!gBaseURL.empty()) return gBaseURL;
+  // The run-time setting, as for the app's other hosts (the simulator's
+  // script points it at the local gateway).
+  std::string url;
+  if (const char* env = std::getenv("VELORA_AD_URL"); env && *env) {
+    url = env;
+  } else {
+    url = build::kAdBaseURL;
+  }
+  while (!url.empty() && url.back() == '/') url.pop_back();
+  return url;
 }
 
 void AdBannerView::setAdSize(AdSize s) {

@@ -1,7 +1,7 @@
 // A banner advertisement view. It loads a creative (a PNG banner) for its ad
-// unit and size from the advertising host (build::kAdBaseURL) and tells its
-// delegate, always later, on the main run loop. Its double answers success
-// or failure on command without any network.
+// unit and size from the advertising host ($VELORA_AD_URL, else
+// build::kAdBaseURL) and tells its delegate, always later, on the main run
+// loop. Its double answers success or failure on command without any network.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,86 @@
+// Banners in the running application, as `scripts/run` sets it up: the ad
+// host given at run time ($VELORA_AD_URL) is the local gateway, which answers
+// each slot with a creative of the size it asks for. A route search shows
+// the result screen's 50-point banner and the route page's 300 x 250 row.
+// Pictures go to $VT_SCREENSHOT_DIR when set, else a temporary folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "AdRoutes.h"
+#include "Render/Renderer.h"
+#include "RouteDetail/VTTransitRouteViewController.h"
+#include "RouteResultSupport.h"
+#include "Services/AdBannerControl.h"
+#include "Sim/ScriptRunner.h"
+#include "Sim/Simulator.h"
+#include "Sim/UiDevice.h"
+#include "View/ScreenImage.h"
+#include "View/VTDfpAdView.h"
+
+namespace {
+
+class BannerFlowTest : public RouteResult {
+ protected:
+  void SetUp() override {
+    RouteResult::SetUp();
+    svc::AdBannerControl::setMode(svc::AdBannerControl::Mode::Network);
+    svc::AdBannerControl::setBaseURL("");
+    ::setenv("VELORA_AD_URL", (gateway.baseURL() + "/").c_str(), 1);
+    sim::installRenderer();
+    ScreenImage::setSnapshotter([](ui::View& v, double s) { return render::Renderer::snapshot(v, s); });
+    const char* dir = std::getenv("VT_SCREENSHOT_DIR");
+    folder = dir && *dir ? dir : base::Paths::join(base::Paths::tmp(), "shots");
+  }
+  void TearDown() override {
+    ::unsetenv("VELORA_AD_URL");
+    RouteResult::TearDown();
+  }
+  void shoot(const std::string& name) {
+    const std::string path = base::Paths::join(folder, name);
+    EXPECT_TRUE(runScript("wait 0.5; screenshot " + path));
+    EXPECT_TRUE(base::files::exists(path));
+  }
+  // Whether the slot's banner arrived from the local gateway and is shown.
+  static bool shown(VTDfpAdView* slot) { return slot && slot->hasAd() && slot->isShowBanner() && slot->alpha() == 1; }
+
+  std::string folder;
+};
+
+TEST_F(BannerFlowTest, TheResultScreenAndTheRoutePageShowTheirBannersFromTheRunTimeAdHost) {
+  VTTransitResultController* screen = search();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_FALSE(screen->routeViewControllers().empty());
+
+  // The result screen's band under the pages: a 320 x 50 creative.
+  VTDfpAdView* band = screen->banner();
+  ASSERT_TRUE(runUntil([&] { return shown(band); })) << band->lastRequestURL();
+  EXPECT_EQ(band->lastRequestURL().rfind(gateway.baseURL() + "/ads/banner?size=320x50&", 0), 0u)
+      << band->lastRequestURL();
+  EXPECT_EQ(band->creativeBytes(), gateway::bannerPng(320, 50));
+  EXPECT_EQ(band->frame().height(), 50);
+
+  // The route page's last row: the 300 x 250 rectangle in its own cell.
+  VTTransitRouteViewController& page = *screen->routeViewControllers().front();
+  VTDfpAdView* rectangle = page.dfpAdView();
+  ASSERT_TRUE(runUntil([&] { return shown(rectangle); })) << rectangle->lastRequestURL();
+  EXPECT_EQ(rectangle->lastRequestURL().rfind(gateway.baseURL() + "/ads/banner?size=300x250&", 0), 0u)
+      << rectangle->lastRequestURL();
+  EXPECT_EQ(rectangle->creativeBytes(), gateway::bannerPng(300, 250));
+  ui::TableView& table = *page.tableView();
+  const int last = table.numberOfRowsInSection(0) - 1;
+  ASSERT_GT(last, 0);
+  table.scrollToRowAtIndexPath(ui::IndexPath(0, last), ui::TableViewScrollPosition::Bottom, false);
+  app->window()->layoutIfNeeded();
+  auto row = table.cellForRowAtIndexPath(ui::IndexPath(0, last));
+  ASSERT_TRUE(row);
+  EXPECT_TRUE(rectangle->isDescendantOfView(row.get()));
+  EXPECT_EQ(rectangle->frame().size(), ui::Size(300, 250));
+  shoot("banner-route-page.png");
+
+  table.scrollToRowAtIndexPath(ui::IndexPath(0, 0), ui::TableViewScrollPosition::Top, false);
+  shoot("banner-result.png");
+}
+
+}  // namespace
