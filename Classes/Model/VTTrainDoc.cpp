@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <string_view>
 
 #include "Base/DateFormatter.h"
 #include "Model/VTRouteDocument.h"
@@ -97,6 +98,17 @@ std::int64_t VTTrainDoc::countedTransfers(const base::Value& route) {
     if (lines.size() > 1 && VTRouteDocument::attrText(last["stationTo"], "code") == "10901" && isWalk(last)) --n;
   }
   return n < 0 ? 0 : n;
+}
+
+std::string VTTrainDoc::boundForText(const std::string& destination) {
+  if (destination.empty()) return destination;
+  for (std::string_view ending : {std::string_view("行き"), std::string_view("方面")}) {
+    if (destination.size() >= ending.size() &&
+        destination.compare(destination.size() - ending.size(), ending.size(), ending) == 0) {
+      return destination;
+    }
+  }
+  return destination + "行き";
 }
 
 std::string VTTrainDoc::stationFromNameForCondition(const base::Value& document) {

@@ -31,6 +31,10 @@ struct VTTrainDoc {
   // a walk from a place at the start and a walk to a place at the end, never
   // below 0.
   static std::int64_t countedTransfers(const base::Value& route);
+  // A train's destination as a printed timetable reads it: the station with
+  // "行き"; a text that ends in "行き" already, or that names a heading
+  // ("品川・渋谷方面", a loop line's trains that run on), as it is; "" for "".
+  static std::string boundForText(const std::string& destination);
   static std::string stationFromNameForCondition(const base::Value& document);
   static std::string stationToNameForCondition(const base::Value& document);
 };

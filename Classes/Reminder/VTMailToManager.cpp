@@ -9,6 +9,7 @@
 #include "Base/Text.h"
 #include "Base/Url.h"
 #include "Model/VTRouteDocument.h"
+#include "Model/VTTrainDoc.h"
 #include "Reminder/VTMailMessagePickerView.h"
 #include "Reminder/VTRouteMessageBody.h"
 #include "Services/URLOpener.h"
@@ -19,12 +20,7 @@ namespace {
 using Doc = VTRouteDocument;
 
 constexpr const char* kTwoBlanks = "  ";
-constexpr const char* kBound = "行き";
 constexpr const char* kUnmarked = "無印";
-
-bool endsWith(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
 
 std::string hourMinute(const base::Value& time, const char* format) {
   char buf[32];
@@ -154,8 +150,8 @@ std::optional<std::string> VTMailToManager::makeTimetableBody(const base::Value*
     // the list's direction, as the list shows it.
     std::string to = Doc::text(train["stationTo"]["stationName"]);
     if (to.empty() || to == kTwoBlanks) to = direction;
-    if (!endsWith(to, kBound)) to += kBound;
-    text += hourMinute(train["stationTo"]["time"], "%d:%02d") + "発 " + Doc::text(train["kind"]) + " " + to +
+    text += hourMinute(train["stationTo"]["time"], "%d:%02d") + "発 " + Doc::text(train["kind"]) + " " +
+            VTTrainDoc::boundForText(to) +
             (Doc::text(train["trainNote"]) == "始発" ? " 始発" : "") + "\n";
   });
   const base::Value& revision = info["revisionDate"];

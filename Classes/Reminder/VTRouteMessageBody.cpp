@@ -7,6 +7,7 @@
 #include "Common/Money.h"
 #include "Model/VTMyDataManager.h"
 #include "Model/VTRouteDocument.h"
+#include "Model/VTTrainDoc.h"
 #include "RouteDetail/VTLineEntry.h"
 #include "RouteDetail/VTRouteEntry.h"
 
@@ -114,7 +115,7 @@ std::string VTRouteMessageBody::build(const base::Value& route, const std::optio
 
     std::string kindAndBound;
     if (Doc::hasText((*legs[i])[VTLineEntry::kKind])) kindAndBound += leg.kind() + " ";
-    if (Doc::hasText((*legs[i])[VTLineEntry::kBoundFor])) kindAndBound += leg.boundFor() + "行き";
+    if (Doc::hasText((*legs[i])[VTLineEntry::kBoundFor])) kindAndBound += VTTrainDoc::boundForText(leg.boundFor());
     if (!kindAndBound.empty() && !calendar) text += kBar + kindAndBound + "\n";
 
     if (!throughToNext) text += timeLine(leg.stationTo(), "着", calendar);

@@ -5,6 +5,7 @@
 
 #include "Common/VTSystemVersion.h"
 #include "Model/VTRouteDocument.h"
+#include "Model/VTTrainDoc.h"
 #include "UI/Image.h"
 #include "UI/NavigationBar.h"
 #include "UI/TextMetrics.h"
@@ -220,7 +221,11 @@ void VTTransitBoardViewController::loadView() {
 
 void VTTransitBoardViewController::viewDidLoad() {
   lineLabel_->setText(Doc::text(line_["lineName"]));
-  destinationLabel_->setText(fill("%@ %@行き", Doc::text(line_["kind"]), Doc::text(line_["boundFor"])));
+  // The kind, a blank and the destination as a timetable prints it; a line
+  // without a destination shows its kind alone, not a bare "行き".
+  const std::string kind = Doc::text(line_["kind"]);
+  const std::string boundFor = Doc::text(line_["boundFor"]);
+  destinationLabel_->setText(boundFor.empty() ? kind : kind + " " + VTTrainDoc::boundForText(boundFor));
   buildBoard();
 }
 

@@ -3,6 +3,7 @@
 #include "Common/Money.h"
 #include "Model/VTMyDataManager.h"
 #include "Model/VTSQLiteManager.h"
+#include "Model/VTTrainDoc.h"
 #include "RouteDetail/VTAirLineGroups.h"
 #include "RouteDetail/VTLineEntry.h"
 #include "UI/Image.h"
@@ -163,7 +164,7 @@ void VTTransitLineCell::setLine(base::Value* line) {
   if (leg.hasLineName()) nameLabel_->setText(leg.lineName() == VTLineEntry::kMove ? leg.railKind() : leg.lineName());
   std::string kind;
   if (!leg.kind().empty()) kind += leg.kind() + " ";
-  if (!leg.boundFor().empty()) kind += leg.boundFor() + "行き";
+  kind += VTTrainDoc::boundForText(leg.boundFor());
   if (kind.empty()) {
     nameLabel_->setFrame(ui::Rect(kButtonX, 22, 200, 15));
   } else {

@@ -6,6 +6,7 @@
 #include "Common/VTSystemVersion.h"
 #include "Model/VTRouteDocument.h"
 #include "Model/VTRouteSearchRequest.h"
+#include "Model/VTTrainDoc.h"
 #include "Model/VTTrainDocManager.h"
 #include "Network/VTAuthApiRequestQueue.h"
 #include "Network/VTNetworkManager.h"
@@ -209,7 +210,7 @@ void VTTransitTrainTableViewController::selectedTrain(ui::Control& sender) {
   std::string message = formatTrain(stationView_ ? stationView_->stationNameDeparture() : "",
                                     column->stringForDipartureTime());
   if (train["kind"].isPresent()) message += " " + Data::kind(train);
-  if (train["boundFor"].isPresent()) message += " " + Data::boundFor(train) + "行き";
+  if (train["boundFor"].isPresent()) message += " " + VTTrainDoc::boundForText(Data::boundFor(train));
   if (Data::isSelected(train) || Data::timetableKey(train).empty()) {
     ui::AlertView::make(kTrainInfoTitle, message, this, "閉じる")->show();
     return;

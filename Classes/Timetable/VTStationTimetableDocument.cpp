@@ -7,6 +7,7 @@
 #include "Model/VTMyDataManager.h"
 #include "Model/VTRouteDocument.h"
 #include "Model/VTTimetableResultObject.h"
+#include "Model/VTTrainDoc.h"
 
 namespace {
 using Doc = VTRouteDocument;
@@ -102,12 +103,7 @@ std::string VTStationTimetableDocument::destinationText(const base::Value& depar
 }
 
 std::string VTStationTimetableDocument::boundForLabel(const std::string& destination) {
-  static const std::string kSuffix = "行き";
-  if (destination.size() >= kSuffix.size() &&
-      destination.compare(destination.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0) {
-    return destination;
-  }
-  return destination + kSuffix;
+  return VTTrainDoc::boundForText(destination);
 }
 
 bool VTStationTimetableDocument::isFirstTrain(const base::Value& departure) {

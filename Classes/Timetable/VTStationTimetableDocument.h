@@ -87,7 +87,7 @@ class VTStationTimetableDocument {
   // The destination text of a departure: its station (bus: its mark), or
   // the timetable's direction name when a train names none ("  " counts as none).
   static std::string destinationText(const base::Value& departure, const base::Value& timetableInfo, bool isBus);
-  // The destination as a row shows it, with "行き" unless it ends so already.
+  // The destination as a row shows it (VTTrainDoc::boundForText).
   static std::string boundForLabel(const std::string& destination);
   static bool isFirstTrain(const base::Value& departure);
 

@@ -6,6 +6,7 @@
 
 #include "Base/Json.h"
 #include "Model/VTRouteDocument.h"
+#include "Model/VTTrainDoc.h"
 #include "Model/VTTrainDocManager.h"
 
 namespace {
@@ -230,7 +231,7 @@ std::optional<std::string> VTTrainTimetableDocument::informationText(const base:
         text += c["trainGo"].isPresent() ? " " + Doc::text(c["trainGo"]) + "号\n" : "\n";
       }
       if (c["startingStation"].isPresent()) text += Doc::text(c["startingStation"]) + "発\n";
-      if (c["boundFor"].isPresent()) text += Doc::text(c["boundFor"]) + "行き\n";
+      if (c["boundFor"].isPresent()) text += VTTrainDoc::boundForText(Doc::text(c["boundFor"])) + "\n";
       if (c["changeDate"].isPresent()) text += Doc::text(c["changeDate"]) + "\n";
       for (const base::Value* remark : Doc::nodes(c["trainRemark"])) {
         const std::string remarkType = Doc::attrText(*remark, "type");

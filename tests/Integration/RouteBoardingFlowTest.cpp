@@ -29,10 +29,10 @@ using namespace rd;
 
 // Two formations of the train from 東京 to 新宿; the engine lists the
 // positions of the ten-car formation out of order, each with its gates.
-std::string boardingTrip() {
+std::string boardingTrip(const std::string& kind = "各駅停車", const std::string& boundFor = "池袋") {
   base::Value train = leg("1", "JR山手線", point("東京", "20001", "09:00"), point("新宿", "20015", "09:30"));
-  train.set("kind", T("各駅停車"));
-  train.set("boundFor", T("池袋"));
+  if (!kind.empty()) train.set("kind", T(kind));
+  if (!boundFor.empty()) train.set("boundFor", T(boundFor));
   train.set("transferPositionInfo", base::json::parse(R"({"trainFormationInfo":[
     {"numberOfCarInfo":{"~T":"10"},
      "numberOfCarWithNumberInfo":{"positionNumber":[{"~T":"7"},{"~T":"3"}]},
@@ -55,8 +55,8 @@ class RouteBoardingFlowTest : public RouteResult {
   VTTransitRouteViewController& page() { return *screen->routeViewControllers().at(0); }
   // Opens the departure row's drawer and presses one of its functions; the
   // screen it presents.
-  ui::ViewController* pressDepartureFunction(int tag) {
-    pin(gateway::Response::json(boardingTrip()));
+  ui::ViewController* pressDepartureFunction(int tag, const std::string& trip = boardingTrip()) {
+    pin(gateway::Response::json(trip));
     screen = search("SF=20001&ST=20015&DT=20250602&TM=0900");
     if (!screen) return nullptr;
     EXPECT_TRUE(runScript("wait 0.5"));
@@ -80,8 +80,8 @@ class RouteBoardingFlowTest : public RouteResult {
     EXPECT_TRUE(runScript("wait 0.6"));
     return presented();
   }
-  VTTransitBoardViewController* openBoarding() {
-    return dynamic_cast<VTTransitBoardViewController*>(pressDepartureFunction(VTTransitStationCell::kBoardingTag));
+  VTTransitBoardViewController* openBoarding(const std::string& trip = boardingTrip()) {
+    return dynamic_cast<VTTransitBoardViewController*>(pressDepartureFunction(VTTransitStationCell::kBoardingTag, trip));
   }
   // Taps a car as a finger would.
   void tapCar(VTBoardCarNumberView* car) {
@@ -130,6 +130,32 @@ TEST_F(RouteBoardingFlowTest, TheDrawerOpensTheFormationsAndEachMarkedCarTellsIt
 // The drawer's report function starts the service-status report flow at the
 // station, in the report flow's own screen: its lines and directions, closed
 // as a whole by "閉じる"; a report sent from there returns to the route page.
+TEST_F(RouteBoardingFlowTest, TheDestinationReadsAsAPrintedTimetable) {
+  struct Case {
+    const char* kind;
+    const char* boundFor;
+    const char* shown;
+  } cases[] = {
+      {"各駅停車", "池袋", "各駅停車 池袋行き"},
+      // A loop line's train that runs on round the loop names its heading.
+      {"各駅停車", "品川・渋谷方面", "各駅停車 品川・渋谷方面"},
+      {"快速", "東京行き", "快速 東京行き"},
+      // A line without a destination shows its kind alone.
+      {"内回り", "", "内回り"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.boundFor);
+    VTTransitBoardViewController* board = openBoarding(boardingTrip(c.kind, c.boundFor));
+    ASSERT_TRUE(board);
+    EXPECT_EQ(board->destinationLabel()->text(), c.shown);
+    board->dismissViewController(false);
+    ui::ModalPanelView::dismissAll();
+    ASSERT_TRUE(runScript("wait 0.6"));
+    app->transitViewController()->sendTransitTop();
+    ASSERT_TRUE(runScript("wait 0.6"));
+  }
+}
+
 TEST_F(RouteBoardingFlowTest, TheDrawersReportStartsTheReportFlowAtThatStation) {
   auto openFlow = [&]() -> VTReportViewController* {
     return dynamic_cast<VTReportViewController*>(pressDepartureFunction(VTTransitStationCell::kReportTag));

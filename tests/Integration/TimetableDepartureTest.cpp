@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 #include <mutex>
+#include <set>
 
 #include "Base/Calendar.h"
 #include "Base/Json.h"
@@ -19,6 +20,7 @@
 #include "Model/VTRouteDocument.h"
 #include "Personal/VTGuideFunction.h"
 #include "Render/Renderer.h"
+#include "Reminder/VTMailToManager.h"
 #include "Services/MailComposeViewController.h"
 #include "ShellSupport.h"
 #include "Timetable/VTTimetableAlermViewController.h"
@@ -351,6 +353,74 @@ TEST_F(TimetableDepartureTest, DetailCountsDownHandsOverAndOpensTheTrain) {
   ASSERT_TRUE(date);
   EXPECT_EQ(AddFormatter::stringWithFormat(*date, "yyyy-MM-dd HH:mm"),
             AddFormatter::stringWithFormat(at(2026, 12, 16, hour, minute), "yyyy-MM-dd HH:mm"));
+}
+
+// The loop line's trains name a heading ("品川・渋谷方面") while they run on
+// round the loop, and the station they end at otherwise: the list, the
+// departure's wheel and its mail, and the timetable's mail read them as a
+// printed timetable does, a heading without "行き", an end with it.
+TEST_F(TimetableDepartureTest, TheLoopLinesHeadingsAndEndsReadAsAPrintedTimetable) {
+  base::useVirtualClock(at(2026, 12, 16, 10, 0));
+  svc::MailComposer::setCanSendMail(true);
+  VTAppDelegate& d = launchWithoutGuides();
+  ui::NavigationController& nav = trainStack(d);
+  // 時刻表 → 東京 → 検索 → JR山手線 外回り.
+  d.timetableViewController()->topViewController()->selectStation(
+      VTSQLiteManager::sharedManager().stationDataForName("東京"), std::nullopt);
+  ASSERT_TRUE(runScript("tap \"検索\"\nwait 1"));
+  auto* directions = top<VTTimetableDirectionViewController>(nav);
+  ASSERT_TRUE(directions);
+  directions->tableViewDidSelectRowAtIndexPath(*directions->tableView(), ui::IndexPath(0, 0));
+  ASSERT_TRUE(runScript("wait 0.6"));
+  auto* list = top<VTTimetableResultListViewController>(nav);
+  ASSERT_TRUE(list);
+  ASSERT_TRUE(runUntil([list] { return list->currentTimetable() != nullptr; }));
+  base::RunLoop::main().advance(0.6);
+  ASSERT_EQ(list->lineLabel()->text(), "JR山手線");
+
+  // The rows' destinations: the heading as it is, the ends with "行き".
+  std::optional<ui::IndexPath> heading;
+  std::set<std::string> shown;
+  const auto& groups = list->currentTimetable()->groups;
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    for (std::size_t r = 0; r < groups[g].size(); ++r) {
+      const std::string lower = list->rowTexts(groups[g][r]).lower;
+      shown.insert(lower);
+      if (!heading && lower == "品川・渋谷方面" && list->rowTexts(groups[g][r]).time.rfind("10:", 0) == 0) {
+        heading = ui::IndexPath(static_cast<int>(g), static_cast<int>(r));
+      }
+    }
+  }
+  EXPECT_EQ(shown, (std::set<std::string>{"品川・渋谷方面", "池袋行き", "大崎行き"}));
+  ASSERT_TRUE(heading);
+
+  // The timetable's mail: "10:00発 各駅停車 品川・渋谷方面".
+  const std::optional<std::string> mail = VTMailToManager::makeTimetableBody(list->currentTimetable()->timetable);
+  ASSERT_TRUE(mail);
+  EXPECT_NE(mail->find("発 各駅停車 品川・渋谷方面\n"), std::string::npos) << *mail;
+  EXPECT_EQ(mail->find("方面行き"), std::string::npos) << *mail;
+
+  // The departure's wheel row and its mail.
+  list->tableViewDidSelectRowAtIndexPath(*list->tableView(), *heading);
+  ASSERT_TRUE(runScript("wait 0.6"));
+  auto* detail = top<VTTimetableResultInfoViewController>(nav);
+  ASSERT_TRUE(detail);
+  const int row = detail->pickerView()->selectedRowInComponent(0);
+  auto wheelRow =
+      std::dynamic_pointer_cast<VTTimetableInfoPickerCell>(detail->pickerViewViewForRow(*detail->pickerView(), row, 0, nullptr));
+  ASSERT_TRUE(wheelRow);
+  EXPECT_EQ(wheelRow->sttoLabel()->text(), "品川・渋谷方面");
+  ASSERT_TRUE(runScript("tap 40 " + std::to_string(static_cast<int>(
+                                         detail->toolBarView()->convertRect(detail->toolBarView()->bounds(), nullptr)
+                                             .midY())) +
+                        "\nwait 0.5"));
+  ASSERT_TRUE(runScript("tap \"メールで送る\"\nwait 1"));
+  auto* composer = dynamic_cast<svc::MailComposeViewController*>(d.tabViewController()->presentedViewController());
+  ASSERT_NE(composer, nullptr);
+  EXPECT_NE(composer->message().body.find("\n品川・渋谷方面\n"), std::string::npos) << composer->message().body;
+  EXPECT_EQ(composer->message().body.find("方面行き"), std::string::npos) << composer->message().body;
+  composer->send();
+  base::RunLoop::main().advance(1);
 }
 
 // After midnight the night's trains are still those of the evening's service
