@@ -60,11 +60,14 @@ class VTStationPoint {
                   static_cast<long long>(VTRouteDocument::integer(date["day"])), hour(), minute());
     return VTTrainDoc::dateFromMinuteText(buf);
   }
-  // The platform; nothing when the engine gives none.
+  // The platform; nothing when the engine gives none, also when it gives an
+  // empty name (no row or text may read a bare "番ホーム").
   std::optional<std::string> platformName() const {
     const base::Value& p = (*point_)[kPlatformName];
     if (!VTRouteDocument::hasText(p)) return std::nullopt;
-    return VTRouteDocument::text(p);
+    std::string name = VTRouteDocument::text(p);
+    if (name.empty()) return std::nullopt;
+    return name;
   }
   std::string latitude() const { return VTRouteDocument::text((*point_)[kCoordinate]["latitude"]); }
   std::string longitude() const { return VTRouteDocument::text((*point_)[kCoordinate]["longitude"]); }
