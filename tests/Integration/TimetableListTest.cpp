@@ -339,10 +339,11 @@ TEST_F(TimetableListTest, PinnedReplyRowsFilterSaveMailAndColdLaunch) {
   EXPECT_EQ(screen->numberOfSectionsInTableView(table), 5) << "four hours and the banner";
   EXPECT_EQ(screen->tableViewHeightForRowAtIndexPath(table, ui::IndexPath(4, 0)), 250);
 
-  // Weekday: out of order hours make groups of their own; a train without a destination goes to the direction.
+  // Weekday: out of order hours make groups of their own; a train without a
+  // destination goes to the direction, a heading that takes no "行き".
   screen->segmentedControl()->tapSegment(0);
   EXPECT_EQ(screen->directionLabel()->text(), "品川方面");
-  EXPECT_EQ(rows(*screen), (std::vector<std::string>{"5:10 普通 大崎行き *", "6:58 快速 品川行き", "7:01 普通 品川方面行き",
+  EXPECT_EQ(rows(*screen), (std::vector<std::string>{"5:10 普通 大崎行き *", "6:58 快速 品川行き", "7:01 普通 品川方面",
                                                      "6:59 普通 品川行き", "23:55 普通 大崎行き", "0:10 普通 品川行き"}));
   EXPECT_EQ(screen->sectionIndexTitlesForTableView(table), (std::vector<std::string>{"5", "6", "7", "6", "23", "0"}));
   // Holiday: no timetable, the day's status tells why.
@@ -372,7 +373,7 @@ TEST_F(TimetableListTest, PinnedReplyRowsFilterSaveMailAndColdLaunch) {
   filter->pushDoneButton();
   ASSERT_TRUE(runScript("wait 0.6"));
   EXPECT_EQ(presented(), nullptr);
-  EXPECT_EQ(rows(*screen), (std::vector<std::string>{"5:10 普通 大崎行き *", "7:01 普通 品川方面行き", "23:55 普通 大崎行き"}));
+  EXPECT_EQ(rows(*screen), (std::vector<std::string>{"5:10 普通 大崎行き *", "7:01 普通 品川方面", "23:55 普通 大崎行き"}));
   // The first row shown is the second departure of the day: the detail gets index 2.
   EXPECT_EQ(screen->currentTimetable()->groups[1][0].index, 2);
 

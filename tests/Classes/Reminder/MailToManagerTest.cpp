@@ -260,8 +260,8 @@ TEST_F(MailToManagerTest, TrainTimetableMail) {
             "東京 [中央線]\n平日\n高尾方面\n\n"
             "5:15発 快速 高尾行き 始発\n"
             "5:21発 各駅停車 三鷹行き\n"
-            "6:02発 快速 高尾方面行き\n"
-            "6:09発 快速 高尾方面行き\n"
+            "6:02発 快速 高尾方面\n"
+            "6:09発 快速 高尾方面\n"
             "6:30発 特快 大月行き\n"
             "2015/4/1 現在\n" +
                 VTRouteMessageBody::footer());

@@ -121,9 +121,10 @@ TEST(DepartureMessageBodyTest, TextOfADeparture) {
       // Already ending in "行き": not doubled.
       {R"({"stationTo":{"time":{"hour":{"~T":"9"},"min":{"~T":"30"}},"stationName":{"~T":"熱海行き"}},"kind":{"~T":"普通"}})",
        "熱海行き", "時刻表[9:30発]", "東京 [東海道線]\n大船方面\n平日\n9:30発\n普通\n熱海行き\n2025年 4月 1日 現在\n"},
-      // No destination (two blanks): the wheel shows the direction, the text has no line for it.
+      // No destination (two blanks): the wheel shows the direction, a heading
+      // without "行き", and the text has no line for it.
       {R"({"stationTo":{"time":{"hour":{"~T":"23"},"min":{"~T":"0"}},"stationName":{"~T":"  "}},"kind":{"~T":"普通"}})",
-       "大船方面行き", "時刻表[23:00発]", "東京 [東海道線]\n大船方面\n平日\n23:00発\n普通\n2025年 4月 1日 現在\n"},
+       "大船方面", "時刻表[23:00発]", "東京 [東海道線]\n大船方面\n平日\n23:00発\n普通\n2025年 4月 1日 現在\n"},
   };
   for (const auto& c : cases) {
     const base::Value train = base::json::parse(c.train);
