@@ -17,6 +17,7 @@
 #include "Model/VTTrainDocManager.h"
 #include "Model/VTTransitResultArchive.h"
 #include "Base/Archive.h"
+#include "Reminder/VTMailToManager.h"
 #include "RouteDetail/VTTransitHeaderView.h"
 #include "RouteDetail/VTMovePrevNextView.h"
 #include "RouteDetail/VTSuggestSelectView.h"
@@ -373,6 +374,134 @@ TEST_F(RoutePageFlowTest, APickedChargeIsKeptByAQuitRightAfterIt) {
   ASSERT_NE(reopened, nullptr);
   screen = reopened;
   EXPECT_EQ(fareShown(page()), "41,590");
+// Three legs whose fare nodes carry no group ids of their own: 京浜東北線,
+// then one train that runs on from 山手線 as 埼京線 (its two legs share the
+// leg group id), whose fare the reply gives on the later leg.
+std::string faresWithoutTheirOwnGroups() {
+  base::Value legs = base::Value::array();
+  legs.append(fareLeg("1", "JR京浜東北線", point("大宮", "20052", "08:30"), point("田端", "20023", "09:00"), "560", "550"));
+  legs.append(fareLeg("2", "JR山手線", point("田端", "20023", "09:08"), point("池袋", "20019", "09:20"), "", ""));
+  legs.append(fareLeg("2", "JR埼京線", point("池袋", "20019", "09:20"), point("新宿", "20015", "09:30"), "170", "168"));
+  base::Value trip = route(std::move(legs), "730", "1");
+  trip.set("basicFare", T("730"));
+  trip.set("suggestInfo", suggest("main", 0));
+  return base::json::write(document(base::Value::array({std::move(trip)})));
+}
+
+TEST_F(RoutePageFlowTest, FaresMoveWithinOneTrainByTheLegsGroupIds) {
+  pin(gateway::Response::json(faresWithoutTheirOwnGroups()));
+  searchRoutes("SF=20052&ST=20015&DT=20250602&TM=0830");
+  ASSERT_EQ(screen->routeViewControllers().size(), 1u);
+  ASSERT_EQ(page().cellStyles(),
+            (Styles{"VTCellStyleHeader", "VTCellStyleStationDeparture", "VTCellStyleLine", "VTCellStyleStationTransfer",
+                    "VTCellStyleLine", "VTCellStyleStationRiding", "VTCellStyleLine", "VTCellStyleStationArrival"}));
+  // Each station row shows the fare of the leg it starts: the first leg
+  // keeps its own, the train's fare stands where the train is boarded.
+  const std::vector<std::pair<int, std::string>> expected = {{1, "560"}, {3, "170"}, {5, ""}};
+  for (const auto& [row, fare] : expected) {
+    auto station = cell<VTTransitStationCell>(row);
+    ASSERT_TRUE(station) << row;
+    EXPECT_EQ(station->fareLabel()->text(), fare) << "row " << row;
+  }
+}
+
+// A leg whose platforms the reply names as empty texts, one whose platforms
+// it names, and one without any: each empty name reads as no platform.
+std::string platformsSomeEmpty() {
+  const auto at = [](base::Value p, const std::string& platform, bool given = true) {
+    if (given) p.set("platformName", T(platform));
+    return p;
+  };
+  base::Value legs = base::Value::array();
+  legs.append(fareLeg("1", "JR京浜東北線", at(point("大宮", "20052", "08:30"), ""), at(point("田端", "20023", "09:00"), ""),
+                      "560", "550"));
+  legs.append(fareLeg("2", "JR山手線", at(point("田端", "20023", "09:08"), "2"), at(point("池袋", "20019", "09:20"), "7"),
+                      "", ""));
+  legs.append(fareLeg("3", "JR埼京線", at(point("池袋", "20019", "09:25"), "", false),
+                      at(point("新宿", "20015", "09:35"), "", false), "", ""));
+  base::Value trip = route(std::move(legs), "560", "2");
+  trip.set("suggestInfo", suggest("main", 0));
+  return base::json::write(document(base::Value::array({sectioned(std::move(trip))})));
+}
+
+TEST_F(RoutePageFlowTest, AnEmptyPlatformNameShowsNoPlatformOnThePageNorInTheMail) {
+  pin(gateway::Response::json(platformsSomeEmpty()));
+  searchRoutes("SF=20052&ST=20015&DT=20250602&TM=0830");
+  ASSERT_EQ(screen->routeViewControllers().size(), 1u);
+  ASSERT_EQ(page().cellStyles(),
+            (Styles{"VTCellStyleHeader", "VTCellStyleStationDeparture", "VTCellStyleLine", "VTCellStyleStationTransfer",
+                    "VTCellStyleLine", "VTCellStyleStationTransfer", "VTCellStyleLine", "VTCellStyleStationArrival"}));
+  const std::vector<std::pair<int, std::string>> departures = {{1, ""}, {3, "2番ホーム"}, {5, ""}};
+  for (const auto& [row, platform] : departures) {
+    auto station = cell<VTTransitStationCell>(row);
+    ASSERT_TRUE(station) << row;
+    EXPECT_EQ(station->depHomeLabel()->text(), platform) << "row " << row;
+  }
+  auto arrival = cell<VTTransitStationCell>(7);
+  ASSERT_TRUE(arrival);
+  EXPECT_EQ(arrival->arrHomeLabel()->text(), "");
+
+  // The route's mail text names the platforms it has and no other.
+  const std::string mail =
+      VTMailToManager::makeMessageBody(VTTrainDocManager::routeForResult(screen->result(), 0, 0), std::nullopt);
+  EXPECT_NE(mail.find("(09:08発 2番ホーム)"), std::string::npos) << mail;
+  EXPECT_NE(mail.find("(09:20着 7番ホーム)"), std::string::npos) << mail;
+  EXPECT_EQ(mail.find(" 番ホーム"), std::string::npos) << mail;
+}
+
+// One Shinkansen leg whose charge lists name one type twice and two charges
+// with no type; the commuter-pass list holds them in another order.
+std::string chargesOfOneTypeTwice() {
+  base::Value legs = base::Value::array();
+  base::Value shinkansen =
+      fareLeg("1", "のぞみ37号", point("東京", "20001", "09:00"), point("新大阪", "20141", "11:27"), "8910", "8910");
+  shinkansen.set("railKindNote", T("新幹線"));
+  shinkansen.set("chargeInfoList", chargeList({charge("指定席", "1000", true), charge("指定席", "1500", false),
+                                               charge("", "300", false), charge("", "700", false)}));
+  shinkansen.set("exceptChargeInfoList", chargeList({charge("", "300", false), charge("指定席", "1000", true),
+                                                     charge("", "700", false), charge("指定席", "1500", false)}));
+  legs.append(std::move(shinkansen));
+  base::Value trip = route(std::move(legs), "9910", "0");
+  trip.set("basicFare", T("8910"));
+  trip.set("basicFareIc", T("8910"));
+  trip.set("fareIc", T("9910"));
+  trip.set("charge", T("1000"));
+  trip.set("suggestInfo", suggest("main", 0));
+  return base::json::write(document(base::Value::array({sectioned(std::move(trip))})));
+}
+
+TEST_F(RoutePageFlowTest, AChargePickMarksOneEntryInEachListAndCountsItOnce) {
+  pin(gateway::Response::json(chargesOfOneTypeTwice()));
+  searchRoutes("SF=20001&ST=20141&DT=20250602&TM=0850");
+  ASSERT_EQ(screen->routeViewControllers().size(), 1u);
+  const auto marks = [this](const char* list) {
+    std::vector<std::string> out;
+    const base::Value& line = VTTrainDocManager::routeForResult(screen->result(), 0, 0)["lineList"]["line"][0];
+    for (const auto& c : line[list]["chargeInfo"].items()) out.push_back(VTRouteDocument::attrText(c, "default"));
+    return out;
+  };
+  struct Pick {
+    std::string button, row;  // the charge button's title, the sheet row's subtitle
+    Styles shown, other;
+    std::string fare;
+  };
+  const Pick picks[] = {
+      // The second entry of a type named twice.
+      {"指定席  1,000 円", "1,500円", {"false", "true", "false", "false"}, {"false", "false", "false", "true"}, "10,410"},
+      // The second of two entries without a type.
+      {"指定席  1,500 円", "700円", {"false", "false", "false", "true"}, {"false", "false", "true", "false"}, "9,610"},
+      // The first entry again.
+      {"  700 円", "1,000円", {"true", "false", "false", "false"}, {"false", "true", "false", "false"}, "9,910"},
+  };
+  for (const Pick& p : picks) {
+    ASSERT_TRUE(runScript("tap \"" + p.button + "\"; wait 0.4")) << p.row;
+    ASSERT_NE(sheet(), nullptr) << p.row;
+    ASSERT_TRUE(runScript("tap \"" + p.row + "\"; wait 0.4")) << p.row;
+    EXPECT_EQ(marks("chargeInfoList"), p.shown) << p.row;
+    EXPECT_EQ(marks("exceptChargeInfoList"), p.other) << p.row;
+    // One charge counts in the route's total.
+    EXPECT_EQ(fareShown(page()), p.fare) << p.row;
+  }
 }
 
 TEST_F(RoutePageFlowTest, ReturnTripPushesOneScreenThatThenSearchesInPlace) {
