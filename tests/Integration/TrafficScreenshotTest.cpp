@@ -82,3 +82,47 @@ TEST_F(StatusScreenshots, TopLineReportAndForm) {
   form->viewWillAppear(false);
   shoot("status-report-form.png");
 }
+
+// A report whose two status words name nothing the form offers ("混雑状況:"
+// and "運行状況:" with nothing after them), as the report list gives it: the
+// line's report row and the report's own screen draw no status image there,
+// neither the congestion mark nor the operation's check and pill.
+TEST_F(StatusScreenshots, AReportWithStatusWordsOutsideTheListDrawsNoStatusImage) {
+  gateway.onFunction("1100", [](const gateway::Request&, gateway::LocalGateway&) {
+    return gateway::Response::json(
+        R"({"tweets":[{"message":"山手線 外回り 渋谷付近 混雑状況: 運行状況:  http://velora.example.jp/r #velora_r #e00001001",)"
+        R"("statusId":"e1","userScreenName":"ゲスト","userName":"","createdAt":1797487278483,)"
+        R"("profileImageUrlHttps":"/ios/info/image/icon_report.png","like":2}]})");
+  });
+  svc::LocationProvider::setFixed(35.681236, 139.767125);
+  VTTrafficTopViewController& top = openTab();
+  ASSERT_TRUE(runUntil([&] { return !top.nearLines().empty(); }));
+  auto* detail = openNearLine(top, "00001001");
+  ASSERT_NE(detail, nullptr);
+  ASSERT_TRUE(runUntil([&] { return detail->commentArray().size() == 1; }));
+  const auto& record = detail->commentArray()[0];
+  ASSERT_EQ(record->getCongestionStatus(), std::optional<std::string>(""));
+  ASSERT_EQ(record->getTrafficStatus(), std::optional<std::string>(""));
+
+  ui::TableView& lines = *detail->detailTableView();
+  lines.scrollToRowAtIndexPath({2, 0}, ui::TableViewScrollPosition::Top, false);
+  auto report = row(lines, {2, 0});
+  ASSERT_TRUE(report);
+  for (int tag : {9, 10, 11}) {  // the congestion mark, the operation's pill and check
+    auto* image = dynamic_cast<ui::ImageView*>(report->contentView().viewWithTag(tag));
+    ASSERT_NE(image, nullptr) << tag;
+    EXPECT_EQ(image->image(), nullptr) << tag;
+  }
+  shoot("status-line-unknown-words.png");
+
+  detail->tableViewDidSelectRowAtIndexPath(lines, {2, 0});
+  settle();
+  auto* reportDetail = front<VTReportDetailViewController>();
+  ASSERT_NE(reportDetail, nullptr);
+  for (int tag : {1, 3}) {  // the congestion and operation images
+    auto* image = dynamic_cast<ui::ImageView*>(reportDetail->statusView()->viewWithTag(tag));
+    ASSERT_NE(image, nullptr) << tag;
+    EXPECT_EQ(image->image(), nullptr) << tag;
+  }
+  shoot("status-report-unknown-words.png");
+}
