@@ -42,8 +42,13 @@ class BannerFlowTest : public RouteResult {
     EXPECT_TRUE(runScript("wait 0.5; screenshot " + path));
     EXPECT_TRUE(base::files::exists(path));
   }
-  // Whether the slot's banner arrived from the local gateway and is shown.
-  static bool shown(VTDfpAdView* slot) { return slot && slot->hasAd() && slot->isShowBanner() && slot->alpha() == 1; }
+  // Waits for the slot's banner from the local gateway, then for its fade:
+  // whether it is shown.
+  static bool arrivesAndShows(VTDfpAdView& slot) {
+    if (!runUntil([&] { return slot.hasAd(); })) return false;
+    EXPECT_TRUE(runScript("wait 0.5"));
+    return slot.isShowBanner() && slot.alpha() == 1;
+  }
 
   std::string folder;
 };
@@ -55,7 +60,8 @@ TEST_F(BannerFlowTest, TheResultScreenAndTheRoutePageShowTheirBannersFromTheRunT
 
   // The result screen's band under the pages: a 320 x 50 creative.
   VTDfpAdView* band = screen->banner();
-  ASSERT_TRUE(runUntil([&] { return shown(band); })) << band->lastRequestURL();
+  ASSERT_NE(band, nullptr);
+  ASSERT_TRUE(arrivesAndShows(*band)) << band->lastRequestURL();
   EXPECT_EQ(band->lastRequestURL().rfind(gateway.baseURL() + "/ads/banner?size=320x50&", 0), 0u)
       << band->lastRequestURL();
   EXPECT_EQ(band->creativeBytes(), gateway::bannerPng(320, 50));
@@ -64,7 +70,8 @@ TEST_F(BannerFlowTest, TheResultScreenAndTheRoutePageShowTheirBannersFromTheRunT
   // The route page's last row: the 300 x 250 rectangle in its own cell.
   VTTransitRouteViewController& page = *screen->routeViewControllers().front();
   VTDfpAdView* rectangle = page.dfpAdView();
-  ASSERT_TRUE(runUntil([&] { return shown(rectangle); })) << rectangle->lastRequestURL();
+  ASSERT_NE(rectangle, nullptr);
+  ASSERT_TRUE(arrivesAndShows(*rectangle)) << rectangle->lastRequestURL();
   EXPECT_EQ(rectangle->lastRequestURL().rfind(gateway.baseURL() + "/ads/banner?size=300x250&", 0), 0u)
       << rectangle->lastRequestURL();
   EXPECT_EQ(rectangle->creativeBytes(), gateway::bannerPng(300, 250));
@@ -76,7 +83,7 @@ TEST_F(BannerFlowTest, TheResultScreenAndTheRoutePageShowTheirBannersFromTheRunT
   auto row = table.cellForRowAtIndexPath(ui::IndexPath(0, last));
   ASSERT_TRUE(row);
   EXPECT_TRUE(rectangle->isDescendantOfView(row.get()));
-  EXPECT_EQ(rectangle->frame().size(), ui::Size(300, 250));
+  EXPECT_EQ(rectangle->frame().size, ui::Size(300, 250));
   shoot("banner-route-page.png");
 
   table.scrollToRowAtIndexPath(ui::IndexPath(0, 0), ui::TableViewScrollPosition::Top, false);

@@ -395,7 +395,8 @@ TEST_F(TimetableDepartureTest, TheLoopLinesHeadingsAndEndsReadAsAPrintedTimetabl
   ASSERT_TRUE(heading);
 
   // The timetable's mail: "10:00発 各駅停車 品川・渋谷方面".
-  const std::optional<std::string> mail = VTMailToManager::makeTimetableBody(list->currentTimetable()->timetable);
+  const base::Value day = list->currentTimetable()->toValue();
+  const std::optional<std::string> mail = VTMailToManager::makeTimetableBody(&day);
   ASSERT_TRUE(mail);
   EXPECT_NE(mail->find("発 各駅停車 品川・渋谷方面\n"), std::string::npos) << *mail;
   EXPECT_EQ(mail->find("方面行き"), std::string::npos) << *mail;
