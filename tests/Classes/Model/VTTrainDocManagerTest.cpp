@@ -100,6 +100,12 @@ base::Value docWithLines(std::initializer_list<base::ValueInit> lines) { return 
 
 const base::Value& lineAt(const base::Value& doc, std::size_t i) { return Doc::lines(Doc::routes(doc)[0])[i]; }
 
+// A leg of the train with that group id: the runs follow the legs' ids.
+base::Value leg(int group, base::Value entries = base::Value::dictionary()) {
+  entries.set("~A", base::Value::dictionary({{"groupId", std::to_string(group)}}));
+  return entries;
+}
+
 TEST(FarePositionCorrection, AmountsMoveToRunHead) {
   struct Case {
     const char* name;
@@ -114,7 +120,7 @@ TEST(FarePositionCorrection, AmountsMoveToRunHead) {
   };
   for (const auto& c : cases) {
     base::Value lines = base::Value::array();
-    for (const auto& [text, group] : c.before) lines.append(base::Value::dictionary({{"fare", fareNode(text, group)}}));
+    for (const auto& [text, group] : c.before) lines.append(leg(group, base::Value::dictionary({{"fare", fareNode(text, group)}})));
     base::Value doc = docWithLines(std::move(lines));
     // The document's own nodes are edited.
     const base::Value* firstLine = &lineAt(doc, 0);
@@ -133,14 +139,14 @@ TEST(FarePositionCorrection, AmountsMoveToRunHead) {
 
 TEST(FarePositionCorrection, EachKindTrackedOnItsOwn) {
   base::Value doc = docWithLines({
-      base::Value::dictionary({{"fare", fareNode("100", 1)}, {"fareIc", fareNode("99", 7)}, {"basicFare", fareNode("50", 1)}}),
-      base::Value::dictionary({{"fare", fareNode("150", 1)}, {"fareIc", fareNode("140", 8)}, {"basicFare", fareNode("60", 2)}}),
+      leg(1, base::Value::dictionary({{"fare", fareNode("100", 1)}, {"fareIc", fareNode("99", 7)}})),
+      leg(1, base::Value::dictionary({{"fare", fareNode("150", 1)}, {"basicFare", fareNode("60", 2)}})),
   });
   doc = VTTrainDocManager::correctsFarePosition(std::move(doc));
   EXPECT_EQ(Doc::text(lineAt(doc, 0)["fare"]), "150");
   EXPECT_FALSE(lineAt(doc, 1)["fare"].has("~T"));
+  // A kind the run's first leg lacks stays where it is.
   EXPECT_EQ(Doc::text(lineAt(doc, 0)["fareIc"]), "99");
-  EXPECT_EQ(Doc::text(lineAt(doc, 1)["fareIc"]), "140");
   EXPECT_EQ(Doc::text(lineAt(doc, 1)["basicFare"]), "60");
 }
 
@@ -165,9 +171,9 @@ TEST(FarePositionCorrection, ChargeRunsEndAfterMove) {
     list.set("chargeInfo", base::Value::array({base::Value::dictionary({{"chargeType", T(tag)}})}));
     return list;
   };
-  base::Value a = base::Value::dictionary({{"chargeInfoList", charges("A")}, {"railKind", T("JR")}});
-  base::Value b = base::Value::dictionary({{"chargeInfoList", charges("B")}, {"railKind", T("移動")}});
-  base::Value c = base::Value::dictionary({{"chargeInfoList", charges("C")}, {"railKind", T("JR")}});
+  base::Value a = leg(5, base::Value::dictionary({{"chargeInfoList", charges("A")}, {"railKind", T("JR")}}));
+  base::Value b = leg(5, base::Value::dictionary({{"chargeInfoList", charges("B")}, {"railKind", T("移動")}}));
+  base::Value c = leg(5, base::Value::dictionary({{"chargeInfoList", charges("C")}, {"railKind", T("JR")}}));
   const base::Array* bEntries = &b["chargeInfoList"]["chargeInfo"].items();
   base::Value doc = docWithLines({std::move(a), std::move(b), std::move(c)});
   doc = VTTrainDocManager::correctsFarePosition(std::move(doc));
@@ -182,10 +188,10 @@ TEST(FarePositionCorrection, ToleratesOddDocuments) {
   EXPECT_TRUE(VTTrainDocManager::correctsFarePosition(base::Value()).isAbsent());
   // Lines up to the bad entry are corrected; the next route is still treated.
   base::Value bad = base::Value::dictionary({{"lineList", base::Value::dictionary({{"line", base::Value::array({
-      base::Value::dictionary({{"fare", fareNode(nullptr, 1)}}), base::Value::dictionary({{"fare", fareNode("10", 1)}}),
-      base::Value(3), base::Value::dictionary({{"fare", fareNode("30", 1)}})})}})}});
+      leg(1, base::Value::dictionary({{"fare", fareNode(nullptr, 1)}})), leg(1, base::Value::dictionary({{"fare", fareNode("10", 1)}})),
+      base::Value(3), leg(1, base::Value::dictionary({{"fare", fareNode("30", 1)}}))})}})}});
   base::Value good = base::Value::dictionary({{"lineList", base::Value::dictionary({{"line", base::Value::array({
-      base::Value::dictionary({{"fare", fareNode(nullptr, 2)}}), base::Value::dictionary({{"fare", fareNode("20", 2)}})})}})}});
+      leg(2, base::Value::dictionary({{"fare", fareNode(nullptr, 2)}})), leg(2, base::Value::dictionary({{"fare", fareNode("20", 2)}}))})}})}});
   base::Value doc = documentWithRoutes({std::move(bad), base::Value("x"), std::move(good)});
   doc = VTTrainDocManager::correctsFarePosition(std::move(doc));
   EXPECT_EQ(Doc::text(Doc::lines(Doc::routes(doc)[0])[0]["fare"]), "10");
@@ -194,14 +200,14 @@ TEST(FarePositionCorrection, ToleratesOddDocuments) {
   // Anything but an object reads as an empty reply.
   EXPECT_EQ(VTTrainDocManager::correctsFarePosition(base::Value("x")), base::Value::dictionary());
   // Fare nodes of the wrong kind are left alone.
-  base::Value odd = docWithLines({base::Value::dictionary({{"fare", "300"}}), base::Value::dictionary({{"fare", fareNode("5", 0)}})});
+  base::Value odd = docWithLines({leg(0, base::Value::dictionary({{"fare", "300"}})), leg(0, base::Value::dictionary({{"fare", fareNode("5", 0)}}))});
   odd = VTTrainDocManager::correctsFarePosition(std::move(odd));
   EXPECT_EQ(lineAt(odd, 0)["fare"].string(), "300");
   EXPECT_EQ(Doc::text(lineAt(odd, 1)["fare"]), "5");
   // A run whose first leg has no fare node keeps the later amount (and its
   // followers move to it) instead of dropping it.
-  base::Value headless = docWithLines({base::Value::dictionary(), base::Value::dictionary({{"fare", T("210")}}),
-                                       base::Value::dictionary({{"fare", T("230")}})});
+  base::Value headless = docWithLines({leg(1), leg(1, base::Value::dictionary({{"fare", T("210")}})),
+                                       leg(1, base::Value::dictionary({{"fare", T("230")}}))});
   headless = VTTrainDocManager::correctsFarePosition(std::move(headless));
   EXPECT_EQ(Doc::text(lineAt(headless, 1)["fare"]), "230");
   EXPECT_FALSE(lineAt(headless, 2)["fare"].has("~T"));
