@@ -374,6 +374,8 @@ TEST_F(RoutePageFlowTest, APickedChargeIsKeptByAQuitRightAfterIt) {
   ASSERT_NE(reopened, nullptr);
   screen = reopened;
   EXPECT_EQ(fareShown(page()), "41,590");
+}
+
 // Three legs whose fare nodes carry no group ids of their own: 京浜東北線,
 // then one train that runs on from 山手線 as 埼京線 (its two legs share the
 // leg group id), whose fare the reply gives on the later leg.
