@@ -12,12 +12,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "FuzzCheck.h"
-#include "Application/VTResumeKey.h"
 #include "Base/Files.h"
 #include "Base/RunLoop.h"
 #include "Base/SharedManager.h"
 #include "Base/UserDefaults.h"
+#include "Common/VTResumeKey.h"
+#include "FuzzCheck.h"
 #include "Model/VTMyDataManager.h"
 #include "Model/VTStationRecord.h"
 #include "Personal/VTInformationManager.h"

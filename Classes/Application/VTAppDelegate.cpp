@@ -1,10 +1,10 @@
 #include "Application/VTAppDelegate.h"
 
 
-#include "Application/VTResumeKey.h"
 #include "Base/Log.h"
 #include "Base/Url.h"
 #include "Base/UserDefaults.h"
+#include "Common/VTResumeKey.h"
 #include "Common/VTSystemVersion.h"
 #include "Model/VTCoreDataManager.h"
 #include "Model/VTMyDataManager.h"

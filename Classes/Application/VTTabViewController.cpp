@@ -2,11 +2,10 @@
 
 #include "Application/VTAppDelegate.h"
 #include "Application/VTLaunchQuery.h"
-#include "Application/VTResumeKey.h"
-#include "Application/VTTabRootViewController.h"
 #include "Base/Check.h"
 #include "Base/RunLoop.h"
 #include "Base/Url.h"
+#include "Common/VTResumeKey.h"
 #include "Common/VTSystemVersion.h"
 #include "Model/VTTransitQuery.h"
 #include "RouteSearch/VTTransitViewController.h"
@@ -14,6 +13,7 @@
 #include "UI/Window.h"
 #include "View/ScreenImage.h"
 #include "View/VTStyle.h"
+#include "View/VTTabRootViewController.h"
 
 VTTabViewController::VTTabViewController() { initialize(); }
 

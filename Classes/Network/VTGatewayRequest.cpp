@@ -8,7 +8,7 @@
 #include "Base/Text.h"
 #include "BuildSettings.h"
 #include "Common/Hardware.h"
-#include "Model/VTAccountVeloraManager.h"
+#include "Network/VTAccountVeloraManager.h"
 
 namespace {
 

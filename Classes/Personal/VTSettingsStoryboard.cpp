@@ -8,8 +8,6 @@
 #include "Personal/VTGuideViewController.h"
 #include "Personal/VTInfoDetailViewController.h"
 #include "Personal/VTInformationViewController.h"
-#include "Personal/VTMyDataBusTimeTableViewController.h"
-#include "Personal/VTMyDataTimeTableViewController.h"
 #include "Personal/VTSettingCommuterViewController.h"
 #include "Personal/VTSettingEtcViewController.h"
 #include "Personal/VTSettingTransitViewController.h"
@@ -39,8 +37,6 @@ void VTSettingsStoryboard::registerLayouts() {
   VTLayoutRegistry::nib<VTGuideViewController>(VTGuideViewController::kNibName);
   VTLayoutRegistry::nib<VTTroubleReportViewController>(VTTroubleReportViewController::kNibName);
   VTLayoutRegistry::nib<VTSupportViewController>(VTSupportViewController::kNibName);
-  VTLayoutRegistry::nib<VTMyDataTimeTableViewController>(VTMyDataTimeTableViewController::kNibName);
-  VTLayoutRegistry::nib<VTMyDataBusTimeTableViewController>(VTMyDataBusTimeTableViewController::kNibName);
 
   VTLayoutRegistry::nib<VTSettingTransitViewController>(VTSettingTransitViewController::kNibName);
   VTLayoutRegistry::nib<VTSettingCommuterViewController>(VTSettingCommuterViewController::kNibName, true);

@@ -1,9 +1,9 @@
 #include "Personal/VTSettingsTopViewController.h"
 
 #include "Application/VTAppDelegate.h"
-#include "Application/VTResumeKey.h"
 #include "BuildSettings.h"
-#include "Model/VTAccountVeloraManager.h"
+#include "Common/VTResumeKey.h"
+#include "Network/VTAccountVeloraManager.h"
 #include "Personal/VTFeedbackRequest.h"
 #include "Personal/VTFeedbackViewController.h"
 #include "Personal/VTSettingTransitViewController.h"

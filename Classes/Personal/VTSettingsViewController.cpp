@@ -1,7 +1,7 @@
 #include "Personal/VTSettingsViewController.h"
 
-#include "Application/VTResumeKey.h"
 #include "Base/Check.h"
+#include "Common/VTResumeKey.h"
 #include "Personal/VTSettingsStoryboard.h"
 #include "UI/Storyboard.h"
 

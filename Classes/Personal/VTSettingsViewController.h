@@ -2,8 +2,8 @@
 // whose first screen is the settings menu, as its only child.
 #pragma once
 
-#include "Application/VTTabRootViewController.h"
 #include "UI/NavigationController.h"
+#include "View/VTTabRootViewController.h"
 
 class VTSettingsViewController : public VTTabRootViewController {
  public:

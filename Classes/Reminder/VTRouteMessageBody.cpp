@@ -5,11 +5,11 @@
 
 #include "BuildSettings.h"
 #include "Common/Money.h"
+#include "Model/VTLineEntry.h"
 #include "Model/VTMyDataManager.h"
 #include "Model/VTRouteDocument.h"
+#include "Model/VTRouteEntry.h"
 #include "Model/VTTrainDoc.h"
-#include "RouteDetail/VTLineEntry.h"
-#include "RouteDetail/VTRouteEntry.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "Base/SharedManager.h"
 #include "Base/UserDefaults.h"
 #include "Common/AddFormatter.h"
+#include "Model/VTLineEntry.h"
 #include "Model/VTRouteDocument.h"
+#include "Model/VTRouteEntry.h"
 #include "Reminder/VTRouteMessageBody.h"
-#include "RouteDetail/VTLineEntry.h"
-#include "RouteDetail/VTRouteEntry.h"
 #include "UI/AlertView.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "RouteDetail/VTExitInfoRequest.h"
 
 #include "Model/VTRouteSearchRequest.h"
+#include "Model/VTStationPoint.h"
 #include "RouteDetail/VTMapReply.h"
-#include "RouteDetail/VTStationPoint.h"
 
 bool VTExitInfoRequest::asksForExits(const std::string& stationCode) {
   return !stationCode.empty() && stationCode != VTStationPoint::kCodeDeparturePlace &&

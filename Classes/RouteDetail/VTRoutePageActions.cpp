@@ -6,9 +6,9 @@
 #include "Base/Text.h"
 #include "Base/Url.h"
 #include "BuildSettings.h"
+#include "Model/VTLineEntry.h"
 #include "Model/VTRouteDocument.h"
 #include "RouteDetail/VTAirLineGroups.h"
-#include "RouteDetail/VTLineEntry.h"
 
 namespace {
 

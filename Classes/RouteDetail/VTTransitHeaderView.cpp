@@ -5,7 +5,7 @@
 #include "Common/Money.h"
 #include "Model/VTEffectiveRouteValues.h"
 #include "Model/VTMyDataManager.h"
-#include "RouteDetail/VTRouteEntry.h"
+#include "Model/VTRouteEntry.h"
 #include "RouteDetail/VTTransitRouteViewController.h"
 #include "UI/GraphicsContext.h"
 #include "UI/Image.h"

@@ -1,11 +1,11 @@
 #include "RouteDetail/VTTransitLineCell.h"
 
 #include "Common/Money.h"
+#include "Model/VTLineEntry.h"
 #include "Model/VTMyDataManager.h"
 #include "Model/VTSQLiteManager.h"
 #include "Model/VTTrainDoc.h"
 #include "RouteDetail/VTAirLineGroups.h"
-#include "RouteDetail/VTLineEntry.h"
 #include "UI/Image.h"
 #include "View/VTStyle.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Model/VTLineEntry.h"
 #include "Model/VTRouteDocument.h"
-#include "RouteDetail/VTLineEntry.h"
 #include "RouteDetail/VTVerticalTextLayout.h"
 #include "UI/GraphicsContext.h"
 #include "UI/Image.h"

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Model/VTLineEntry.h"
 #include "Model/VTRouteSearchRequest.h"
-#include "RouteDetail/VTLineEntry.h"
+#include "Model/VTStationPoint.h"
 #include "RouteDetail/VTMapReply.h"
-#include "RouteDetail/VTStationPoint.h"
 
 namespace {
 

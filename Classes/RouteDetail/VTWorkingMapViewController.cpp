@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "Application/VTAppLaunchManager.h"
 #include "Base/Json.h"
 #include "Common/KeyValueString.h"
 #include "Common/VTSystemVersion.h"
@@ -16,6 +15,7 @@
 #include "Services/Location.h"
 #include "UI/NavigationBar.h"
 #include "UI/Nib.h"
+#include "View/VTAppLaunchManager.h"
 #include "View/VTMapFailureFlag.h"
 #include "View/VTNavigationBar.h"
 #include "View/VTStyle.h"

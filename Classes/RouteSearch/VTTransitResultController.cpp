@@ -4,16 +4,15 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Application/VTAppLaunchManager.h"
-#include "Application/VTResumeKey.h"
 #include "Base/Archive.h"
 #include "Base/Files.h"
 #include "Base/Json.h"
 #include "Base/Log.h"
 #include "BuildSettings.h"
 #include "Common/KeyValueString.h"
-#include "Model/VTMyDataManager.h"
+#include "Common/VTResumeKey.h"
 #include "Model/VTEffectiveRouteValues.h"
+#include "Model/VTMyDataManager.h"
 #include "Model/VTRouteDocument.h"
 #include "Model/VTRouteSearchRequest.h"
 #include "Model/VTStationRecord.h"
@@ -41,13 +40,14 @@
 #include "Traffic/VTReportCommentViewController.h"
 #include "UI/Application.h"
 #include "UI/Font.h"
-#include "UI/Nib.h"
 #include "UI/NavigationBar.h"
+#include "UI/Nib.h"
 #include "UI/Window.h"
 #include "View/ScreenImage.h"
+#include "View/VTAppLaunchManager.h"
 #include "View/VTNavigationBar.h"
-#include "View/VTToast.h"
 #include "View/VTStyle.h"
+#include "View/VTToast.h"
 
 namespace {
 

@@ -19,7 +19,6 @@
 #include <utility>
 #include <vector>
 
-#include "Application/VTMotionManager.h"
 #include "Base/Value.h"
 #include "Base/WeakPtr.h"
 #include "Network/VTNetworkManagerDelegate.h"
@@ -32,6 +31,7 @@
 #include "UI/ScrollView.h"
 #include "UI/ViewController.h"
 #include "View/VTDfpAdView.h"
+#include "View/VTMotionManager.h"
 
 class VTBottomSuggestView;
 class VTNavigationBar;

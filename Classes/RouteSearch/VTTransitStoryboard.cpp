@@ -1,6 +1,6 @@
 #include "RouteSearch/VTTransitStoryboard.h"
 
-#include "Personal/VTMyDataTransitViewController.h"
+#include "RouteSearch/VTMyDataTransitViewController.h"
 #include "RouteSearch/VTSelectDateViewController.h"
 #include "RouteSearch/VTTransitNotficationController.h"
 #include "RouteSearch/VTTransitTopViewController.h"

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "Application/VTResumeKey.h"
 #include "Base/Calendar.h"
 #include "Base/Url.h"
 #include "Base/UserDefaults.h"
 #include "Common/AddFormatter.h"
+#include "Common/VTResumeKey.h"
 #include "Model/VTMyDataManager.h"
 #include "Model/VTPlaceRecord.h"
 #include "Model/VTRouteSearchRequest.h"
@@ -16,9 +16,9 @@
 #include "Model/VTTransitQuery.h"
 #include "Personal/VTGuideFunction.h"
 #include "Personal/VTGuideViewController.h"
-#include "Personal/VTMyDataTransitViewController.h"
 #include "Personal/VTSettingTransitViewController.h"
 #include "Place/VTPlaceViewController.h"
+#include "RouteSearch/VTMyDataTransitViewController.h"
 #include "RouteSearch/VTTransitNotficationController.h"
 #include "RouteSearch/VTTransitResultController.h"
 #include "RouteSearch/VTTransitViewController.h"

@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
-#include "Application/VTTabRootViewController.h"
 #include "Base/Value.h"
 #include "Model/VTTransitResultArchive.h"
+#include "View/VTTabRootViewController.h"
 
 class VTTransitTopViewController;
 class VTMyDataTransitViewController;

@@ -1,9 +1,9 @@
 #include "Timetable/VTTimetableKind.h"
 
-#include "Application/VTResumeKey.h"
+#include "Common/VTResumeKey.h"
 #include "Personal/VTGuideFunction.h"
-#include "Personal/VTMyDataBusTimeTableViewController.h"
-#include "Personal/VTMyDataTimeTableViewController.h"
+#include "Timetable/VTMyDataBusTimeTableViewController.h"
+#include "Timetable/VTMyDataTimeTableViewController.h"
 
 const VTTimetableKind& VTTimetableKind::train() {
   static const VTTimetableKind kind{false,

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "Timetable/VTMyDataBusTimeTableViewController.h"
+#include "Timetable/VTMyDataTimeTableViewController.h"
 #include "Timetable/VTTimetableAlermViewController.h"
 #include "Timetable/VTTimetableResultInfoViewController.h"
 #include "Timetable/VTTimetableTrainViewController.h"
@@ -17,4 +19,9 @@ void VTTimetableLayouts::registerLayouts() {
                                   [] { return std::make_shared<VTTimetableTrainViewController>(); });
   ui::Nib::registerViewController(VTBusTimetableOneBusViewController::kNibName,
                                   [] { return std::make_shared<VTBusTimetableOneBusViewController>(); });
+  // The saved-timetable drawers, opened from the timetable tabs' tops.
+  ui::Nib::registerViewController(VTMyDataTimeTableViewController::kNibName,
+                                  [] { return std::make_shared<VTMyDataTimeTableViewController>(); });
+  ui::Nib::registerViewController(VTMyDataBusTimeTableViewController::kNibName,
+                                  [] { return std::make_shared<VTMyDataBusTimeTableViewController>(); });
 }

@@ -2,21 +2,21 @@
 
 #include <cstdio>
 
-#include "Application/VTResumeKey.h"
 #include "Base/Archive.h"
 #include "Base/Files.h"
 #include "Base/Json.h"
 #include "Base/Log.h"
 #include "BuildSettings.h"
+#include "Common/VTResumeKey.h"
 #include "Model/VTRouteDocument.h"
 #include "Model/VTSQLiteManager.h"
 #include "Model/VTTrainDocManager.h"
 #include "Network/VTAuthApiRequestQueue.h"
 #include "Network/VTNetworkManager.h"
 #include "Reminder/VTMailToManager.h"
+#include "Timetable/VTTimetableFilterViewController.h"
 #include "Timetable/VTTimetableResultInfoViewController.h"
 #include "Timetable/VTTimetableTrainViewController.h"
-#include "Timetable/VTTimetableFilterViewController.h"
 #include "UI/Image.h"
 #include "UI/ImageView.h"
 #include "UI/NavigationController.h"

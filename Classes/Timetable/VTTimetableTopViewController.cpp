@@ -2,7 +2,7 @@
 
 #include "Base/Text.h"
 #include "Base/UserDefaults.h"
-#include "Application/VTResumeKey.h"
+#include "Common/VTResumeKey.h"
 #include "Model/VTStationRecord.h"
 #include "Personal/VTGuideViewController.h"
 #include "Personal/VTMyDataListViewController.h"

@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "Application/VTTabRootViewController.h"
 #include "Base/Value.h"
 #include "Timetable/VTTimetableKind.h"
 #include "UI/NavigationController.h"
 #include "UI/Storyboard.h"
+#include "View/VTTabRootViewController.h"
 
 class VTMyDataListViewController;
 class VTTimetableTopViewController;

@@ -2,7 +2,7 @@
 
 #include "Base/Text.h"
 #include "Common/VTSystemVersion.h"
-#include "Model/VTAccountVeloraManager.h"
+#include "Network/VTAccountVeloraManager.h"
 #include "Personal/VTAccountDetailViewController.h"
 #include "Personal/VTSettingsStoryboard.h"
 #include "Traffic/VTTrafficStyle.h"

@@ -1,7 +1,7 @@
 #include "Traffic/VTReportFormViewController.h"
 
-#include "Model/VTAccountVeloraManager.h"
 #include "Model/VTTrafficLineRow.h"
+#include "Network/VTAccountVeloraManager.h"
 #include "Network/VTNetworkManager.h"
 #include "Personal/VTAccountDetailViewController.h"
 #include "Personal/VTSettingsStoryboard.h"

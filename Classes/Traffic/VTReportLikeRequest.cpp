@@ -1,6 +1,6 @@
 #include "Traffic/VTReportLikeRequest.h"
 
-#include "Model/VTAccountVeloraManager.h"
+#include "Network/VTAccountVeloraManager.h"
 #include "Network/VTAuthApiRequestQueue.h"
 #include "Network/VTNetworkManager.h"
 #include "Traffic/VTReportCellData.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "Application/VTResumeKey.h"
+#include "Common/VTResumeKey.h"
 #include "Model/VTMyDataManager.h"
 #include "Model/VTSQLiteManager.h"
 #include "Model/VTTrafficBookmarkRecord.h"

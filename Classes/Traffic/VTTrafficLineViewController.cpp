@@ -1,6 +1,6 @@
 #include "Traffic/VTTrafficLineViewController.h"
 
-#include "Application/VTResumeKey.h"
+#include "Common/VTResumeKey.h"
 #include "Model/VTSQLiteManager.h"
 #include "Model/VTTrafficLineRow.h"
 #include "Traffic/VTTrafficData.h"

@@ -1,8 +1,8 @@
 #include "Traffic/VTTrafficTopViewController.h"
 
-#include "Application/VTResumeKey.h"
 #include "Base/Json.h"
 #include "BuildSettings.h"
+#include "Common/VTResumeKey.h"
 #include "Common/VTSystemVersion.h"
 #include "Model/VTMyDataManager.h"
 #include "Model/VTSQLiteManager.h"

@@ -1,6 +1,6 @@
 #include "Traffic/VTTrafficViewController.h"
 
-#include "Application/VTResumeKey.h"
+#include "Common/VTResumeKey.h"
 #include "Traffic/VTTrafficStoryboard.h"
 #include "UI/Storyboard.h"
 #include "View/VTStyle.h"

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "Application/VTTabRootViewController.h"
 #include "UI/NavigationController.h"
+#include "View/VTTabRootViewController.h"
 
 class VTTrafficViewController : public VTTabRootViewController {
  public:

@@ -19,12 +19,12 @@
 #include "Base/UserDefaults.h"
 #include "Base/Zip.h"
 #include "BuildPaths.h"
-#include "Support/FinishRequests.h"
 #include "LocalGateway.h"
-#include "Model/VTAccountVeloraManager.h"
 #include "Model/VTSQLiteManager.h"
+#include "Network/VTAccountVeloraManager.h"
 #include "Network/VTGatewayRequest.h"
 #include "Network/VTNetworkManager.h"
+#include "Support/FinishRequests.h"
 #include "Support/LoopbackServer.h"
 
 namespace {

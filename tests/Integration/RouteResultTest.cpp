@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "Application/VTAppLaunchManager.h"
 #include "Base/Json.h"
 #include "Common/AddFormatter.h"
 #include "Common/KeyValueString.h"
@@ -21,16 +20,16 @@
 #include "Model/VTTransitResultObject.h"
 #include "Personal/VTFeedbackViewController.h"
 #include "Reminder/VTMailMessagePickerView.h"
-#include "RouteDetail/VTTransitCommuterViewController.h"
-#include "Services/EventEditViewController.h"
-#include "Services/EventStore.h"
 #include "Reminder/VTTransitAlarmViewController.h"
+#include "RouteDetail/VTTransitCommuterViewController.h"
 #include "RouteDetail/VTTransitStationListView.h"
 #include "RouteResultSupport.h"
 #include "RouteSearch/VTBottomSuggestView.h"
 #include "RouteSearch/VTPlainScreenStandIn.h"
 #include "RouteSearch/VTRouteListHeaderView.h"
 #include "RouteSearch/VTTransitRouteListViewController.h"
+#include "Services/EventEditViewController.h"
+#include "Services/EventStore.h"
 #include "Services/MotionControl.h"
 #include "Services/Social.h"
 #include "Services/URLOpener.h"
@@ -38,6 +37,7 @@
 #include "Traffic/VTTwitterManager.h"
 #include "UI/AlertView.h"
 #include "UI/Window.h"
+#include "View/VTAppLaunchManager.h"
 
 namespace {
 

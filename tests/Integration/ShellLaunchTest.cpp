@@ -5,17 +5,17 @@
 
 #include <memory>
 
-#include "Model/VTAccountVeloraManager.h"
+#include "Base/SharedManager.h"
+#include "Base/Sqlite.h"
+#include "Base/UserDefaults.h"
+#include "BuildPaths.h"
+#include "Model/VTMyDataManager.h"
+#include "Network/VTAccountVeloraManager.h"
 #include "Personal/VTGuideFunction.h"
 #include "Personal/VTGuideViewController.h"
-#include "ShellSupport.h"
-#include "Base/SharedManager.h"
-#include "Model/VTMyDataManager.h"
-#include "UI/AlertView.h"
-#include "Base/UserDefaults.h"
-#include "Base/Sqlite.h"
-#include "BuildPaths.h"
 #include "Render/Renderer.h"
+#include "ShellSupport.h"
+#include "UI/AlertView.h"
 #include "UI/TabBar.h"
 
 TEST_F(ShellTest, ColdLaunchShowsTheRouteSearchTabAboveTheTabBar) {

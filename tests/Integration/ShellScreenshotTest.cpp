@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 
-#include "Application/VTAppLaunchManager.h"
 #include "Personal/VTGuideViewController.h"
 #include "Render/Renderer.h"
 #include "Services/LocationControl.h"
@@ -14,6 +13,7 @@
 #include "UI/AlertView.h"
 #include "View/ScreenImage.h"
 #include "View/VTActionSheet.h"
+#include "View/VTAppLaunchManager.h"
 #include "View/VTToast.h"
 
 namespace {

@@ -8,10 +8,10 @@
 
 #include "Base/Json.h"
 #include "Base/SharedManager.h"
-#include "Model/VTAccountVeloraManager.h"
 #include "Model/VTMyDataManager.h"
-#include "Personal/VTAccountDetailViewController.h"
 #include "Model/VTTrafficBookmarkRecord.h"
+#include "Network/VTAccountVeloraManager.h"
+#include "Personal/VTAccountDetailViewController.h"
 #include "Services/LocationControl.h"
 #include "SocialRoutes.h"
 #include "Traffic/VTReportCellData.h"

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "Application/VTAppLaunchManager.h"
-#include "Application/VTTabRootViewController.h"
 #include "Application/VTTabViewController.h"
 #include "Base/RunLoop.h"
 #include "Services/AdBannerControl.h"
@@ -15,7 +13,9 @@
 #include "UI/Application.h"
 #include "UI/TextMetrics.h"
 #include "UI/Window.h"
+#include "View/VTAppLaunchManager.h"
 #include "View/VTDfpAdView.h"
+#include "View/VTTabRootViewController.h"
 
 namespace {
 

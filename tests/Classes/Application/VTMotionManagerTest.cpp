@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "Application/VTMotionManager.h"
 #include "Base/RunLoop.h"
 #include "Base/SharedManager.h"
 #include "Services/MotionControl.h"
+#include "View/VTMotionManager.h"
 
 namespace {
 

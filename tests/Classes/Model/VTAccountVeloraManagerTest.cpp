@@ -7,8 +7,8 @@
 #include "Base/RunLoop.h"
 #include "Base/SharedManager.h"
 #include "Base/UserDefaults.h"
-#include "Model/VTAccountVeloraManager.h"
-#include "Model/VTTerminalId.h"
+#include "Network/VTAccountVeloraManager.h"
+#include "Network/VTTerminalId.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "Base/SystemInfo.h"
 #include "Base/UserDefaults.h"
 #include "BuildPaths.h"
-#include "Model/VTAccountVeloraManager.h"
 #include "Model/VTSQLiteManager.h"
+#include "Network/VTAccountVeloraManager.h"
 #include "Network/VTGatewayRequest.h"
 #include "Network/VTNetworkRequestQueue.h"
 

@@ -14,6 +14,7 @@
 #include "Personal/VTSettingsStoryboard.h"
 #include "Reminder/VTTransitAlarmViewController.h"
 #include "Support/FinishRequests.h"
+#include "Timetable/VTTimetableLayouts.h"
 #include "UI/Application.h"
 #include "UI/NavigationController.h"
 #include "UI/Storyboard.h"
@@ -34,6 +35,7 @@ class PersonalTest : public ::testing::Test {
     window = std::make_shared<ui::Window>(ui::Rect(0, 0, 320, 568));
     window->makeKeyAndVisible();
     VTSettingsStoryboard::registerLayouts();
+    VTTimetableLayouts::registerLayouts();
     VTTransitAlarmViewController::registerLayouts();
   }
   void TearDown() override {

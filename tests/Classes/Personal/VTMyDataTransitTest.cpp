@@ -8,7 +8,7 @@
 #include "Model/VTResultDataObject.h"
 #include "Model/VTTransitConditionObject.h"
 #include "Model/VTTransitResultObject.h"
-#include "Personal/VTMyDataTransitViewController.h"
+#include "RouteSearch/VTMyDataTransitViewController.h"
 
 namespace {
 

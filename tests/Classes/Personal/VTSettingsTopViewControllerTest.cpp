@@ -2,8 +2,8 @@
 // the screens its rows open.
 #include <memory>
 
-#include "Application/VTResumeKey.h"
-#include "Model/VTAccountVeloraManager.h"
+#include "Common/VTResumeKey.h"
+#include "Network/VTAccountVeloraManager.h"
 #include "Personal/VTFeedbackViewController.h"
 #include "Personal/VTSettingTransitViewController.h"
 #include "Personal/VTSettingsTopViewController.h"

@@ -6,8 +6,8 @@
 
 #include "Base/Calendar.h"
 #include "Base/Json.h"
-#include "RouteDetail/VTLineEntry.h"
-#include "RouteDetail/VTRouteEntry.h"
+#include "Model/VTLineEntry.h"
+#include "Model/VTRouteEntry.h"
 #include "RouteDetailTestSupport.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "Application/VTResumeKey.h"
+#include "Common/VTResumeKey.h"
 
 #include <map>
 

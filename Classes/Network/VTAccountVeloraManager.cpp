@@ -1,10 +1,10 @@
-#include "Model/VTAccountVeloraManager.h"
+#include "Network/VTAccountVeloraManager.h"
 
 #include <memory>
 
 #include "Base/SharedManager.h"
 #include "Base/UserDefaults.h"
-#include "Model/VTTerminalId.h"
+#include "Network/VTTerminalId.h"
 
 VTAccountVeloraManager& VTAccountVeloraManager::sharedManager() {
   return base::sharedManager<VTAccountVeloraManager>([] { return new VTAccountVeloraManager(); });

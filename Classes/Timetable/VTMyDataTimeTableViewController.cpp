@@ -1,4 +1,4 @@
-#include "Personal/VTMyDataTimeTableViewController.h"
+#include "Timetable/VTMyDataTimeTableViewController.h"
 
 #include "Base/Check.h"
 #include "Model/VTBusTimetableResultObject.h"

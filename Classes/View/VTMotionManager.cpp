@@ -1,4 +1,4 @@
-#include "Application/VTMotionManager.h"
+#include "View/VTMotionManager.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Application/VTAppLaunchManager.h"
+#include "View/VTAppLaunchManager.h"
 
 #include "Base/SharedManager.h"
 #include "BuildSettings.h"

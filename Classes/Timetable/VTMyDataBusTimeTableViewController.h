@@ -3,7 +3,7 @@
 // screen stays as it was when an entry is reopened).
 #pragma once
 
-#include "Personal/VTMyDataTimeTableViewController.h"
+#include "Timetable/VTMyDataTimeTableViewController.h"
 
 class VTMyDataBusTimeTableViewController : public VTMyDataTimeTableViewController {
  public:

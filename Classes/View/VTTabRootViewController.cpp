@@ -1,6 +1,6 @@
-#include "Application/VTTabRootViewController.h"
+#include "View/VTTabRootViewController.h"
 
-#include "Application/VTResumeKey.h"
+#include "Common/VTResumeKey.h"
 #include "UI/NavigationBar.h"
 #include "View/VTNavigationBar.h"
 #include "View/VTStyle.h"

@@ -16,8 +16,8 @@
 #include "Base/Text.h"
 #include "Base/Value.h"
 #include "Model/VTRouteDocument.h"
+#include "Model/VTStationPoint.h"
 #include "Model/VTTrainDoc.h"
-#include "RouteDetail/VTStationPoint.h"
 
 template <typename V>
 class VTLineEntryView {

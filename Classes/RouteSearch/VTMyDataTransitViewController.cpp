@@ -1,4 +1,4 @@
-#include "Personal/VTMyDataTransitViewController.h"
+#include "RouteSearch/VTMyDataTransitViewController.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Personal/VTMyDataBusTimeTableViewController.h"
+#include "Timetable/VTMyDataBusTimeTableViewController.h"
 
 #include "Base/Check.h"
 #include "Model/VTBusTimetableResultObject.h"

@@ -1,4 +1,4 @@
-#include "Model/VTTerminalId.h"
+#include "Network/VTTerminalId.h"
 
 #include <cstdio>
 
