@@ -261,6 +261,14 @@ void VTAppDelegate::sendTransitFromStationCode(std::int64_t stationCode, std::op
   transitViewController_->sendTransitStationDictionary(std::move(condition));
 }
 
+ui::View* VTAppDelegate::tabContainerView() const {
+  return tabViewController_ ? tabViewController_->view() : nullptr;
+}
+
+ui::TabBarItem* VTAppDelegate::tabItem(int index) const {
+  return tabViewController_ ? tabViewController_->tabItem(index) : nullptr;
+}
+
 void VTAppDelegate::TopAndSelect(int index) {
   const auto& children = tabViewController_->childViewControllers();
   if (index < 0 || index >= static_cast<int>(children.size())) return;

@@ -21,6 +21,7 @@
 #include "UI/AlertView.h"
 #include "UI/Application.h"
 #include "UI/Window.h"
+#include "View/VTAppShell.h"
 
 class VTTransitViewController;
 class VTTimetableViewController;
@@ -32,6 +33,7 @@ class VTAppDelegate : public ui::ApplicationDelegate,
                       public svc::LocationManagerDelegate,
                       public VTTabViewControllerDelegate,
                       public ui::AlertViewDelegate,
+                      public VTAppShell,
                       public std::enable_shared_from_this<VTAppDelegate> {
  public:
   static constexpr const char* kModelName = "VeloraTransit";
@@ -70,6 +72,9 @@ class VTAppDelegate : public ui::ApplicationDelegate,
                const base::Value& annotation) override;
   bool handleOpenURL(ui::Application& app, const std::string& url) { return true; }
   ui::Window* window() const override { return window_.get(); }
+  // ---- The shell the screens reach ----
+  ui::View* tabContainerView() const override;
+  ui::TabBarItem* tabItem(int index) const override;
 
   // ---- Location callbacks ----
   void didUpdateLocations(svc::LocationManager& manager, const std::vector<svc::Location>& locations) override;
@@ -86,9 +91,9 @@ class VTAppDelegate : public ui::ApplicationDelegate,
   VTSettingsViewController* settingsViewController() const { return settingsViewController_.get(); }
 
   // The station as the departure (and the date, when given), for the user to search.
-  void sendTransitFromStationCode(std::int64_t stationCode, std::optional<base::Date> departureDate);
+  void sendTransitFromStationCode(std::int64_t stationCode, std::optional<base::Date> departureDate) override;
   // Back to the tab's first screen, then the tab.
-  void TopAndSelect(int index);
+  void TopAndSelect(int index) override;
   bool tabViewController(VTTabViewController& container, ui::ViewController& child) override;
   // The OK of a store alert that ends the application ends it (exit status 1).
   void didDismissWithButtonIndex(ui::AlertView& alert, int buttonIndex) override;

@@ -1,9 +1,9 @@
 #include "Personal/VTGuideTopViewController.h"
 
-#include "Application/VTAppDelegate.h"
 #include "Base/UserDefaults.h"
 #include "Personal/VTGuideFunction.h"
 #include "Personal/VTSettingsStyle.h"
+#include "View/VTAppShell.h"
 #include "View/VTTableViewCell.h"
 
 void VTGuideTopViewController::loadView() {
@@ -36,7 +36,7 @@ void VTGuideTopViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& t
   if (indexPath.row >= 0 && indexPath.row < 4) {
     const VTGuideFunction::Guide& guide = VTGuideFunction::kGuides[static_cast<std::size_t>(indexPath.row)];
     base::UserDefaults::standard().set(guide.key, base::Value(true));
-    if (VTAppDelegate* app = VTAppDelegate::sharedDelegate()) app->TopAndSelect(guide.tab);
+    if (VTAppShell* shell = VTAppShell::current()) shell->TopAndSelect(guide.tab);
   }
   tableView.deselectRowAtIndexPath(indexPath, false);
 }

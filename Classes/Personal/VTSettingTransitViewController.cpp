@@ -11,7 +11,6 @@
 #include "Personal/VTSettingTransitHeaderView.h"
 #include "Personal/VTSettingsStoryboard.h"
 #include "Personal/VTSettingsStyle.h"
-#include "RouteSearch/VTTransitTopViewController.h"
 #include "UI/NavigationController.h"
 #include "UI/Nib.h"
 #include "UI/Storyboard.h"
@@ -263,7 +262,5 @@ void VTSettingTransitViewController::openCommuterSetting() {
   auto page = ui::Nib::instantiateViewController<VTSettingCommuterViewController>(
       VTSettingCommuterViewController::kNibName);
   if (!page) return;
-  // The input stays on this page when the commuter page closes.
-  topViewController_->setIsReturnSetting(true);
-  topViewController_->presentViewController(page, true);
+  topViewController_->presentOverSetting(page);
 }

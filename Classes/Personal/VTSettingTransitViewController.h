@@ -14,7 +14,15 @@
 #include "UI/TableView.h"
 #include "UI/ViewController.h"
 
-class VTTransitTopViewController;
+// The screen that shows this page as its second page (the route-search
+// input): a page this one opens is presented over it, and it comes back to
+// this page when that one closes. The input answers it; the page knows no
+// screen of the route-search tab.
+class VTSettingTransitHost {
+ public:
+  virtual ~VTSettingTransitHost() = default;
+  virtual void presentOverSetting(std::shared_ptr<ui::ViewController> page) = 0;
+};
 
 class VTSettingTransitViewController : public ui::ViewController,
                                        public ui::TableViewDataSource,
@@ -30,8 +38,8 @@ class VTSettingTransitViewController : public ui::ViewController,
   ui::TableView* tableView() const { return tableView_.get(); }
   // The route-search input when the page is its second page (kept weak; none
   // in the settings tab): it presents the commuter-pass page.
-  void setTopViewController(VTTransitTopViewController* top) { topViewController_ = top; }
-  VTTransitTopViewController* topViewController() const { return topViewController_; }
+  void setTopViewController(VTSettingTransitHost* top) { topViewController_ = top; }
+  VTSettingTransitHost* topViewController() const { return topViewController_; }
 
   // The texts of the commuter-pass row: the stations of the registered pass
   // joined by " → " and whether its use is on, or "登録されていません" and "".
@@ -58,5 +66,5 @@ class VTSettingTransitViewController : public ui::ViewController,
   void openCommuterSetting();
 
   std::shared_ptr<ui::TableView> tableView_;
-  VTTransitTopViewController* topViewController_ = nullptr;
+  VTSettingTransitHost* topViewController_ = nullptr;
 };

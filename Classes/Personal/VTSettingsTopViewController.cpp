@@ -1,6 +1,5 @@
 #include "Personal/VTSettingsTopViewController.h"
 
-#include "Application/VTAppDelegate.h"
 #include "BuildSettings.h"
 #include "Common/VTResumeKey.h"
 #include "Network/VTAccountVeloraManager.h"
@@ -15,6 +14,8 @@
 #include "UI/NavigationController.h"
 #include "UI/Nib.h"
 #include "UI/Storyboard.h"
+#include "UI/TabBar.h"
+#include "View/VTAppShell.h"
 #include "View/VTStyle.h"
 #include "View/VTTableViewCell.h"
 
@@ -173,8 +174,8 @@ void VTSettingsTopViewController::openInformation() {
   VTAccountVeloraManager::sharedManager().setIsMessageRead(true);
   if (!storyboard() || !navigationController()) return;
   auto screen = storyboard()->instantiateViewControllerWithIdentifier(VTSettingsStoryboard::kInformation);
-  if (VTAppDelegate* app = VTAppDelegate::sharedDelegate(); app && app->tabViewController()) {
-    if (ui::TabBarItem* item = app->tabViewController()->tabItem(4)) item->setBadgeValue(std::nullopt);
+  if (VTAppShell* shell = VTAppShell::current()) {
+    if (ui::TabBarItem* item = shell->tabItem(4)) item->setBadgeValue(std::nullopt);
   }
   if (!screen) return;
   screen->setTitle("お知らせ");

@@ -1,9 +1,9 @@
 #include "Reminder/VTMailMessagePickerView.h"
 
-#include "Application/VTAppDelegate.h"
 #include "Reminder/VTMailToManager.h"
 #include "UI/NavigationBar.h"
 #include "UI/Window.h"
+#include "View/VTAppShell.h"
 #include "View/VTNavigationBar.h"
 #include "View/VTStyle.h"
 
@@ -28,8 +28,8 @@ const std::vector<std::string>& VTMailMessagePickerView::cannedMessageList() {
 VTMailMessagePickerView::VTMailMessagePickerView(ui::ViewController& controller, const base::Value& route,
                                                  const base::Value& condition)
     : controller_(controller.weak_from_this()), route_(route.clone()), condition_(condition.clone()) {
-  VTAppDelegate* app = VTAppDelegate::sharedDelegate();
-  setFrame(app && app->window() ? app->window()->bounds() : ui::Screen::mainScreen().bounds());
+  VTAppShell* shell = VTAppShell::current();
+  setFrame(shell && shell->window() ? shell->window()->bounds() : ui::Screen::mainScreen().bounds());
   setBackgroundColor(ui::Color::clear());
 }
 

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string_view>
 
-#include "Application/VTAppDelegate.h"
 #include "Base/Bundle.h"
 #include "Base/SharedManager.h"
 #include "Base/Text.h"
@@ -14,6 +13,7 @@
 #include "Reminder/VTRouteMessageBody.h"
 #include "Services/URLOpener.h"
 #include "UI/Window.h"
+#include "View/VTAppShell.h"
 
 namespace {
 
@@ -86,8 +86,8 @@ std::string VTMailToManager::makeMessageBody(const base::Value& route, const std
 
 void VTMailToManager::showMessagePicker(ui::ViewController& presenter, const base::Value& route,
                                         const base::Value& condition, const char* type) {
-  VTAppDelegate* app = VTAppDelegate::sharedDelegate();
-  ui::Window* window = app ? app->window() : nullptr;
+  VTAppShell* shell = VTAppShell::current();
+  ui::Window* window = shell ? shell->window() : nullptr;
   if (!window) return;
   auto picker = std::make_shared<VTMailMessagePickerView>(presenter, route, condition);
   picker->setManager(base::existingSharedManager<VTMailToManager>());

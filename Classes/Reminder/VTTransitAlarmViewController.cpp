@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "Application/VTAppDelegate.h"
-#include "Application/VTTabViewController.h"
 #include "Base/Archive.h"
 #include "Base/Files.h"
 #include "Common/AddFormatter.h"
@@ -18,6 +16,7 @@
 #include "UI/NavigationController.h"
 #include "UI/Nib.h"
 #include "UI/Storyboard.h"
+#include "View/VTAppShell.h"
 #include "View/VTNavigationBar.h"
 #include "View/VTStyle.h"
 #include "View/VTToast.h"
@@ -361,8 +360,8 @@ void VTTransitAlarmViewController::tableViewDidSelectRowAtIndexPath(ui::TableVie
   ui::View* over = view();
   // In list mode the sheet covers the tab bar too.
   if (isListMode()) {
-    if (VTAppDelegate* app = VTAppDelegate::sharedDelegate(); app && app->tabViewController()) {
-      over = app->tabViewController()->view();
+    if (VTAppShell* shell = VTAppShell::current(); shell && shell->tabContainerView()) {
+      over = shell->tabContainerView();
     }
   }
   sheet->showInView(over);

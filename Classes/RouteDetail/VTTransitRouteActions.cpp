@@ -20,8 +20,6 @@
 #include "RouteDetail/VTTransitTrafficViewController.h"
 #include "RouteDetail/VTTransitTrainTableViewController.h"
 #include "RouteDetail/VTWorkingMapViewController.h"
-#include "RouteSearch/VTTransitResultController.h"
-#include "RouteSearch/VTTransitViewController.h"
 #include "Services/URLOpener.h"
 #include "Traffic/VTReportDirectionViewController.h"
 #include "Traffic/VTReportViewController.h"
@@ -59,8 +57,8 @@ std::string fill(std::string pattern, const std::string& first, const std::strin
 
 }  // namespace
 
-VTTransitResultController* VTTransitRouteViewController::resultScreen() const {
-  return dynamic_cast<VTTransitResultController*>(parentViewController());
+VTTransitRouteResultHost* VTTransitRouteViewController::resultScreen() const {
+  return dynamic_cast<VTTransitRouteResultHost*>(parentViewController());
 }
 
 void VTTransitRouteViewController::showNotice(const char* message) {
@@ -91,7 +89,7 @@ void VTTransitRouteViewController::pushStationFunctionId(int functionId, VTTrans
         showNotice(kNoTrainTableMessage);
         return;
       }
-      VTTransitResultController* screen = resultScreen();
+      VTTransitRouteResultHost* screen = resultScreen();
       auto table = std::make_shared<VTTransitTrainTableViewController>();
       table->setParams(VTRouteTrainTimetableRequest::make(screen ? screen->params() : engineParams_, *prevNextKey,
                                                           *linkKey));
@@ -140,7 +138,7 @@ void VTTransitRouteViewController::pushStationFunctionId(int functionId, VTTrans
 }
 
 void VTTransitRouteViewController::offerReroute(VTTransitStationCell& cell) {
-  VTTransitResultController* screen = resultScreen();
+  VTTransitRouteResultHost* screen = resultScreen();
   if (!screen) return;
   const VTTransitCondition searched(screen->stData());
   const bool isReturn = (cell.cellIdentifier() == VTTransitStationCell::kStyleArrival);
@@ -173,14 +171,12 @@ void VTTransitRouteViewController::clickedButtonAtIndex(ui::AlertView& alert, in
 
 void VTTransitRouteViewController::rerouteToTopViewController() {
   if (!rerouteDictionary_.isDictionary()) return;
-  VTTransitResultController* screen = resultScreen();
-  auto* top = screen ? dynamic_cast<VTTransitViewController*>(screen->parentViewController()) : nullptr;
-  if (top) top->sendTransitStationDictionary(rerouteDictionary_.clone());
+  if (VTTransitRouteResultHost* screen = resultScreen()) screen->sendTransitStationDictionary(rerouteDictionary_.clone());
 }
 
 void VTTransitRouteViewController::rerouteToNow() {
   if (!rerouteDictionary_.isDictionary()) return;
-  if (VTTransitResultController* screen = resultScreen()) screen->rerouteToNow(rerouteDictionary_);
+  if (VTTransitRouteResultHost* screen = resultScreen()) screen->rerouteToNow(rerouteDictionary_);
 }
 
 // ---- Previous and next train, avoided lines, a chosen train -------------------------------------
@@ -192,31 +188,31 @@ void VTTransitRouteViewController::pushStationPrevNextKey(const std::string&, bo
     showNotice(kNoPrevNextMessage);
     return;
   }
-  VTTransitResultController* screen = resultScreen();
-  if (!screen || !screen->view()) return;
+  VTTransitRouteResultHost* screen = resultScreen();
+  if (!screen || !screen->resultView()) return;
   // A picture of the result screen; the overlay lies over the whole window,
   // the tab bar included, and answers reqestPrevNextSearch.
-  auto overlay = std::make_shared<VTMovePrevNextView>(*screen->view());
+  auto overlay = std::make_shared<VTMovePrevNextView>(*screen->resultView());
   overlay->setDelegate(std::static_pointer_cast<VTTransitRouteViewController>(shared_from_this()));
   overlay->setPrevNextKey(*key);
   overlay->setIsDeparture(isDeparture);
-  ui::View* cover = screen->view()->window();
-  (cover ? cover : screen->view())->addSubview(overlay);
+  ui::View* cover = screen->resultView()->window();
+  (cover ? cover : screen->resultView())->addSubview(overlay);
   overlay->startAnimation();
 }
 
 void VTTransitRouteViewController::reqestPrevNextSearch(int mode, const std::string& prevNextKey) {
-  if (VTTransitResultController* screen = resultScreen()) screen->reqestPrevNextSearch(mode, prevNextKey);
+  if (VTTransitRouteResultHost* screen = resultScreen()) screen->reqestPrevNextSearch(mode, prevNextKey);
 }
 
 void VTTransitRouteViewController::requestBlockLineCode(const std::string& codes) {
   const auto lines = VTRoutePageActions::blockLineCodes(codes);
   if (!lines) return;
-  if (VTTransitResultController* screen = resultScreen()) screen->requestBlockLineCode(*lines);
+  if (VTTransitRouteResultHost* screen = resultScreen()) screen->requestBlockLineCode(*lines);
 }
 
 void VTTransitRouteViewController::requestTargetTrain(const std::string& trainKey, const std::string& prevNextKey) {
-  if (VTTransitResultController* screen = resultScreen()) screen->requestTargetTrain(trainKey, prevNextKey);
+  if (VTTransitRouteResultHost* screen = resultScreen()) screen->requestTargetTrain(trainKey, prevNextKey);
 }
 
 // ---- Line functions ----------------------------------------------------------------------------
@@ -226,7 +222,7 @@ void VTTransitRouteViewController::pushLineFunctionId(int functionId, VTTransitL
   const VTLineEntry leg(*cell.line());
   switch (functionId) {
     case VTTransitLineCell::kTraffic: {
-      VTTransitResultController* screen = resultScreen();
+      VTTransitRouteResultHost* screen = resultScreen();
       auto traffic = std::make_shared<VTTransitTrafficViewController>();
       if (result_) traffic->setResult(*result_);
       traffic->setLine(*cell.line());

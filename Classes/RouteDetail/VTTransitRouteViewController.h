@@ -27,8 +27,6 @@
 #include "UI/ViewController.h"
 #include "View/VTDfpAdView.h"
 
-class VTTransitResultController;
-
 // What the page needs of the screen that holds it in its pager: the toolbar
 // that sits in the page's top inset and follows the page's scrolling. The
 // result screen answers it.
@@ -36,6 +34,24 @@ class VTTransitRouteToolBarHost {
  public:
   virtual ~VTTransitRouteToolBarHost() = default;
   virtual ui::View* toolBarView() const = 0;
+};
+
+// What the page asks of the screen that holds it: the search it shows (the
+// request and the condition) and the re-searches the page starts. The result
+// screen answers it; the route page knows no screen of the route-search tab.
+class VTTransitRouteResultHost {
+ public:
+  virtual ~VTTransitRouteResultHost() = default;
+  virtual const base::Value& params() const = 0;
+  virtual const base::Value& stData() const = 0;
+  virtual void reqestPrevNextSearch(int direction, const std::string& prevNextKey) = 0;
+  virtual void requestBlockLineCode(const std::vector<std::int64_t>& blockLineCodes) = 0;
+  virtual void requestTargetTrain(const std::string& timetableKey, const std::string& trainKey) = 0;
+  virtual void rerouteToNow(const base::Value& condition) = 0;
+  // The condition back in the tab's input, for the user to set the date and search.
+  virtual void sendTransitStationDictionary(const base::Value& condition) = 0;
+  // The host's own view, which the previous/next overlay pictures.
+  virtual ui::View* resultView() = 0;
 };
 
 class VTTransitRouteViewController : public ui::ViewController,
@@ -188,7 +204,7 @@ class VTTransitRouteViewController : public ui::ViewController,
   std::shared_ptr<ui::TableViewCell> makeCell(const std::string& style);
   void fillCell(ui::TableViewCell& cell, const std::string& style, int node);
   base::Value bannerTargeting() const;
-  VTTransitResultController* resultScreen() const;
+  VTTransitRouteResultHost* resultScreen() const;
   void showNotice(const char* message);
   // Station function 3: the new ends by the row and the alert that offers them.
   void offerReroute(VTTransitStationCell& cell);

@@ -388,6 +388,10 @@ VTTransitViewController* VTTransitResultController::container() const {
   return dynamic_cast<VTTransitViewController*>(parentViewController());
 }
 
+void VTTransitResultController::sendTransitStationDictionary(const base::Value& condition) {
+  if (VTTransitViewController* top = container()) top->sendTransitStationDictionary(condition);
+}
+
 bool VTTransitResultController::isTopScreen() const {
   if (VTTransitViewController* box = container()) {
     const auto& children = box->childViewControllers();

@@ -45,6 +45,7 @@ class VTTransitResultController : public ui::ViewController,
                                   public VTDfpAdViewDelegate,
                                   public VTTransitRouteListDelegate,
                                   public VTTransitRouteToolBarHost,
+                                  public VTTransitRouteResultHost,
                                   public ui::ActionSheetDelegate {
  public:
   static constexpr const char* kRequestIdentifier = "TRANSIT_REQUEST";
@@ -95,19 +96,22 @@ class VTTransitResultController : public ui::ViewController,
   // it here when this screen serves re-searches (isReload), else on a second
   // result screen. `condition` {SF, ST}, when given, becomes the condition.
   void searchAgain(base::Value variant, base::Value condition = {});
-  void reqestPrevNextSearch(int direction, const std::string& prevNextKey);
-  void requestBlockLineCode(const std::vector<std::int64_t>& blockLineCodes);
-  void requestTargetTrain(const std::string& timetableKey, const std::string& trainKey);
+  void reqestPrevNextSearch(int direction, const std::string& prevNextKey) override;
+  void requestBlockLineCode(const std::vector<std::int64_t>& blockLineCodes) override;
+  void requestTargetTrain(const std::string& timetableKey, const std::string& trainKey) override;
   // From now between the ends of `condition` {SF, ST}; a place end sends its own keys.
-  void rerouteToNow(const base::Value& condition);
+  void rerouteToNow(const base::Value& condition) override;
+  // The condition in the tab's input (a route page's re-search with a date to set).
+  void sendTransitStationDictionary(const base::Value& condition) override;
+  ui::View* resultView() override { return view(); }
 
   // ---- State -------------------------------------------------------------------------
-  const base::Value& params() const { return params_; }
+  const base::Value& params() const override { return params_; }
   void setParams(base::Value params) { params_ = std::move(params); }
   // The document, absent until a good reply or a stored result.
   const base::Value& result() const { return result_; }
   void setResult(base::Value result) { result_ = std::move(result); }
-  const base::Value& stData() const { return stData_; }
+  const base::Value& stData() const override { return stData_; }
   void setStData(base::Value condition) { stData_ = std::move(condition); }
   bool isReload() const { return isReload_; }
   void setIsReload(bool reload) { isReload_ = reload; }

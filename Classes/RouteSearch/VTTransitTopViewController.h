@@ -19,12 +19,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "Base/Date.h"
 #include "Base/Value.h"
 #include "Base/WeakPtr.h"
 #include "RouteSearch/VTSelectDateViewController.h"
 #include "RouteSearch/VTSelectStationButton.h"
+#include "Personal/VTSettingTransitViewController.h"
 #include "Place/VTSelectStationController.h"
 #include "RouteSearch/VTTransitModeControl.h"
 #include "RouteSearch/VTTransitSearchMode.h"
@@ -38,7 +40,6 @@
 #include "UI/ViewController.h"
 
 class VTNavigationBar;
-class VTSettingTransitViewController;
 class VTTransitViewController;
 
 class VTTransitTopViewController : public ui::ViewController,
@@ -46,7 +47,8 @@ class VTTransitTopViewController : public ui::ViewController,
                                    public VTSelectDateDelegate,
                                    public ui::ScrollViewDelegate,
                                    public svc::LocationManagerDelegate,
-                                   public ui::AnimationDelegate {
+                                   public ui::AnimationDelegate,
+                                   public VTSettingTransitHost {
  public:
   static constexpr const char* kStoryboardName = "VTTransit";
   static constexpr const char* kSceneIdentifier = "VTTransitTop";
@@ -118,6 +120,11 @@ class VTTransitTopViewController : public ui::ViewController,
   void setIsOpened(bool b) { isOpened_ = b; }
   bool isReturnSetting() const { return isReturnSetting_; }
   void setIsReturnSetting(bool b) { isReturnSetting_ = b; }
+  // A page the settings page opens: the input stays on that page when it closes.
+  void presentOverSetting(std::shared_ptr<ui::ViewController> page) override {
+    setIsReturnSetting(true);
+    presentViewController(std::move(page), true);
+  }
   // The settings page's table, reloaded at every appearance.
   ui::TableView* tableView() const;
 

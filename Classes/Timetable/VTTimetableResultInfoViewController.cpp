@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "Application/VTAppDelegate.h"
-#include "Application/VTTabViewController.h"
 #include "Common/KeyValueString.h"
 #include "Model/VTRouteDocument.h"
 #include "Model/VTSQLiteManager.h"
@@ -18,6 +16,7 @@
 #include "UI/Image.h"
 #include "UI/NavigationController.h"
 #include "UI/Nib.h"
+#include "View/VTAppShell.h"
 #include "View/VTLabel.h"
 #include "View/VTStyle.h"
 #include "View/border.h"
@@ -287,7 +286,7 @@ void VTTimetableResultInfoViewController::pushMoveTransitButton() {
   const std::int64_t station = Doc::attr(info()["station"], "code").intValue();
   const auto date = VTDepartureClock::handOverDate(base::Date::now(), dayLabel(), Departure::hour(train),
                                                    Departure::minute(train), VTSQLiteManager::sharedManager());
-  if (VTAppDelegate* app = VTAppDelegate::sharedDelegate()) app->sendTransitFromStationCode(station, date);
+  if (VTAppShell* shell = VTAppShell::current()) shell->sendTransitFromStationCode(station, date);
 }
 
 base::Value VTTimetableResultInfoViewController::oneTrainParams() const {
@@ -319,12 +318,13 @@ void VTTimetableResultInfoViewController::pushTrainTimeTableButton() {
 
 void VTTimetableResultInfoViewController::pushToolBarButton(ui::Control& sender) {
   if (sender.tag() != kShareTag) return;
-  VTAppDelegate* app = VTAppDelegate::sharedDelegate();
-  if (!app || !app->tabViewController()) return;
+  VTAppShell* shell = VTAppShell::current();
+  ui::View* tabs = shell ? shell->tabContainerView() : nullptr;
+  if (!tabs) return;
   auto sheet = ui::ActionSheet::make("連携", this, "閉じる", "", {"メールで送る", "LINEで送る"});
   sheet->setTag(1);
   shareSheet_ = sheet;
-  sheet->showInView(app->tabViewController()->view());
+  sheet->showInView(tabs);
 }
 
 void VTTimetableResultInfoViewController::clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex) {
