@@ -72,7 +72,7 @@ void VTTransitRouteViewController::changeChargeIndex(int, base::Value& line) {
   tableView()->reloadData();
   // The choice is part of the result kept for the next launch: it is written
   // now, not at the next drawing, so that a quit right after it keeps it.
-  if (VTTransitResultController* screen = resultScreen()) screen->saveLastResult();
+  if (VTTransitRouteResultHost* screen = resultScreen()) screen->saveLastResult();
 }
 
 // ---- Station functions ------------------------------------------------------------------------

@@ -52,6 +52,8 @@ class VTTransitRouteResultHost {
   virtual void sendTransitStationDictionary(const base::Value& condition) = 0;
   // The host's own view, which the previous/next overlay pictures.
   virtual ui::View* resultView() = 0;
+  // The shown result written for the next launch now (a charge was picked).
+  virtual void saveLastResult() = 0;
 };
 
 class VTTransitRouteViewController : public ui::ViewController,

@@ -150,7 +150,7 @@ class VTTransitResultController : public ui::ViewController,
   // Queues the last-result file's write of what the screen shows (the
   // document with its chosen charges, the request, the condition, the page
   // and sub-route): after every drawing of the pages and at each charge picked.
-  void saveLastResult();
+  void saveLastResult() override;
 
   // The route page shown, and the route node it shows (absent without one).
   VTTransitRouteViewController* currentViewController() const;
