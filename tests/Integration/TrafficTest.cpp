@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "Base/Http.h"
 #include "Base/Json.h"
 #include "Base/SharedManager.h"
 #include "Model/VTMyDataManager.h"
@@ -152,6 +153,11 @@ TEST_F(StatusTabTest, RegisteredLinesDraggedToANewPlaceStayThere) {
   svc::LocationProvider::setFixed(kTokyoLat, kTokyoLon);
   VTTrafficTopViewController& top = openTab();
   ASSERT_TRUE(runUntil([&] { return nearRow(top, "00001001") >= 0 && nearRow(top, "00001002") >= 0; }));
+  // Every reply of the tab in and handled first (the lines' status, the
+  // banner): one that lands during a tap reloads the table under the finger,
+  // and the tap is lost as on the phone.
+  ASSERT_TRUE(runUntil([] { return base::http::inFlightCount() == 0; }));
+  settle();
   ui::TableView& table = *top.tableView();
   ASSERT_TRUE(tap("編集"));
   for (const char* id : {"00001001", "00001002"}) {
