@@ -100,10 +100,12 @@ std::optional<std::string> VTTrafficData::getTimeFormat(const std::string& time)
 
 std::optional<std::string> VTTrafficData::statusPick(const base::Value& entry) {
   const base::Value& status = entry[kStatus];
-  if (auto text = scalarText(status)) return text;
+  // An empty word is no word: the row would show no status at all.
+  if (auto text = scalarText(status)) return text->empty() ? std::nullopt : text;
   std::optional<std::string> pick;
   for (const auto& element : status.items()) {
     const std::string word = element.text();
+    if (word.empty()) continue;
     if (!pick || !isSuspensionWord(word)) pick = word;
   }
   return pick;

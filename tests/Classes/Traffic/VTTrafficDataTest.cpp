@@ -69,6 +69,10 @@ TEST(TrafficStatusPick, TextsOfALine) {
       {R"({"STATUS": "遅延", "TIME": "2015121509"})", "遅延"},
       {R"({"STATUS": "遅延", "TIME": []})", "遅延"},
       {R"({"TIME": "201512150000"})", "運転状況(0:00)"},
+      // An empty word is no word.
+      {R"({"STATUS": "", "TIME": "201512151900"})", "運転状況(19:00)"},
+      {R"({"STATUS": [""]})", "運転状況"},
+      {R"({"STATUS": ["遅延", ""]})", "遅延"},
   };
   for (const auto& c : cases) EXPECT_EQ(VTTrafficData::entryStatusText(base::json::parse(c.entry)), c.expected) << c.entry;
 }
