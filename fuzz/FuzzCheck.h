@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Base/Files.h"
 #include "Base/Log.h"
@@ -61,4 +62,21 @@ inline const std::string& useFuzzFolderAsHome(bool log = false) {
   base::Paths::ensureContainer();
   base::Log::setEnabled(log);
   return dir;
+}
+
+// For LLVMFuzzerInitialize: sets libFuzzer's leak search after each run and
+// its entropic schedule off, ahead of the caller's own flags, which win. For
+// a target whose runs end with memory held by a library or a thread though
+// nothing leaked (leaks are still looked for when the process ends), and
+// whose runs touch so many features that the schedule's bookkeeping costs
+// more than it gains.
+inline void setCheapRunDefaults(int* argc, char*** argv) {
+  static std::vector<char*> args;
+  static char noLeakSearch[] = "-detect_leaks=0";
+  static char noEntropic[] = "-entropic=0";
+  args.assign(*argv, *argv + *argc);
+  args.insert(args.begin() + 1, {noLeakSearch, noEntropic});
+  args.push_back(nullptr);
+  *argc = static_cast<int>(args.size()) - 1;
+  *argv = args.data();
 }

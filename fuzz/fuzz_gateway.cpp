@@ -137,14 +137,7 @@ std::string wholeRequest(std::string_view input) {
 //   took half the time; without it a run is nearly four times cheaper and
 //   reaches more in the same time.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  static std::vector<char*> args;
-  args.assign(*argv, *argv + *argc);
-  static char noLeakSearch[] = "-detect_leaks=0";
-  static char noEntropic[] = "-entropic=0";
-  args.insert(args.begin() + 1, {noLeakSearch, noEntropic});
-  args.push_back(nullptr);
-  *argc = static_cast<int>(args.size()) - 1;
-  *argv = args.data();
+  setCheapRunDefaults(argc, argv);
   return 0;
 }
 

@@ -197,14 +197,7 @@ void readAll(VTMyDataManager& my) {
 //   after each of them. Leaks are looked for once, when the process ends.
 // - The entropic schedule's bookkeeping of each feature a run touches.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  static std::vector<char*> args;
-  args.assign(*argv, *argv + *argc);
-  static char noLeakSearch[] = "-detect_leaks=0";
-  static char noEntropic[] = "-entropic=0";
-  args.insert(args.begin() + 1, {noLeakSearch, noEntropic});
-  args.push_back(nullptr);
-  *argc = static_cast<int>(args.size()) - 1;
-  *argv = args.data();
+  setCheapRunDefaults(argc, argv);
   return 0;
 }
 
