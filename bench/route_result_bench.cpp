@@ -92,22 +92,33 @@ void BM_JsonToValue(benchmark::State& state) {
 }
 BENCHMARK(BM_JsonToValue)->Unit(benchmark::kMillisecond);
 
+// A result screen in a key window that the reply is handed to, as the
+// network manager hands it; it shows a stored result first, so that loading
+// it sends nothing.
+struct ReplyScreen {
+  std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>(ui::Rect(0, 0, 320, 568));
+  std::shared_ptr<VTTransitResultController> screen = std::make_shared<VTTransitResultController>();
+  std::shared_ptr<VTNetworkRequestQueue> request;
+
+  ReplyScreen() {
+    sim::installRenderer();
+    VTCoreDataManager::setModelName("VeloraTransit");
+    VTSQLiteManager::formatDataBase();
+    screen->setResult(base::json::parse(R"({"trainDoc":{"~A":{"status":"0"}}})"));
+    screen->setParams(base::Value::dictionary({{"FC", "100"}, {"SF", "20043"}, {"ST", "20142"}}));
+    window->setRootViewController(screen);
+    window->makeKeyAndVisible();
+    request = VTNetworkRequestQueue::getRequestQueueWithURLString("", screen, "TRANSIT_REQUEST");
+  }
+};
+
 // everyPage: every page made before the frame, as the screen did before it
 // made the pages the user cannot reach yet later; the writes still wait.
 // flushWrites: the history and last-result writes in the timed turn too.
 void replyToFirstPage(benchmark::State& state, bool everyPage, bool flushWrites) {
   if (reply().empty()) return state.SkipWithError("no timetable in this build");
-  sim::installRenderer();
-  VTCoreDataManager::setModelName("VeloraTransit");
-  VTSQLiteManager::formatDataBase();
-  auto window = std::make_shared<ui::Window>(ui::Rect(0, 0, 320, 568));
-  auto screen = std::make_shared<VTTransitResultController>();
-  // A screen that shows a stored result, so that loading it sends nothing.
-  screen->setResult(base::json::parse(R"({"trainDoc":{"~A":{"status":"0"}}})"));
-  screen->setParams(base::Value::dictionary({{"FC", "100"}, {"SF", "20043"}, {"ST", "20142"}}));
-  window->setRootViewController(screen);
-  window->makeKeyAndVisible();
-  auto request = VTNetworkRequestQueue::getRequestQueueWithURLString("", screen, "TRANSIT_REQUEST");
+  ReplyScreen shown;
+  auto& [window, screen, request] = shown;
   render::FrameBuffer frame(kWidth, kHeight, 2);
   std::size_t pages = 0, made = 0;
   for (auto _ : state) {
@@ -145,16 +156,8 @@ BENCHMARK(BM_ReplyToFirstPageEveryPageMadeAndWritten)->Unit(benchmark::kMillisec
 // page 2 makes page 3, its new neighbour, when no idle turn made it before.
 void BM_SwipeToNextPage(benchmark::State& state) {
   if (reply().empty()) return state.SkipWithError("no timetable in this build");
-  sim::installRenderer();
-  VTCoreDataManager::setModelName("VeloraTransit");
-  VTSQLiteManager::formatDataBase();
-  auto window = std::make_shared<ui::Window>(ui::Rect(0, 0, 320, 568));
-  auto screen = std::make_shared<VTTransitResultController>();
-  screen->setResult(base::json::parse(R"({"trainDoc":{"~A":{"status":"0"}}})"));
-  screen->setParams(base::Value::dictionary({{"FC", "100"}, {"SF", "20043"}, {"ST", "20142"}}));
-  window->setRootViewController(screen);
-  window->makeKeyAndVisible();
-  auto request = VTNetworkRequestQueue::getRequestQueueWithURLString("", screen, "TRANSIT_REQUEST");
+  ReplyScreen shown;
+  auto& [window, screen, request] = shown;
   render::FrameBuffer frame(kWidth, kHeight, 2);
   for (auto _ : state) {
     state.PauseTiming();
