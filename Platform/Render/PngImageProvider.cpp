@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -65,33 +66,38 @@ bool claimsFit(const std::vector<std::uint8_t>& png) {
 
 }  // namespace
 
+void straightRgbaFromCairo(const std::uint8_t* words, std::uint8_t* out, std::size_t count, bool opaque) {
+  for (std::size_t i = 0; i < count; ++i) {
+    // The whole word is read before its bytes are written: `out` may be `words`.
+    std::uint32_t p;
+    std::memcpy(&p, words + 4 * i, sizeof p);
+    std::uint32_t a = opaque ? 255 : (p >> 24) & 0xff;
+    std::uint32_t r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+    if (a != 0 && a != 255) {  // undo premultiplication
+      r = std::min<std::uint32_t>(255, (r * 255 + a / 2) / a);
+      g = std::min<std::uint32_t>(255, (g * 255 + a / 2) / a);
+      b = std::min<std::uint32_t>(255, (b * 255 + a / 2) / a);
+    }
+    out[4 * i + 0] = static_cast<std::uint8_t>(r);
+    out[4 * i + 1] = static_cast<std::uint8_t>(g);
+    out[4 * i + 2] = static_cast<std::uint8_t>(b);
+    out[4 * i + 3] = static_cast<std::uint8_t>(a);
+  }
+}
+
 std::shared_ptr<ui::Image> imageFromSurface(cairo_surface_t* surface, double scale) {
   if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return nullptr;
   cairo_surface_flush(surface);
   int w = cairo_image_surface_get_width(surface);
   int h = cairo_image_surface_get_height(surface);
   if (w <= 0 || h <= 0) return nullptr;
-  cairo_format_t format = cairo_image_surface_get_format(surface);
+  const bool opaque = cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24;
   int stride = cairo_image_surface_get_stride(surface);
   const unsigned char* data = cairo_image_surface_get_data(surface);
   ui::Image::Pixels pixels(static_cast<std::size_t>(w) * h * 4);
   for (int y = 0; y < h; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
-    std::uint8_t* out = pixels.data() + static_cast<std::size_t>(y) * w * 4;
-    for (int x = 0; x < w; ++x) {
-      std::uint32_t p = row[x];
-      std::uint32_t a = format == CAIRO_FORMAT_RGB24 ? 255 : (p >> 24) & 0xff;
-      std::uint32_t r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
-      if (a != 0 && a != 255) {  // undo premultiplication
-        r = std::min<std::uint32_t>(255, (r * 255 + a / 2) / a);
-        g = std::min<std::uint32_t>(255, (g * 255 + a / 2) / a);
-        b = std::min<std::uint32_t>(255, (b * 255 + a / 2) / a);
-      }
-      out[4 * x + 0] = static_cast<std::uint8_t>(r);
-      out[4 * x + 1] = static_cast<std::uint8_t>(g);
-      out[4 * x + 2] = static_cast<std::uint8_t>(b);
-      out[4 * x + 3] = static_cast<std::uint8_t>(a);
-    }
+    straightRgbaFromCairo(data + static_cast<std::size_t>(y) * stride,
+                          pixels.data() + static_cast<std::size_t>(y) * w * 4, static_cast<std::size_t>(w), opaque);
   }
   return ui::Image::imageWithPixels(w, h, scale, std::move(pixels));
 }

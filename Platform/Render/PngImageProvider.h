@@ -32,6 +32,10 @@ class PngImageProvider final : public ui::ImageProvider {
 // An image from a cairo ARGB32 surface (premultiplied) at `scale`; null for
 // a surface that failed.
 std::shared_ptr<ui::Image> imageFromSurface(cairo_surface_t* surface, double scale);
+// `count` pixels of cairo's 32-bit native words (premultiplied ARGB, or RGB
+// with the top byte unused when `opaque`) as straight RGBA bytes; `out` may
+// be `words` itself.
+void straightRgbaFromCairo(const std::uint8_t* words, std::uint8_t* out, std::size_t count, bool opaque);
 
 // A cairo surface holding the image's pixels (premultiplied), cached per pixel
 // buffer; the caller releases it with cairo_surface_destroy. Null for an

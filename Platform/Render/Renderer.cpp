@@ -293,12 +293,18 @@ void Renderer::drawViewTree(CairoGraphicsContext& ctx, ui::View& view) {
   drawView(ctx, view, true);
 }
 
-cairo_surface_t* Renderer::renderToSurface(ui::View& view, double scale, const ui::Color& background) {
-  view.layoutIfNeeded();
+namespace {
+
+// The picture's size in pixels: the view's size at `scale`, at least one.
+void pixelSize(ui::View& view, double scale, int& width, int& height) {
   Rect bounds = view.presentationBounds();
-  int pw = std::max(1, static_cast<int>(std::ceil(bounds.width() * scale - 1e-6)));
-  int ph = std::max(1, static_cast<int>(std::ceil(bounds.height() * scale - 1e-6)));
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
+  width = std::max(1, static_cast<int>(std::ceil(bounds.width() * scale - 1e-6)));
+  height = std::max(1, static_cast<int>(std::ceil(bounds.height() * scale - 1e-6)));
+}
+
+}  // namespace
+
+void Renderer::drawIntoSurface(cairo_surface_t* surface, ui::View& view, double scale, const ui::Color& background) {
   cairo_t* cr = cairo_create(surface);
   if (background.a > 0) {
     cairo_set_source_rgba(cr, background.r, background.g, background.b, background.a);
@@ -311,6 +317,14 @@ cairo_surface_t* Renderer::renderToSurface(ui::View& view, double scale, const u
   }
   cairo_destroy(cr);
   cairo_surface_flush(surface);
+}
+
+cairo_surface_t* Renderer::renderToSurface(ui::View& view, double scale, const ui::Color& background) {
+  view.layoutIfNeeded();
+  int pw = 0, ph = 0;
+  pixelSize(view, scale, pw, ph);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
+  drawIntoSurface(surface, view, scale, background);
   return surface;
 }
 
@@ -329,10 +343,32 @@ bool Renderer::writePNG(ui::View& view, const std::string& path, double scale, c
 }
 
 std::shared_ptr<ui::Image> Renderer::snapshot(ui::View& view, double scale) {
-  cairo_surface_t* surface = renderToSurface(view, scale);
-  auto image = imageFromSurface(surface, scale);
+  view.layoutIfNeeded();
+  int pw = 0, ph = 0;
+  pixelSize(view, scale, pw, ph);
+  // The tree is drawn straight into the image's own pixels (clear to begin
+  // with), which are then turned from cairo's premultiplied native words
+  // into straight RGBA bytes where they lie: one picture-sized buffer
+  // instead of a surface and a copy of it. An ARGB32 row is 4 bytes a pixel
+  // with no padding, as the image's rows are.
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, pw);
+  if (stride != pw * 4) {
+    cairo_surface_t* drawn = renderToSurface(view, scale);
+    auto image = imageFromSurface(drawn, scale);
+    cairo_surface_destroy(drawn);
+    return image;
+  }
+  ui::Image::Pixels pixels(static_cast<std::size_t>(stride) * static_cast<std::size_t>(ph));
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(pixels.data(), CAIRO_FORMAT_ARGB32, pw, ph, stride);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return nullptr;
+  }
+  drawIntoSurface(surface, view, scale, ui::Color::clear());
+  cairo_surface_finish(surface);
   cairo_surface_destroy(surface);
-  return image;
+  straightRgbaFromCairo(pixels.data(), pixels.data(), static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph), false);
+  return ui::Image::imageWithPixels(pw, ph, scale, std::move(pixels));
 }
 
 }  // namespace render

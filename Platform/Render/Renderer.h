@@ -42,6 +42,8 @@ class Renderer {
   static std::shared_ptr<ui::Image> snapshot(ui::View& view, double scale = 2);
 
  private:
+  // Draws the tree over `background` into a surface of its size at `scale`.
+  static void drawIntoSurface(cairo_surface_t* surface, ui::View& view, double scale, const ui::Color& background);
   static void drawView(CairoGraphicsContext& ctx, ui::View& view, bool isRoot);
   static void drawContents(CairoGraphicsContext& ctx, ui::View& view, const ui::Rect& box, const ui::Rect& bounds);
   static void drawTiles(CairoGraphicsContext& ctx, ui::View& view, const ui::Rect& bounds, const ui::Rect& visible);

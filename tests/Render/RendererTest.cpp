@@ -5,6 +5,7 @@
 #include "Base/RunLoop.h"
 #include "Canvas.h"
 #include "Render/PangoTextMetrics.h"
+#include "Render/PngImageProvider.h"
 #include "Render/Renderer.h"
 #include "UI/Label.h"
 #include "UI/View.h"
@@ -214,6 +215,42 @@ TEST_F(RendererTest, SnapshotIsTheViewAtScaleTwoWithTransparentCorners) {
   EXPECT_EQ(image->pixelAt(199, 79).a, 0);
   EXPECT_EQ(image->pixelAt(100, 40).a, 1);
   EXPECT_EQ(image->pixelAt(100, 40).r, 1);
+}
+
+// A snapshot, drawn straight into the image's pixels, holds the very bytes
+// of the view drawn into a surface and copied out: opaque, clear and
+// partly covered pixels (a corner's edge, a half-transparent view over a
+// clear one, text), at whole and odd scales and sizes.
+TEST_F(RendererTest, SnapshotHoldsTheBytesOfTheSurfaceItWouldCopy) {
+  auto clear = box(ui::Rect(0, 0, 61, 33), ui::Color::clear());
+  auto corner = box(ui::Rect(3, 2, 50, 25), ui::Color(0.2, 0.6, 0.9, 1));
+  corner->layer().setCornerRadius(7);
+  clear->addSubview(corner);
+  auto half = box(ui::Rect(20, 10, 30, 20), ui::Color(1, 0.5, 0, 0.5));
+  clear->addSubview(half);
+  auto label = std::make_shared<ui::Label>(ui::Rect(5, 5, 50, 20));
+  label->setText("乗換 12:34");
+  clear->addSubview(label);
+  for (double scale : {1.0, 2.0, 3.0, 1.5}) {
+    SCOPED_TRACE(scale);
+    const auto snapshot = render::Renderer::snapshot(*clear, scale);
+    cairo_surface_t* surface = render::Renderer::renderToSurface(*clear, scale);
+    const auto copied = render::imageFromSurface(surface, scale);
+    cairo_surface_destroy(surface);
+    ASSERT_TRUE(snapshot && copied);
+    EXPECT_EQ(snapshot->pixelWidth(), copied->pixelWidth());
+    EXPECT_EQ(snapshot->pixelHeight(), copied->pixelHeight());
+    EXPECT_EQ(snapshot->scale(), scale);
+    ASSERT_TRUE(snapshot->pixels() && copied->pixels());
+    EXPECT_TRUE(*snapshot->pixels() == *copied->pixels());
+    // Each kind of pixel is there to compare.
+    bool sawClear = false, sawOpaque = false, sawPartial = false;
+    for (std::size_t i = 3; i < snapshot->pixels()->size(); i += 4) {
+      const std::uint8_t a = (*snapshot->pixels())[i];
+      sawClear |= a == 0, sawOpaque |= a == 255, sawPartial |= a != 0 && a != 255;
+    }
+    EXPECT_TRUE(sawClear && sawOpaque && sawPartial);
+  }
 }
 
 TEST_F(RendererTest, RunningAnimationsAreDrawnAtTheirPresentValues) {
