@@ -2,6 +2,7 @@
 
 
 #include "Base/Log.h"
+#include "Base/RunLoop.h"
 #include "Base/Url.h"
 #include "Base/UserDefaults.h"
 #include "Common/VTResumeKey.h"
@@ -50,6 +51,7 @@ constexpr TabImages kTabImages[] = {
 VTAppDelegate::VTAppDelegate() = default;
 
 VTAppDelegate::~VTAppDelegate() {
+  writeLaunchSettings();
   if (locationManager_) locationManager_->setDelegate(nullptr);
   if (VTSQLiteManager::settingsBadgeHandler) VTSQLiteManager::settingsBadgeHandler = nullptr;
 }
@@ -59,6 +61,11 @@ VTAppDelegate* VTAppDelegate::sharedDelegate() {
 }
 
 bool VTAppDelegate::didFinishLaunchingWithOptions(ui::Application& app, const base::Value& options) {
+  // Each screen built below may change a setting (the remembered input, the
+  // route-search settings, the first-launch marks); each change written
+  // through would make the first frame wait for the disk.
+  base::UserDefaults::standard().holdWrites();
+  launchSettingsWait_ = true;
   storedResumeValue_ = VTResumeKey::read();
   window_ = std::make_shared<ui::Window>(ui::Screen::mainScreen().bounds());
   window_->setBackgroundColor(ui::Color::white());
@@ -152,7 +159,21 @@ bool VTAppDelegate::didFinishLaunchingWithOptions(ui::Application& app, const ba
         svc::kUserNotificationTypeAlert | svc::kUserNotificationTypeBadge | svc::kUserNotificationTypeSound);
   }
   window_->makeKeyAndVisible();
+  launchSettingsTimer_ = base::RunLoop::main().callAfter(kLaunchSettingsDelay, [weak = storeWeakFactory_.weakPtr()] {
+    if (VTAppDelegate* self = weak.get()) {
+      self->launchSettingsTimer_ = 0;
+      self->writeLaunchSettings();
+    }
+  });
   return true;
+}
+
+void VTAppDelegate::writeLaunchSettings() {
+  if (launchSettingsTimer_) base::RunLoop::main().cancel(launchSettingsTimer_);
+  launchSettingsTimer_ = 0;
+  if (!launchSettingsWait_) return;
+  launchSettingsWait_ = false;
+  if (!base::UserDefaults::standard().endHold()) base::Log::write("the settings of the launch were not saved");
 }
 
 void VTAppDelegate::applyBarAppearance() {
@@ -210,13 +231,15 @@ void VTAppDelegate::applicationDidBecomeActive(ui::Application& app) {
 }
 
 void VTAppDelegate::applicationDidEnterBackground(ui::Application&) {
-  // The system may end a process in the background without a word: a
-  // result's writes still waiting land first.
+  // The system may end a process in the background without a word: the
+  // launch's settings and a result's writes still waiting land first.
+  writeLaunchSettings();
   if (VTTransitResultWriter* writer = VTTransitResultWriter::existing()) writer->flush();
   VTMyDataManager::sharedManager().clearRelationShipData();
 }
 
 void VTAppDelegate::applicationWillTerminate(ui::Application&) {
+  writeLaunchSettings();
   if (VTTransitResultWriter* writer = VTTransitResultWriter::existing()) writer->flush();
 }
 

@@ -15,6 +15,7 @@
 #include "Application/VTTabViewController.h"
 #include "Model/VTCoreDataManager.h"
 #include "Base/Date.h"
+#include "Base/RunLoop.h"
 #include "Base/WeakPtr.h"
 #include "Base/Value.h"
 #include "Services/Location.h"
@@ -50,6 +51,12 @@ class VTAppDelegate : public ui::ApplicationDelegate,
   static constexpr const char* kSettingsResetMessage = "設定ファイルが壊れていて読み込めなかったため、設定を初期状態に戻しました。";
   static constexpr const char* kDatabaseNotInstalledMessage =
       "駅データを準備できなかったため、駅の検索などが使えません。端末の空き容量を確保してから、アプリを起動し直してください。";
+
+  // The settings a launch changes are written together, this long after it:
+  // past its first frame, so that the frame does not wait for the disk.
+  // Leaving for the background, the app's end and the delegate's own end
+  // write them first if they still wait.
+  static constexpr double kLaunchSettingsDelay = 1.0 / 30;
 
   VTAppDelegate();
   ~VTAppDelegate() override;
@@ -125,6 +132,8 @@ class VTAppDelegate : public ui::ApplicationDelegate,
   static void showNotice(const char* title, const std::string& message);
   void finishDirectionsEnd(bool isDeparture);
   static bool isAllowedToStartUpdates(svc::AuthorizationStatus status);
+  // Writes the settings the launch changed, if they still wait.
+  void writeLaunchSettings();
 
   std::shared_ptr<ui::Window> window_;
   std::shared_ptr<VTTabViewController> tabViewController_;
@@ -141,6 +150,8 @@ class VTAppDelegate : public ui::ApplicationDelegate,
   std::unique_ptr<svc::LocationManager> locationManager_;
   std::shared_ptr<ui::AlertView> storeAlert_;
   base::WeakPtrFactory<VTAppDelegate> storeWeakFactory_{this};
+  bool launchSettingsWait_ = false;
+  base::RunLoop::TaskId launchSettingsTimer_ = 0;
 
   // The directions request under way.
   base::Value departurePlace_;

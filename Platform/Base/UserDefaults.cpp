@@ -61,7 +61,9 @@ UserDefaults& UserDefaults::standard() {
 void UserDefaults::resetStandard() {
   std::lock_guard<std::mutex> lock(gStandardLock);
   // Reloaded in place: references taken before the "restart" stay valid.
+  // What a hold kept is written first, as the app's end would have.
   if (gStandard) {
+    gStandard->endHold();
     *gStandard = UserDefaults(standardPath());
   } else {
     gStandard = std::make_unique<UserDefaults>(standardPath());
@@ -144,11 +146,24 @@ bool UserDefaults::has(std::string_view key) const { return root_.has(key); }
 bool UserDefaults::set(std::string_view key, Value v) {
   if (v.isAbsent()) return remove(key);
   root_.set(std::string(key), std::move(v));
-  return save();
+  return changed();
 }
 
 bool UserDefaults::remove(std::string_view key) {
   root_.remove(key);
+  return changed();
+}
+
+bool UserDefaults::changed() {
+  if (!held_) return save();
+  unwritten_ = true;
+  return true;
+}
+
+bool UserDefaults::endHold() {
+  held_ = false;
+  if (!unwritten_) return true;
+  unwritten_ = false;
   return save();
 }
 

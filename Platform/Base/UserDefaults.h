@@ -12,6 +12,11 @@
 // frame) is read as it is, and a copy one write behind (kept so by earlier
 // versions, which wrote it before the new state) is brought up to date.
 // Temporary files that a write killed half-way left beside them are removed.
+//
+// A caller may hold the writes for a while (the launch does, until its first
+// frame is drawn): changes are kept and read back at once, and written
+// together, as one write of the whole state, when the hold ends. Reloading the
+// shared store (resetStandard) writes what a hold kept first.
 #pragma once
 
 #include <cstdint>
@@ -48,11 +53,19 @@ class UserDefaults {
   bool has(std::string_view key) const;
 
   // Each write keeps the value it is given (a caller that keeps its own
-  // passes a clone()) and writes the file through. Setting an absent value
-  // removes the key. Answers whether the file was written.
+  // passes a clone()) and writes the file through, unless writes are held.
+  // Setting an absent value removes the key. Answers whether the file was
+  // written (while writes are held: true, the change waits for the hold's end).
   bool set(std::string_view key, Value v);
   bool remove(std::string_view key);
   bool synchronize() { return true; }  // writes are already through
+
+  // Holds the writes until endHold(), which writes the state once if a change
+  // waits; answers false only when that write failed.
+  void holdWrites() { held_ = true; }
+  bool endHold();
+  bool isHoldingWrites() const { return held_; }
+  bool hasUnwrittenChanges() const { return unwritten_; }
 
   // What the load found: nothing wrong (None); PATH failed its check and the
   // copy gave back everything saved (RestoredFromCopy); PATH failed its check
@@ -71,7 +84,10 @@ class UserDefaults {
   std::string path_;
   Value root_;
   Recovery recovery_ = Recovery::None;
+  bool held_ = false;
+  bool unwritten_ = false;
   bool save();
+  bool changed();
 };
 
 }  // namespace base

@@ -84,6 +84,62 @@ TEST(UserDefaults, EveryChangeIsWrittenThrough) {
   EXPECT_EQ(base::files::read(storePath())->substr(0, 4), "VTKD");
 }
 
+// Held writes are read back at once, reach neither file until the hold
+// ends, and then land as the last state, in one write; a hold without a
+// change writes nothing, and the shared store's restart writes what a hold
+// kept first.
+TEST(UserDefaults, HeldWritesLandTogetherWhenTheHoldEnds) {
+  base::Paths::ensureContainer();
+  const std::string copy = UserDefaults::lastGoodPath(storePath());
+  {
+    UserDefaults d(storePath());
+    d.set("kept", 1);
+    d.holdWrites();
+    EXPECT_TRUE(d.isHoldingWrites());
+    EXPECT_FALSE(d.hasUnwrittenChanges());
+    EXPECT_TRUE(d.set("REPORTER_NAME", "たろう"));
+    EXPECT_TRUE(d.set("FLAG", true));
+    EXPECT_TRUE(d.set("FLAG", false));
+    EXPECT_TRUE(d.remove("kept"));
+    EXPECT_EQ(d.string("REPORTER_NAME"), "たろう");
+    EXPECT_FALSE(d.has("kept"));
+    EXPECT_TRUE(d.hasUnwrittenChanges());
+    for (const std::string& path : {storePath(), copy}) {
+      UserDefaults onDisk(path);
+      EXPECT_FALSE(onDisk.has("REPORTER_NAME")) << path;
+      EXPECT_EQ(onDisk.integer("kept"), 1) << path;
+    }
+    EXPECT_TRUE(d.endHold());
+    EXPECT_FALSE(d.isHoldingWrites());
+    EXPECT_FALSE(d.hasUnwrittenChanges());
+    for (const std::string& path : {storePath(), copy}) {
+      UserDefaults onDisk(path);
+      EXPECT_EQ(onDisk.string("REPORTER_NAME"), "たろう") << path;
+      EXPECT_TRUE(onDisk.has("FLAG")) << path;
+      EXPECT_FALSE(onDisk.boolean("FLAG")) << path;
+      EXPECT_FALSE(onDisk.has("kept")) << path;
+    }
+    // Past the hold, writes go through again.
+    d.set("after", 2);
+    EXPECT_EQ(UserDefaults(storePath()).integer("after"), 2);
+  }
+  {
+    // Nothing changed: nothing is written (the copy, taken away, stays away).
+    UserDefaults d(storePath());
+    base::files::remove(copy);
+    d.holdWrites();
+    EXPECT_TRUE(d.endHold());
+    EXPECT_FALSE(base::files::exists(copy));
+  }
+  UserDefaults& standard = UserDefaults::standard();
+  standard.holdWrites();
+  standard.set("VTResumeKey", "route");
+  UserDefaults::resetStandard();
+  EXPECT_EQ(UserDefaults(storePath()).string("VTResumeKey"), "route");
+  EXPECT_EQ(standard.string("VTResumeKey"), "route");
+  EXPECT_FALSE(standard.isHoldingWrites());
+}
+
 TEST(UserDefaults, StoresAndHandsOutCopies) {
   UserDefaults d(storePath());
   Value history = Value::array({Value::dictionary({{"name", "東京"}})});

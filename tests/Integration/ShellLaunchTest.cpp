@@ -3,6 +3,7 @@
 // the local gateway.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "Base/SharedManager.h"
@@ -13,6 +14,8 @@
 #include "Network/VTAccountVeloraManager.h"
 #include "Personal/VTGuideFunction.h"
 #include "Personal/VTGuideViewController.h"
+#include "Render/FrameBuffer.h"
+#include "Render/PngImageProvider.h"
 #include "Render/Renderer.h"
 #include "ShellSupport.h"
 #include "UI/AlertView.h"
@@ -48,6 +51,79 @@ TEST_F(ShellTest, ColdLaunchShowsTheRouteSearchTabAboveTheTabBar) {
   tabs.presentedViewController()->dismissViewController(false);
   EXPECT_EQ(VTResumeKey::read(), VTResumeKey::kTransitTop);
   EXPECT_TRUE(VTSQLiteManager::sharedManager().isOpen());
+}
+
+// The first frame of a cold launch (the route-search input under its guide,
+// drawn with the real fonts and images) taken as a snapshot, drawn straight
+// into the picture's own pixels, is byte for byte the window drawn into a
+// surface and copied out of it.
+TEST_F(ShellTest, TheFirstFrameSnapshotIsTheWindowsPictureByteForByte) {
+  closesFirstRunGuide = false;
+  sim::installRenderer();
+  struct HeadlessAgain {
+    ~HeadlessAgain() {
+      ui::setImageProvider(nullptr);
+      ui::setTextMetrics(std::make_shared<ui::FixedTextMetrics>());
+    }
+  } headlessAgain;
+  VTAppDelegate& d = launch();
+  ASSERT_NE(dynamic_cast<VTGuideViewController*>(d.tabViewController()->presentedViewController()), nullptr);
+  ui::View* guide = d.tabViewController()->presentedViewController()->view();
+  for (ui::View* view : {static_cast<ui::View*>(d.window()), guide}) {
+    const auto snapshot = render::Renderer::snapshot(*view, 2);
+    ASSERT_TRUE(snapshot && snapshot->pixels());
+    const int width = snapshot->pixelWidth(), height = snapshot->pixelHeight();
+    // The same view drawn over a clear frame, its words turned into bytes.
+    render::FrameBuffer frame(width, height, 2);
+    frame.draw(*view, ui::Color::clear());
+    ui::Image::Pixels copied(static_cast<std::size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+      render::straightRgbaFromCairo(frame.data() + static_cast<std::size_t>(y) * frame.stride(),
+                                    copied.data() + static_cast<std::size_t>(y) * width * 4, width, false);
+    }
+    EXPECT_TRUE(*snapshot->pixels() == copied);
+  }
+  EXPECT_EQ(render::Renderer::snapshot(*d.window(), 2)->pixelWidth(), 640);
+  EXPECT_EQ(render::Renderer::snapshot(*d.window(), 2)->pixelHeight(), 1136);
+}
+
+// The settings a cold launch changes (the first-launch marks, the guide's
+// flag it sets and clears, the remembered input) do not reach the disk
+// before the first frame; they land together, as their last state, on the
+// run loop's turn after it, or sooner when the app leaves for the
+// background or ends right after the launch.
+TEST_F(ShellTest, TheSettingsOfALaunchLandAfterItsFirstFrameOrWhenTheAppLeaves) {
+  closesFirstRunGuide = false;
+  const std::string file = base::UserDefaults::standard().path();
+  struct Case {
+    const char* name;
+    std::function<void()> after;
+  } cases[] = {
+      {"the turn after the frame", [] { base::RunLoop::main().advance(VTAppDelegate::kLaunchSettingsDelay); }},
+      {"the background", [] { ui::Application::shared().enterBackground(); }},
+      {"the end", [] { ui::Application::shared().delegate()->applicationWillTerminate(ui::Application::shared()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A first launch again: no settings on the device.
+    base::files::remove(file);
+    base::files::remove(base::UserDefaults::lastGoodPath(file));
+    base::UserDefaults::resetStandard();
+    launch();
+    ASSERT_NE(dynamic_cast<VTGuideViewController*>(app->tabViewController()->presentedViewController()), nullptr);
+    EXPECT_TRUE(base::UserDefaults::standard().boolean(VTAppDelegate::kFirstLaunchKey));
+    EXPECT_FALSE(base::files::exists(file));
+    EXPECT_FALSE(base::files::exists(base::UserDefaults::lastGoodPath(file)));
+    c.after();
+    for (const std::string& path : {file, base::UserDefaults::lastGoodPath(file)}) {
+      base::UserDefaults onDisk(path);
+      EXPECT_TRUE(onDisk.boolean(VTAppDelegate::kFirstLaunchKey)) << path;
+      EXPECT_TRUE(onDisk.boolean(VTGuideFunction::kTimetable)) << path;
+      EXPECT_TRUE(onDisk.has(VTGuideFunction::kTransit)) << path;
+      EXPECT_FALSE(onDisk.boolean(VTGuideFunction::kTransit)) << path;
+      EXPECT_TRUE(onDisk.boolean(VTTransitTopViewController::kSaveDateTypeSaved)) << path;
+    }
+  }
 }
 
 TEST_F(ShellTest, ColdLaunchResumesTheTabOfTheStoredValueAndRemovesIt) {
