@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -67,11 +68,21 @@ bool claimsFit(const std::vector<std::uint8_t>& png) {
 }  // namespace
 
 void straightRgbaFromCairo(const std::uint8_t* words, std::uint8_t* out, std::size_t count, bool opaque) {
+  const std::uint32_t forcedAlpha = opaque ? 0xff000000u : 0;
   for (std::size_t i = 0; i < count; ++i) {
     // The whole word is read before its bytes are written: `out` may be `words`.
     std::uint32_t p;
     std::memcpy(&p, words + 4 * i, sizeof p);
-    std::uint32_t a = opaque ? 255 : (p >> 24) & 0xff;
+    p |= forcedAlpha;
+    const std::uint32_t a = p >> 24;
+    if constexpr (std::endian::native == std::endian::little) {
+      if (a == 0 || a == 255) {
+        // Nothing to undo: red and blue trade places, read as R, G, B, A bytes.
+        const std::uint32_t rgba = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+        std::memcpy(out + 4 * i, &rgba, sizeof rgba);
+        continue;
+      }
+    }
     std::uint32_t r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
     if (a != 0 && a != 255) {  // undo premultiplication
       r = std::min<std::uint32_t>(255, (r * 255 + a / 2) / a);

@@ -4,6 +4,8 @@
 #include <sys/resource.h>
 #include <zlib.h>
 
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <vector>
 
@@ -157,6 +159,40 @@ std::shared_ptr<ui::Image> capsPicture() {
     }
   }
   return ui::Image::imageWithPixels(n, n, 2, std::move(px));
+}
+
+// cairo's premultiplied native words as straight RGBA bytes: opaque and
+// clear pixels as they are, partly covered ones divided back by their
+// alpha, an RGB surface's unused byte read as opaque; written over the
+// words themselves or into another buffer alike.
+TEST_F(Images, CairoWordsBecomeStraightRgbaBytes) {
+  struct Case {
+    std::uint32_t word;
+    bool opaque;
+    std::uint8_t r, g, b, a;
+  } cases[] = {
+      {0xff102030u, false, 0x10, 0x20, 0x30, 0xff},  // opaque
+      {0x00000000u, false, 0, 0, 0, 0},              // clear
+      {0x80402010u, false, 0x80, 0x40, 0x20, 0x80},  // half covered: 0x40 * 255 / 128, rounded
+      {0x01010101u, false, 0xff, 0xff, 0xff, 0x01},  // a trace of white
+      {0x7f7f0000u, false, 0xff, 0, 0, 0x7f},        // half red
+      {0x12345678u, true, 0x34, 0x56, 0x78, 0xff},   // RGB: the top byte is not alpha
+      {0x00abcdefu, true, 0xab, 0xcd, 0xef, 0xff},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << std::hex << c.word << (c.opaque ? " rgb" : " argb"));
+    std::uint8_t words[4];
+    std::memcpy(words, &c.word, 4);
+    std::uint8_t apart[4] = {};
+    render::straightRgbaFromCairo(words, apart, 1, c.opaque);
+    render::straightRgbaFromCairo(words, words, 1, c.opaque);
+    for (const std::uint8_t* out : {static_cast<const std::uint8_t*>(apart), static_cast<const std::uint8_t*>(words)}) {
+      EXPECT_EQ(out[0], c.r);
+      EXPECT_EQ(out[1], c.g);
+      EXPECT_EQ(out[2], c.b);
+      EXPECT_EQ(out[3], c.a);
+    }
+  }
 }
 
 TEST_F(Images, NineSliceKeepsTheCornersAndStretchesTheMiddle) {
