@@ -1,7 +1,12 @@
 // A cold launch to the first drawn frame, headless: the shipped database
 // installed, the saved-data store opened, the window and the five tabs
-// built, the first layout pass and the first picture of the screen.
-// Goal: under 150 ms.
+// built, the first layout pass and the first picture of the screen (a
+// snapshot at scale 2). Its budget is one frame, 16.7 ms of CPU. The
+// settings the launch changes are written on the run loop's turn after the
+// frame, between iterations here, untimed. Beside it in the same run the
+// older way: those settings written in the timed turn (as one write; they
+// were written through, two synced files per change), and the picture drawn
+// into a surface and copied out of it.
 //
 // The saved-data store opened as a launch opens it, full: every history and
 // saved list at its limit (20 entries each, 160 entries and their 120 stored
@@ -30,13 +35,17 @@
 #include "Model/VTTimetableResultObject.h"
 #include "Model/VTTransitConditionObject.h"
 #include "Model/VTTransitResultObject.h"
+#include "Render/FrameBuffer.h"
+#include "Render/PngImageProvider.h"
 #include "Render/Renderer.h"
 #include "Sim/Simulator.h"
 #include "UI/Application.h"
 
 namespace {
 
-void BM_ColdLaunchToFirstFrame(benchmark::State& state) {
+// settingsInTheTurn: the launch's settings written before the frame;
+// copiedPicture: the picture drawn into a surface, then copied into an image.
+void coldLaunchToFirstFrame(benchmark::State& state, bool settingsInTheTurn, bool copiedPicture) {
   const std::string home = (std::filesystem::temp_directory_path() / "vt-launch-bench").string();
   setenv("VELORA_HOME", home.c_str(), 1);
   base::RunLoop::main().bindToCurrentThread();
@@ -58,16 +67,47 @@ void BM_ColdLaunchToFirstFrame(benchmark::State& state) {
     ui::Application::shared().launch(base::Value::dictionary());
     base::RunLoop::main().drain();
     VTMyDataManager::sharedManager().transitResultHistoryArray();
-    auto frame = render::Renderer::snapshot(*app->window(), 2);
+    if (settingsInTheTurn) base::UserDefaults::standard().endHold();
+    std::shared_ptr<ui::Image> frame;
+    if (copiedPicture) {
+      ui::View& window = *app->window();
+      window.layoutIfNeeded();
+      const int width = static_cast<int>(window.bounds().width() * 2), height = static_cast<int>(window.bounds().height() * 2);
+      render::FrameBuffer surface(width, height, 2);
+      surface.draw(window, ui::Color::clear());
+      ui::Image::Pixels pixels(static_cast<std::size_t>(width) * height * 4);
+      for (int y = 0; y < height; ++y) {
+        render::straightRgbaFromCairo(surface.data() + static_cast<std::size_t>(y) * surface.stride(),
+                                      pixels.data() + static_cast<std::size_t>(y) * width * 4, width, false);
+      }
+      frame = ui::Image::imageWithPixels(width, height, 2, std::move(pixels));
+    } else {
+      frame = render::Renderer::snapshot(*app->window(), 2);
+    }
     benchmark::DoNotOptimize(frame);
 
     state.PauseTiming();
+    // The settings land between iterations, untimed (on the phone, after the
+    // frame), as the app's end writes them.
+    const bool waited = base::UserDefaults::standard().hasUnwrittenChanges();
+    app->applicationWillTerminate(ui::Application::shared());
+    state.counters["settings_waited"] = waited ? 1 : 0;
     ui::Application::shared().setDelegate(nullptr);
     app.reset();
     state.ResumeTiming();
   }
 }
+
+void BM_ColdLaunchToFirstFrame(benchmark::State& state) { coldLaunchToFirstFrame(state, false, false); }
 BENCHMARK(BM_ColdLaunchToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+// Baselines in the same run: the settings written before the frame; and
+// that with the picture copied out of a surface.
+void BM_ColdLaunchToFirstFrameSettingsWritten(benchmark::State& state) { coldLaunchToFirstFrame(state, true, false); }
+BENCHMARK(BM_ColdLaunchToFirstFrameSettingsWritten)->Unit(benchmark::kMillisecond)->Iterations(20);
+void BM_ColdLaunchToFirstFrameSettingsWrittenPictureCopied(benchmark::State& state) {
+  coldLaunchToFirstFrame(state, true, true);
+}
+BENCHMARK(BM_ColdLaunchToFirstFrameSettingsWrittenPictureCopied)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // ---- The saved-data store, full ------------------------------------------------------------
 
