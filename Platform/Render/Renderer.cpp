@@ -89,6 +89,35 @@ PixelRect deviceBox(const cairo_matrix_t& m, const Rect& r, bool nearest) {
   return {ix0, iy0, hi(x1) - ix0, hi(y1) - iy0};
 }
 
+// Takes out of the clip the device pixels that lie wholly inside `r`, when
+// the user space is not turned. The hole is whole pixels, so the clip stays
+// a set of pixel boxes and what is drawn around it is drawn as before.
+void clipOutWholePixels(CairoGraphicsContext& ctx, const Rect& r) {
+  cairo_t* cr = ctx.cairo();
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  if (m.xy != 0 || m.yx != 0 || r.isEmpty()) return;
+  double xa = r.minX(), ya = r.minY(), xb = r.maxX(), yb = r.maxY();
+  cairo_matrix_transform_point(&m, &xa, &ya);
+  cairo_matrix_transform_point(&m, &xb, &yb);
+  const double hx0 = std::ceil(std::min(xa, xb)), hx1 = std::floor(std::max(xa, xb));
+  const double hy0 = std::ceil(std::min(ya, yb)), hy1 = std::floor(std::max(ya, yb));
+  if (hx1 <= hx0 || hy1 <= hy0) return;
+  cairo_identity_matrix(cr);
+  double cx0, cy0, cx1, cy1;
+  cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+  const double ox0 = std::floor(std::min(cx0, hx0)) - 1, oy0 = std::floor(std::min(cy0, hy0)) - 1;
+  const double ox1 = std::ceil(std::max(cx1, hx1)) + 1, oy1 = std::ceil(std::max(cy1, hy1)) + 1;
+  const cairo_fill_rule_t rule = cairo_get_fill_rule(cr);
+  cairo_new_path(cr);
+  cairo_rectangle(cr, ox0, oy0, ox1 - ox0, oy1 - oy0);
+  cairo_rectangle(cr, hx0, hy0, hx1 - hx0, hy1 - hy0);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_clip(cr);
+  cairo_set_fill_rule(cr, rule);
+  cairo_set_matrix(cr, &m);
+}
+
 // One tile drawn apart into its own surface, then laid onto the picture.
 struct TileJob {
   Rect rect;         // in the view's coordinates
@@ -245,7 +274,13 @@ void Renderer::drawView(CairoGraphicsContext& ctx, ui::View& view, bool isRoot) 
   if (shapedShadow) {
     // The shadow of a filled layer follows its outline (or its shadow path).
     Rect shape = layer.shadowPath() ? *layer.shadowPath() : box;
+    // An opaque background drawn straight over the shadow replaces every
+    // pixel it covers whole, so the shadow leaves those out (a drop shadow
+    // lies mostly under its view).
+    const ui::Color bg = view.presentationBackgroundColor();
+    const bool coversItsShadow = !layer.shadowPath() && alpha >= 1 && ctx.alpha() >= 1 && !bg.isPattern() && bg.a >= 1;
     ctx.save();
+    if (coversItsShadow) clipOutWholePixels(ctx, box.insetBy(std::min(layer.cornerRadius(), box.width() / 2), 0));
     ctx.setAlpha(ctx.alpha() * alpha);
     ctx.drawShadow(shape, layer.shadowPath() ? 0 : layer.cornerRadius(), layer.shadowColor(), layer.shadowOpacity(),
                    layer.shadowOffset(), layer.shadowRadius());

@@ -253,6 +253,48 @@ TEST_F(RendererTest, SnapshotHoldsTheBytesOfTheSurfaceItWouldCopy) {
   }
 }
 
+// An opaque view over its own drop shadow: the picture is the same bytes
+// whether the shadow is drawn whole (given as a path of the same box) or
+// only where the view does not cover it, at whole and fractional places,
+// blurs, offsets and scales.
+TEST_F(RendererTest, AnOpaqueViewOverItsShadowLooksTheSameWhateverOfItIsDrawnBeneath) {
+  struct Case {
+    ui::Rect frame;
+    double blur;
+    ui::Size offset;
+  } cases[] = {
+      {ui::Rect(10, 10, 60, 40), 5, ui::Size(0, 0)},
+      {ui::Rect(10.3, 12.7, 55.5, 33.25), 5, ui::Size(1.5, 2)},
+      {ui::Rect(20, 20, 40, 30), 0, ui::Size(3, 3)},
+      {ui::Rect(15.5, 8.25, 50, 60), 2, ui::Size(0, 2)},
+      {ui::Rect(5, 5, 80, 20.5), 8, ui::Size(-2, 1)},
+  };
+  for (const Case& c : cases) {
+    for (double scale : {2.0, 3.0}) {
+      SCOPED_TRACE(::testing::Message() << c.frame.x() << "," << c.frame.y() << " blur " << c.blur << " scale "
+                                        << scale);
+      auto picture = [&](bool wholeShadow) {
+        auto base = box(ui::Rect(0, 0, 100, 100), ui::Color(0.9, 0.95, 1, 1));
+        auto card = box(c.frame, ui::Color::white());
+        card->layer().setShadowColor(ui::Color::black());
+        card->layer().setShadowOpacity(0.5);
+        card->layer().setShadowRadius(c.blur);
+        card->layer().setShadowOffset(c.offset);
+        if (wholeShadow) card->layer().setShadowPath(ui::Rect(0, 0, c.frame.width(), c.frame.height()));
+        base->addSubview(card);
+        return render::Renderer::snapshot(*base, scale);
+      };
+      const auto around = picture(false), whole = picture(true);
+      ASSERT_TRUE(around && whole && around->pixels() && whole->pixels());
+      EXPECT_TRUE(*around->pixels() == *whole->pixels());
+      // The shadow shows beside the card either way.
+      const ui::Color beside = around->pixelAt(static_cast<int>((c.frame.maxX() + 1) * scale),
+                                               static_cast<int>(c.frame.midY() * scale));
+      EXPECT_LT(beside.r, 0.9);
+    }
+  }
+}
+
 TEST_F(RendererTest, RunningAnimationsAreDrawnAtTheirPresentValues) {
   base::useVirtualClock(base::Date(1000));
   auto moving = box(ui::Rect(0, 40, 20, 20), ui::Color::red());
