@@ -19,39 +19,50 @@ constexpr std::size_t kMaxDepth = 512;
 // ---- Reading ----------------------------------------------------------------
 
 // JSON allows a key twice; the later value wins and keeps the first key's
-// place, as Dictionary::set does. Small objects are checked pairwise; large
-// ones through a hash so that a hostile object cannot make this quadratic.
-// Answers whether it dropped any (and so moved the entries).
-bool dropDuplicateKeys(Dictionary& d) {
-  auto& entries = d.entries();
+// place, as Dictionary::set does. Small objects are checked pairwise, larger
+// ones through an open table kept for the thread (no object is being read
+// inside another when this runs), so that a hostile object cannot make this
+// quadratic.
+bool hasDuplicateKeys(const Dictionary::Entries& entries) {
   const std::size_t n = entries.size();
   if (n < 2) return false;
-  bool duplicate = false;
-  if (n <= 16) {
+  if (n <= 8) {
     // Most keys differ in length or first letter: a call to compare the
     // rest is rarely needed.
-    auto same = [](const std::string& a, const std::string& b) {
-      return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a == b));
-    };
-    for (std::size_t i = 1; i < n && !duplicate; ++i)
-      for (std::size_t j = 0; j < i; ++j)
-        if (same(entries[i].first, entries[j].first)) {
-          duplicate = true;
-          break;
-        }
-  } else {
-    std::unordered_map<std::string_view, std::size_t> seen;
-    seen.reserve(n);
-    for (std::size_t i = 0; i < n; ++i)
-      if (!seen.emplace(entries[i].first, i).second) {
-        duplicate = true;
+    for (std::size_t i = 1; i < n; ++i) {
+      const std::string& a = entries[i].first;
+      for (std::size_t j = 0; j < i; ++j) {
+        const std::string& b = entries[j].first;
+        if (a.size() == b.size() && (a.empty() || (a[0] == b[0] && a == b))) return true;
+      }
+    }
+    return false;
+  }
+  constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
+  thread_local std::vector<std::uint32_t> slots;
+  std::size_t size = 16;
+  while (size < 2 * n) size <<= 1;
+  slots.assign(size, kEmpty);
+  const std::size_t mask = size - 1;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::string& key = entries[i].first;
+    for (std::size_t at = std::hash<std::string_view>()(key) & mask;; at = (at + 1) & mask) {
+      if (slots[at] == kEmpty) {
+        slots[at] = static_cast<std::uint32_t>(i);
         break;
       }
+      if (entries[slots[at]].first == key) return true;
+    }
   }
-  if (!duplicate) return false;
+  return false;
+}
+
+// Keeps the last value of each key, in the first key's place.
+void dropDuplicateKeys(Dictionary& d) {
+  auto& entries = d.entries();
   // Kept in the dictionary's own memory.
   Dictionary::Entries unique(entries.get_allocator());
-  unique.reserve(n);
+  unique.reserve(entries.size());
   std::unordered_map<std::string, std::size_t> place;
   for (auto& e : entries) {
     auto [it, inserted] = place.emplace(e.first, unique.size());
@@ -62,50 +73,113 @@ bool dropDuplicateKeys(Dictionary& d) {
     }
   }
   entries = std::move(unique);
-  return true;
 }
 
-bool convert(DocumentBuilder& builder, simdjson::dom::element e, std::size_t depth, Value& out) {
-  using simdjson::dom::element_type;
-  switch (e.type()) {
-    case element_type::OBJECT: {
-      if (depth >= kMaxDepth) return false;
-      simdjson::dom::object obj = e.get_object().value_unsafe();
-      Dictionary& d = builder.makeDictionary(out, obj.size());
-      auto& entries = d.entries();
-      for (auto field : obj) {
-        // Built in place: no moves of keys or values through the tree.
-        entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(field.key), std::forward_as_tuple());
-        builder.placed(entries.back().first);
-        if (!convert(builder, field.value, depth + 1, entries.back().second)) return false;
-      }
-      // The size of a huge object is only a lower bound: its entries may have moved.
-      if (entries.capacity() != obj.size()) builder.moved();
-      if (dropDuplicateKeys(d)) builder.moved();
-      return true;
+// Builds the tree straight from the parser's tape, the flat record simdjson
+// leaves of a document: one 64-bit word per value (a kind in the top byte),
+// a second word for a number, containers marked at both ends with the index
+// past their end and their element count, texts as offsets into the
+// parser's string buffer (a 32-bit length, then the bytes). Walking the tape
+// directly, instead of through the parser's element views, saves the views'
+// bookkeeping on every node; a reply is tens of thousands of small objects.
+class TapeReader {
+ public:
+  TapeReader(const simdjson::dom::document& doc, DocumentBuilder& builder)
+      : tape_(doc.tape.get()), strings_(doc.string_buf.get()), builder_(builder) {}
+
+  // Reads the value at tape index i into out and answers the index past it,
+  // or 0 when the document is deeper than allowed or the tape is not one.
+  std::size_t read(std::size_t i, std::size_t depth, Value& out) {
+    const std::uint64_t word = tape_[i];
+    switch (static_cast<char>(word >> 56)) {
+      case '{': return readObject(i, word, depth, out);
+      case '[': return readArray(i, word, depth, out);
+      default: return readScalar(i, word, out);
     }
-    case element_type::ARRAY: {
-      if (depth >= kMaxDepth) return false;
-      simdjson::dom::array arr = e.get_array().value_unsafe();
-      Array& items = builder.makeArray(out, arr.size());
-      for (auto item : arr) {
-        items.emplace_back();
-        if (!convert(builder, item, depth + 1, items.back())) return false;
-      }
-      if (items.capacity() != arr.size()) builder.moved();
-      return true;
-    }
-    // The slot is a fresh absent value: scalars are made in place.
-    case element_type::STRING: builder.put(out, e.get_string().value_unsafe()); return true;
-    case element_type::INT64: builder.put(out, e.get_int64().value_unsafe()); return true;
-    // Beyond int64: kept as a real, as with any integer that does not fit.
-    case element_type::UINT64: builder.put(out, static_cast<double>(e.get_uint64().value_unsafe())); return true;
-    case element_type::DOUBLE: builder.put(out, e.get_double().value_unsafe()); return true;
-    case element_type::BOOL: builder.put(out, e.get_bool().value_unsafe()); return true;
-    case element_type::NULL_VALUE: builder.put(out, nullptr); return true;
   }
-  return false;
-}
+
+ private:
+  // A scalar at i into out, a fresh absent value; 0 when the word is none.
+  std::size_t readScalar(std::size_t i, std::uint64_t word, Value& out) {
+    switch (static_cast<char>(word >> 56)) {
+      case '"': builder_.put(out, text(word)); return i + 1;
+      case 'l': builder_.put(out, static_cast<std::int64_t>(tape_[i + 1])); return i + 2;
+      // Beyond int64: kept as a real, as with any integer that does not fit.
+      case 'u': builder_.put(out, static_cast<double>(tape_[i + 1])); return i + 2;
+      case 'd': {
+        double d;
+        std::memcpy(&d, &tape_[i + 1], sizeof d);
+        builder_.put(out, d);
+        return i + 2;
+      }
+      case 't': builder_.put(out, true); return i + 1;
+      case 'f': builder_.put(out, false); return i + 1;
+      case 'n': builder_.put(out, nullptr); return i + 1;
+      default: return 0;
+    }
+  }
+
+  // Containers read their scalars here and only their containers through
+  // read: most values of a reply are texts.
+  std::size_t readObject(std::size_t i, std::uint64_t word, std::size_t depth, Value& out) {
+    if (depth >= kMaxDepth) return 0;
+    const std::size_t end = static_cast<std::uint32_t>(word);
+    Dictionary& d = builder_.makeDictionary(out, count(word));
+    auto& entries = d.entries();
+    for (i = i + 1; i + 1 < end;) {
+      // Built in place: no moves of keys or values through the tree.
+      auto& entry = entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(text(tape_[i])),
+                                         std::forward_as_tuple());
+      builder_.placed(entry.first);
+      const std::uint64_t value = tape_[i + 1];
+      const char kind = static_cast<char>(value >> 56);
+      i = kind == '{'   ? readObject(i + 1, value, depth + 1, entry.second)
+          : kind == '[' ? readArray(i + 1, value, depth + 1, entry.second)
+                        : readScalar(i + 1, value, entry.second);
+      if (!i) return 0;
+    }
+    // The count of a huge object is only a lower bound: its entries may have moved.
+    if (entries.capacity() != entries.size()) builder_.moved();
+    if (hasDuplicateKeys(entries)) {
+      dropDuplicateKeys(d);
+      builder_.moved();
+    }
+    return end;
+  }
+
+  std::size_t readArray(std::size_t i, std::uint64_t word, std::size_t depth, Value& out) {
+    if (depth >= kMaxDepth) return 0;
+    const std::size_t end = static_cast<std::uint32_t>(word);
+    Array& items = builder_.makeArray(out, count(word));
+    for (i = i + 1; i + 1 < end;) {
+      Value& item = items.emplace_back();
+      const std::uint64_t value = tape_[i];
+      const char kind = static_cast<char>(value >> 56);
+      i = kind == '{'   ? readObject(i, value, depth + 1, item)
+          : kind == '[' ? readArray(i, value, depth + 1, item)
+                        : readScalar(i, value, item);
+      if (!i) return 0;
+    }
+    if (items.capacity() != items.size()) builder_.moved();
+    return end;
+  }
+
+  // The element count of a container: exact below the tape's saturation,
+  // a lower bound from there on.
+  static std::size_t count(std::uint64_t word) { return (word >> 32) & simdjson::internal::JSON_COUNT_MASK; }
+
+  std::string_view text(std::uint64_t word) const {
+    const std::uint8_t* at = strings_ + (word & simdjson::internal::JSON_VALUE_MASK);
+    std::uint32_t length;
+    std::memcpy(&length, at, sizeof length);
+    return {reinterpret_cast<const char*>(at + sizeof length), length};
+  }
+
+  const std::uint64_t* tape_;
+  const std::uint8_t* strings_;
+  DocumentBuilder& builder_;
+};
+
 // ---- Writing ----------------------------------------------------------------
 
 const char kHex[] = "0123456789abcdef";
@@ -343,7 +417,8 @@ simdjson::error_code parseInto(std::string_view bytes, Value& out) {
   if (auto err = parser.parse(padded.data(), bytes.size(), false).get(root); err != simdjson::SUCCESS) return err;
   DocumentBuilder builder(bytes.size());
   Value tree;
-  if (!convert(builder, root, 0, tree)) return simdjson::DEPTH_ERROR;
+  // The root value follows the tape's opening word.
+  if (!TapeReader(parser.doc, builder).read(1, 0, tree)) return simdjson::DEPTH_ERROR;
   out = builder.finish(tree);
   return simdjson::SUCCESS;
 }

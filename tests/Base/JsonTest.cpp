@@ -179,6 +179,38 @@ TEST(Json, DuplicateKeysKeepTheLastValueInTheFirstPlace) {
   EXPECT_EQ(v.keys()[7], "k7");
 }
 
+// Objects are checked for a repeated key one way when small and another when
+// large: each size either side of the change, with the repeat first, in the
+// middle and last, and with keys that share their length and first letter.
+TEST(Json, DuplicateKeysAtEverySize) {
+  for (std::size_t n : {2u, 3u, 8u, 9u, 16u, 17u, 40u, 300u}) {
+    for (std::size_t repeated : {std::size_t(0), n / 2, n - 1}) {
+      std::string text = "{";
+      for (std::size_t i = 0; i < n; ++i) text += "\"k" + std::to_string(1000 + i) + "\":" + std::to_string(i) + ",";
+      text += "\"k" + std::to_string(1000 + repeated) + "\":\"again\"}";
+      Value v = json::parse(text);
+      SCOPED_TRACE(testing::Message() << n << " keys, key " << repeated << " repeated");
+      ASSERT_EQ(v.size(), n);
+      EXPECT_EQ(v.keys()[repeated], "k" + std::to_string(1000 + repeated));
+      EXPECT_EQ(v["k" + std::to_string(1000 + repeated)].string(), "again");
+      // The others keep their values and places.
+      const std::size_t other = repeated == 0 ? n - 1 : 0;
+      EXPECT_EQ(v.keys()[other], "k" + std::to_string(1000 + other));
+      EXPECT_EQ(v["k" + std::to_string(1000 + other)].intValue(), static_cast<std::int64_t>(other));
+    }
+    // No repeat: every key stays.
+    std::string text = "{";
+    for (std::size_t i = 0; i < n; ++i) text += std::string(i ? "," : "") + "\"k" + std::to_string(1000 + i) + "\":" + std::to_string(i);
+    text += "}";
+    EXPECT_EQ(json::parse(text).size(), n) << n;
+  }
+  // The empty key, twice, and a key that differs only in its last byte.
+  Value v = json::parse(R"({"":1,"ab":2,"ac":3,"":4})");
+  EXPECT_EQ(v.size(), 3u);
+  EXPECT_EQ(v[""].intValue(), 4);
+  EXPECT_EQ(v["ac"].intValue(), 3);
+}
+
 TEST(Json, WriterEscapesAndPassesUtf8Through) {
   Value s(std::string("q\" b\\ nl\n tab\t \x01\x1f del\x7f 東京 \xF0\x9F\x9A\x83 /"));
   EXPECT_EQ(json::write(s), "\"q\\\" b\\\\ nl\\n tab\\t \\u0001\\u001f del\x7f 東京 \xF0\x9F\x9A\x83 /\"");
