@@ -145,7 +145,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   gateway::LocalGateway& g = theGateway();
   std::string request(reinterpret_cast<const char*>(data), size);
   static const std::string kPlaceholder = "@LKEY@";
-  const std::string lkey = g.expectedCheckValue();
+  // The day's check value, worked out again once a second rather than for
+  // every input (a date format and a digest; only midnight changes it).
+  static std::string lkey;
+  static std::chrono::steady_clock::time_point lkeyAt;
+  if (const auto now = std::chrono::steady_clock::now(); lkey.empty() || now - lkeyAt >= std::chrono::seconds(1)) {
+    lkey = g.expectedCheckValue();
+    lkeyAt = now;
+  }
   for (std::size_t at = request.find(kPlaceholder); at != std::string::npos;
        at = request.find(kPlaceholder, at + lkey.size()))
     request.replace(at, kPlaceholder.size(), lkey);

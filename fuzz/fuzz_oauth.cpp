@@ -9,9 +9,19 @@
 #include <string_view>
 #include <utility>
 
+#include "FuzzCheck.h"
 #include "Services/OAuth.h"
 
 namespace oauth = svc::oauth;
+
+// libFuzzer's leak search after each run and its entropic schedule are off
+// by default here (the caller's flags win): runs are short, so the
+// schedule's bookkeeping of the features each touches is a large share of
+// them. Leaks are still looked for when the process ends.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  setCheapRunDefaults(argc, argv);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);

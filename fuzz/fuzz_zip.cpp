@@ -1,26 +1,18 @@
 // Zip reader fuzz target: any bytes as an archive must open or fail cleanly,
 // and every entry the reader accepts must extract or fail cleanly.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "Base/Zip.h"
-
-namespace {
-
-std::string tempPath(const char* suffix) {
-  const char* dir = std::getenv("TMPDIR");
-  return std::string(dir && *dir ? dir : "/tmp") + "/fuzz_zip_" + std::to_string(getpid()) + suffix;
-}
-
-}  // namespace
+#include "FuzzCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string archive = tempPath(".zip");
-  static const std::string out = tempPath(".out");
+  // In the process's own folder, in memory: the reader seeks and reads in
+  // small steps, each a system call, which on a disk cost most of a run.
+  static const std::string archive = fuzzFolder() + "/archive.zip";
+  static const std::string out = fuzzFolder() + "/entry.out";
 
   FILE* f = std::fopen(archive.c_str(), "wb");
   if (!f) return 0;
