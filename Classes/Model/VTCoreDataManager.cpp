@@ -46,6 +46,24 @@ int compareValues(const base::Value& a, const base::Value& b) {
   return x < y ? -1 : x > y ? 1 : 0;
 }
 
+// Whether every table of this model is there with its checksum column, as
+// at nearly every open: then none of the statements that make them or bring
+// them up would change anything, and one query stands for two a table.
+bool hasEveryTable(base::sql::Database& db) {
+  auto st = db.prepare(
+      "SELECT m.name FROM sqlite_master AS m WHERE m.type = 'table' AND EXISTS "
+      "(SELECT 1 FROM pragma_table_info(m.name) AS c WHERE c.name = ?1)");
+  if (!st) return false;
+  st->bind(1, VTStoreSchema::kChecksumColumn);
+  std::set<std::string> found;
+  while (st->step()) found.insert(st->text(0));
+  if (st->failed()) return false;
+  for (const auto& s : specs()) {
+    if (!found.count(s.name)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // ---- Shared state ------------------------------------------------------------
@@ -178,7 +196,7 @@ VTCoreDataManager::Health VTCoreDataManager::openStore(std::string* error) {
   }
   bool ok = true;
   bool diskFull = false;
-  {
+  if (v == 0 || !hasEveryTable(*db_)) {
     base::sql::Transaction tx(*db_);
     ok = tx.ok();
     for (const auto& s : specs()) ok = ok && db_->exec(createSql(s)) && addChecksumColumn(*db_, s);

@@ -1,5 +1,8 @@
 #include "Model/VTDatabaseArchive.h"
 
+#include <set>
+#include <string>
+
 #include "Base/Files.h"
 #include "Base/Sqlite.h"
 #include "Base/Zip.h"
@@ -23,8 +26,14 @@ bool VTDatabaseArchive::isUsableDatabase(const std::string& path, bool requireRe
   if (!size || *size == 0 || base::files::isDirectory(path)) return false;
   auto db = base::sql::Database::open(path, base::sql::Database::Mode::ReadOnly);
   if (!db) return false;
+  // Every table the app reads, from one reading of the file's list of them.
+  auto list = db->prepare("SELECT name FROM sqlite_master WHERE type = 'table'");
+  if (!list) return false;
+  std::set<std::string> tables;
+  while (list->step()) tables.insert(list->text(0));
+  if (list->failed()) return false;
   for (const auto& table : VTSQLiteManager::requiredTables()) {
-    if (!db->tableExists(table)) return false;
+    if (!tables.count(table)) return false;
   }
   // Damage inside the pages leaves the table names readable; the quick check
   // reads every page.

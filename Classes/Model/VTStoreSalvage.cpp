@@ -5,8 +5,10 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "Base/Files.h"
 #include "Base/Log.h"
@@ -83,10 +85,9 @@ std::map<std::string, std::int64_t> rootsOf(const std::string& path) {
   return roots;
 }
 
-// The new store: empty tables made in the store's order, in the damaged
-// file's page size; `roots` gets where it keeps each.
-Outcome makeNewStore(const std::string& path, std::size_t pageSize, int modelVersion,
-                     std::map<std::string, std::int64_t>* roots, std::string* error) {
+// The new store made by SQLite itself.
+Outcome makeNewStoreWithSqlite(const std::string& path, std::size_t pageSize, int modelVersion,
+                               std::map<std::string, std::int64_t>* roots, std::string* error) {
   auto db = Database::open(path, Database::Mode::ReadWriteCreate, error);
   if (!db) return Outcome::Failed;
   bool ok = db->exec("PRAGMA page_size = " + std::to_string(pageSize));
@@ -106,6 +107,38 @@ Outcome makeNewStore(const std::string& path, std::size_t pageSize, int modelVer
   auto st = db->prepare("SELECT name, rootpage FROM sqlite_master WHERE type = 'table'");
   while (st && st->step()) (*roots)[st->text(0)] = st->int64(1);
   return Outcome::Salvaged;
+}
+
+// An empty new store as SQLite made it, and where it keeps each table.
+struct NewStore {
+  std::string bytes;
+  std::map<std::string, std::int64_t> roots;
+};
+
+// The new store: empty tables made in the store's order, in the damaged
+// file's page size; `roots` gets where it keeps each. Such a file is the same
+// every time for a page size and model: SQLite makes it once per process,
+// and later salvages write its bytes, a fraction of the cost of making it
+// again (a transaction with a statement for every table).
+Outcome makeNewStore(const std::string& path, std::size_t pageSize, int modelVersion,
+                     std::map<std::string, std::int64_t>* roots, std::string* error) {
+  static std::mutex mutex;
+  static std::map<std::pair<std::size_t, int>, NewStore> made;
+  const auto key = std::make_pair(pageSize, modelVersion);
+  std::lock_guard<std::mutex> lock(mutex);
+  if (const auto it = made.find(key); it != made.end()) {
+    if (!base::files::writeAtomically(path, it->second.bytes)) {
+      const bool diskFull = errno == ENOSPC;
+      if (error) *error = diskFull ? "no room for the new store" : "the new store cannot be written";
+      return diskFull ? Outcome::DiskFull : Outcome::Failed;
+    }
+    *roots = it->second.roots;
+    return Outcome::Salvaged;
+  }
+  const Outcome outcome = makeNewStoreWithSqlite(path, pageSize, modelVersion, roots, error);
+  if (outcome != Outcome::Salvaged) return outcome;
+  if (auto bytes = base::files::read(path); bytes && bytes->size() >= pageSize) made[key] = {std::move(*bytes), *roots};
+  return outcome;
 }
 
 std::string insertSql(const schema::Entity& e) {

@@ -316,6 +316,45 @@ TEST_F(StoreDamage, StoresOfEarlierVersionsReadAndStayReadableByThem) {
   EXPECT_EQ(titles(), (std::vector<std::string>{"上野 - 池袋"}));
 }
 
+// A damaged store found while the storage is full cannot be rebuilt, also
+// after an earlier damaged store was rebuilt in the same process: the
+// problem says the disk is full (not that the data is lost) and the damaged
+// file stays as it was; once there is room it is rebuilt from what reads.
+TEST_F(StoreDamage, ADamagedStoreFoundOnAFullDiskIsToldAsSuch) {
+  const std::string good = filledStore();
+  const std::size_t at = good.find("新宿 - 品川");
+  ASSERT_NE(at, std::string::npos);
+  std::string bad = good;
+  bad[at] ^= 0x01;
+  auto damage = [&] {
+    base::SharedManagers::resetAll();
+    ASSERT_TRUE(base::files::writeAtomically(path(), bad));
+    base::files::remove(path() + ".damaged");
+  };
+  damage();
+  std::optional<VTStoreProblem> told = reopen();
+  ASSERT_TRUE(told);
+  EXPECT_EQ(told->kind, VTStoreProblem::Kind::Salvaged);
+
+  damage();
+  base::files::setStorageFullForTesting(true);
+  base::SharedManagers::resetAll();
+  auto full = std::make_shared<std::optional<VTStoreProblem>>();
+  VTCoreDataManager::setStoreFailureHandler([full](const VTStoreProblem& p) { *full = p; });
+  EXPECT_FALSE(my().isStoreOpen());
+  VTCoreDataManager::setStoreFailureHandler(nullptr);
+  base::files::setStorageFullForTesting(false);
+  ASSERT_TRUE(*full);
+  EXPECT_EQ((*full)->kind, VTStoreProblem::Kind::DiskFull);
+  EXPECT_EQ(base::files::read(path()), bad);
+  EXPECT_FALSE(base::files::exists(path() + ".damaged"));
+
+  told = reopen();
+  ASSERT_TRUE(told);
+  EXPECT_EQ(told->kind, VTStoreProblem::Kind::Salvaged);
+  EXPECT_EQ(toldLists(told), std::set<std::string>{"TransitResultBookmark"});
+}
+
 // With the device's storage full the store cannot be made: the problem says
 // so (not that the store's structure changed); once there is room it opens.
 TEST_F(StoreDamage, AFullDiskIsToldAsSuch) {
