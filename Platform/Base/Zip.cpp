@@ -1,12 +1,18 @@
 #include "Base/Zip.h"
 
+#include <fcntl.h>
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <memory>
+#include <vector>
 
 namespace base {
 
@@ -20,10 +26,113 @@ void setError(std::string* error, std::string message) {
 
 unzFile handleOf(void* h) { return static_cast<unzFile>(h); }
 
+// The archive as minizip reads it: through a window of the file kept in
+// memory. minizip moves about the central directory in steps of a few dozen
+// bytes, seeking before each, and a stdio stream drops its buffer at every
+// seek, so listing an archive cost two system calls an entry; here a read
+// inside the window costs none.
+struct ArchiveFile {
+  static constexpr std::size_t kWindow = 64 * 1024;
+  int fd = -1;
+  std::uint64_t size = 0;
+  std::uint64_t position = 0;
+  // As long as the window or the whole file, whichever is shorter.
+  std::unique_ptr<char[]> window;
+  std::size_t windowCapacity = 0;
+  std::uint64_t windowStart = 0;
+  std::size_t windowLength = 0;
+  bool failed = false;
+
+  // Bytes at `at` into `out`, at most `length`; fewer only at the end of the file or on an error.
+  std::size_t readAt(std::uint64_t at, char* out, std::size_t length) {
+    std::size_t done = 0;
+    while (done < length) {
+      const ssize_t n = ::pread(fd, out + done, length - done, static_cast<off_t>(at + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) failed = true;
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    return done;
+  }
+
+  std::size_t read(char* out, std::size_t length) {
+    std::size_t done = 0;
+    while (done < length) {
+      if (position >= windowStart && position < windowStart + windowLength) {
+        const std::size_t from = static_cast<std::size_t>(position - windowStart);
+        const std::size_t n = std::min(length - done, windowLength - from);
+        std::memcpy(out + done, window.get() + from, n);
+        done += n;
+        position += n;
+        continue;
+      }
+      // Past the end (a damaged directory may point anywhere) nothing reads.
+      if (position >= size) break;
+      windowStart = position;
+      windowLength = readAt(position, window.get(), windowCapacity);
+      if (windowLength == 0) break;
+    }
+    return done;
+  }
+};
+
+voidpf openArchive(voidpf, const void* filename, int mode) {
+  if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) return nullptr;
+  const int fd = ::open(static_cast<const char*>(filename), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  auto* file = new ArchiveFile();
+  file->fd = fd;
+  file->size = static_cast<std::uint64_t>(st.st_size);
+  file->windowCapacity = static_cast<std::size_t>(std::min<std::uint64_t>(ArchiveFile::kWindow, std::max<std::uint64_t>(file->size, 1)));
+  file->window.reset(new char[file->windowCapacity]);
+  return file;
+}
+
+uLong readArchive(voidpf, voidpf stream, void* buf, uLong size) {
+  return static_cast<uLong>(static_cast<ArchiveFile*>(stream)->read(static_cast<char*>(buf), size));
+}
+
+uLong writeArchive(voidpf, voidpf, const void*, uLong) { return 0; }
+
+ZPOS64_T tellArchive(voidpf, voidpf stream) { return static_cast<ArchiveFile*>(stream)->position; }
+
+long seekArchive(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
+  auto* file = static_cast<ArchiveFile*>(stream);
+  std::uint64_t base = 0;
+  switch (origin) {
+    case ZLIB_FILEFUNC_SEEK_SET: base = 0; break;
+    case ZLIB_FILEFUNC_SEEK_CUR: base = file->position; break;
+    case ZLIB_FILEFUNC_SEEK_END: base = file->size; break;
+    default: return -1;
+  }
+  // As fseek: a position past the end is taken (reads there find nothing),
+  // one that wraps around is not.
+  if (offset > UINT64_MAX - base) return -1;
+  file->position = base + offset;
+  return 0;
+}
+
+int closeArchive(voidpf, voidpf stream) {
+  auto* file = static_cast<ArchiveFile*>(stream);
+  const int rc = ::close(file->fd);
+  delete file;
+  return rc;
+}
+
+int archiveError(voidpf, voidpf stream) { return static_cast<ArchiveFile*>(stream)->failed ? 1 : 0; }
+
 }  // namespace
 
 std::unique_ptr<ZipReader> ZipReader::open(const std::string& path, std::string* error) {
-  unzFile zf = unzOpen64(path.c_str());
+  zlib_filefunc64_def files{openArchive, readArchive, writeArchive, tellArchive,
+                            seekArchive, closeArchive, archiveError, nullptr};
+  unzFile zf = unzOpen2_64(path.c_str(), &files);
   if (!zf) {
     setError(error, "not a readable zip archive: " + path);
     return nullptr;

@@ -99,6 +99,38 @@ TEST_F(ZipTest, WritesListsAndExtracts) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 4);
 }
 
+// An archive far longer than what the reader keeps of it in memory, read in
+// any order: a long central directory (hundreds of entries), entries longer
+// than that window and incompressible, extracted last first, each byte for
+// byte.
+TEST_F(ZipTest, LargeArchivesListAndExtractInAnyOrder) {
+  std::vector<std::pair<std::string, std::string>> entries;
+  std::uint32_t seed = 1;
+  for (int i = 0; i < 400; ++i) {
+    const std::size_t length = i % 50 == 0 ? 150000 + static_cast<std::size_t>(i) : static_cast<std::size_t>(i) * 3;
+    std::string bytes;
+    for (std::size_t j = 0; j < length; ++j) {
+      seed = seed * 1103515245u + 12345u;
+      bytes += static_cast<char>(seed >> 24);
+    }
+    entries.emplace_back("dir/entry-" + std::to_string(i), std::move(bytes));
+  }
+  ASSERT_TRUE(base::writeZip(path("large.zip"), entries));
+
+  std::string error;
+  auto zip = ZipReader::open(path("large.zip"), &error);
+  ASSERT_TRUE(zip) << error;
+  ASSERT_EQ(zip->entries().size(), entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    EXPECT_EQ(zip->entries()[i].name, entries[i].first);
+    EXPECT_EQ(zip->entries()[i].size, entries[i].second.size());
+  }
+  for (std::size_t i = entries.size(); i-- > 0;) {
+    ASSERT_TRUE(zip->extract(entries[i].first, path("out"), &error)) << entries[i].first << ": " << error;
+    EXPECT_EQ(readFile(path("out")), entries[i].second) << entries[i].first;
+  }
+}
+
 TEST_F(ZipTest, RefusesEntriesThatEscapeOrAreNotFiles) {
   writeRawZip(path("evil.zip"), {{"../x", "1"},
                                  {"/etc/x", "2"},
