@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <queue>
 #include <set>
@@ -44,31 +45,40 @@ const FareBand* band(const FareTable& table, int km) {
 }
 
 // Shortest distance between two stations over the lines of a fare system.
+// Stations are indexes into the network's list, so the graph and the
+// distances are arrays over it (a route search prices each of its journeys
+// this way, and trees of nodes per call cost more than the search itself).
 double shortestKm(const Network& network, const FareSystem& system, int from, int to) {
-  std::map<int, std::vector<std::pair<int, double>>> graph;
+  const std::size_t count = network.stations.size();
+  auto known = [count](int station) { return station >= 0 && static_cast<std::size_t>(station) < count; };
+  if (!known(from)) return from == to ? 0 : -1;
+  std::vector<std::vector<std::pair<int, double>>> graph(count);
   for (const Line& line : network.lines) {
     if (line.fareSystem != system.id) continue;
     for (std::size_t i = 0; i + 1 < line.stations.size(); ++i) {
+      const int a = line.stations[i], b = line.stations[i + 1];
+      if (!known(a) || !known(b)) continue;
       const double km = line.km[i + 1] - line.km[i];
-      graph[line.stations[i]].push_back({line.stations[i + 1], km});
-      graph[line.stations[i + 1]].push_back({line.stations[i], km});
+      graph[static_cast<std::size_t>(a)].push_back({b, km});
+      graph[static_cast<std::size_t>(b)].push_back({a, km});
     }
   }
-  std::map<int, double> dist;
+  constexpr double kUnreached = std::numeric_limits<double>::infinity();
+  std::vector<double> dist(count, kUnreached);
   using Item = std::pair<double, int>;
   std::priority_queue<Item, std::vector<Item>, std::greater<>> queue;
-  dist[from] = 0;
+  dist[static_cast<std::size_t>(from)] = 0;
   queue.push({0, from});
   while (!queue.empty()) {
     auto [d, s] = queue.top();
     queue.pop();
-    if (d > dist[s]) continue;
+    if (d > dist[static_cast<std::size_t>(s)]) continue;
     if (s == to) return d;
-    for (auto [t, km] : graph[s]) {
+    for (auto [t, km] : graph[static_cast<std::size_t>(s)]) {
       const double nd = d + km;
-      auto it = dist.find(t);
-      if (it == dist.end() || nd < it->second - 1e-9) {
-        dist[t] = nd;
+      double& best = dist[static_cast<std::size_t>(t)];
+      if (best == kUnreached || nd < best - 1e-9) {
+        best = nd;
         queue.push({nd, t});
       }
     }
