@@ -70,19 +70,33 @@ bool isTablePage(const std::string& file, std::size_t pageSize, std::int64_t pag
   return type == kTableLeaf || type == kTableInterior;
 }
 
-// Table name to root page, as the file's own list gives it; empty when the
-// list does not read.
-std::map<std::string, std::int64_t> rootsOf(const std::string& path) {
+// The tables a file's own list names, where each starts (empty when the list
+// does not read), and which of them were made or brought up to carry a
+// checksum on every row.
+struct Listing {
   std::map<std::string, std::int64_t> roots;
+  std::set<std::string> checksummed;
+};
+
+Listing rootsOf(const std::string& path) {
+  Listing out;
   auto db = Database::open(path, Database::Mode::ReadOnly);
-  if (!db) return roots;
+  if (!db) return out;
   // Table entries whose statements do not read are passed over, not fatal.
   db->exec("PRAGMA writable_schema = ON");
   auto st = db->prepare("SELECT name, rootpage FROM sqlite_master WHERE type = 'table'");
   while (st && st->step()) {
-    if (st->type(1) == base::sql::Statement::Type::Integer) roots[st->text(0)] = st->int64(1);
+    if (st->type(1) == base::sql::Statement::Type::Integer) out.roots[st->text(0)] = st->int64(1);
   }
-  return roots;
+  // The statements apart: they are longer than the roots and may reach pages
+  // of the list that the roots do not, and a table not known to carry
+  // checksums is taken as one of an earlier version.
+  auto sql = db->prepare("SELECT name, sql FROM sqlite_master WHERE type = 'table'");
+  const std::string column = schema::quoted(schema::kChecksumColumn);
+  while (sql && sql->step()) {
+    if (sql->text(1).find(column) != std::string::npos) out.checksummed.insert(sql->text(0));
+  }
+  return out;
 }
 
 // The new store made by SQLite itself.
@@ -216,14 +230,15 @@ VTStoreSalvage::Result VTStoreSalvage::salvagePages(const std::string& damagedPa
   };
   // The file's own list of tables, read through a header that reads when
   // its own does not.
-  std::map<std::string, std::int64_t> listedRoots;
-  if (headerPageSize(damaged) == pageSize) listedRoots = rootsOf(damagedPath);
-  if (listedRoots.empty()) {
+  Listing listing;
+  if (headerPageSize(damaged) == pageSize) listing = rootsOf(damagedPath);
+  if (listing.roots.empty()) {
     work.replace(0, kHeaderSize, firstPage, 0, kHeaderSize);
     putU32(work, kPageCountAt, static_cast<std::uint32_t>(pages));
     if (!writeWork()) return result;
-    listedRoots = rootsOf(workPath);
+    listing = rootsOf(workPath);
   }
+  const std::map<std::string, std::int64_t>& listedRoots = listing.roots;
 
   // Where each table starts: its own list's root when that is a table's page
   // named by no other table, else where a new store keeps it.
@@ -323,7 +338,12 @@ VTStoreSalvage::Result VTStoreSalvage::salvagePages(const std::string& damagedPa
         *from, "main." + schema::quoted(e.name), rest + ", " + schema::quoted(schema::kChecksumColumn),
         [&](const base::sql::Statement& row) {
           if (!written) return;
-          if (!schema::rowMatchesChecksum(e, row)) {
+          // A row without a checksum is one of an earlier version only in a
+          // table of one: in a table whose rows carry it, such a row is what
+          // a damaged page answered (a cell pointer gone astray reads as a
+          // row of nothing), not a row that was saved.
+          const bool unchecked = row.isNull(count);
+          if (!schema::rowMatchesChecksum(e, row) || (unchecked && listing.checksummed.count(e.name))) {
             ++result.rowsLeftOut;
             damagedEntities.insert(e.name);
             return;

@@ -148,6 +148,35 @@ TEST_F(StoreDamage, OneDamagedByteInAnyPageLosesOnlyThatPagesRows) {
   EXPECT_GT(damagesThatLost, pages.pageCount / 2);
 }
 
+// A cell pointer sent off its page (byte 8 of a table's leaf page, the high
+// byte of its first cell pointer): SQLite answers a row of nothing there, an
+// id 0 without a single value. The store keeps no such row: every row it
+// keeps is one that was saved, as it was saved.
+TEST_F(StoreDamage, ACellPointerSentOffItsPageKeepsNoRowThatWasNeverSaved) {
+  const std::string good = filledStore();
+  const store::Rows saved = store::readRows(path());
+  const tests::SqlitePages pages = tests::mapSqlitePages(good, store::tableRoots(path()));
+  for (std::uint32_t page = 2; page <= pages.pageCount; ++page) {
+    SCOPED_TRACE("page " + std::to_string(page));
+    base::SharedManagers::resetAll();
+    for (const char* suffix : {"", ".damaged"}) base::files::remove(path() + suffix);
+    std::string bad = good;
+    bad[(page - 1) * pages.pageSize + 8] ^= static_cast<char>(0xFF);
+    ASSERT_TRUE(base::files::writeAtomically(path(), bad));
+    reopen();
+    const store::Rows kept = store::readRows(path());
+    for (const auto& [entity, rows] : kept) {
+      for (const auto& [id, row] : rows) {
+        const bool wasSaved = saved.count(entity) && saved.at(entity).count(id);
+        EXPECT_TRUE(wasSaved) << entity << " " << id << " was never saved";
+        if (wasSaved) {
+          EXPECT_EQ(row, saved.at(entity).at(id)) << entity << " " << id << " is kept as saved";
+        }
+      }
+    }
+  }
+}
+
 // A byte of a saved row's value changed where SQLite does not look (the
 // title of a saved route, its document): the row fails its checksum, is left
 // out and its list told; the other entries stay as they were.
