@@ -142,6 +142,23 @@ class TimetableDepartureTest : public ShellTest {
     base::RunLoop::main().drain();
     return *d.timetableViewController()->navigation();
   }
+  // 東京 on the tab's top screen, "検索", its first direction: the list once
+  // its timetable is in and drawn (nullptr, with the step that failed, when not).
+  VTTimetableResultListViewController* openTokyoFirstDirection(VTAppDelegate& d, ui::NavigationController& nav) {
+    d.timetableViewController()->topViewController()->selectStation(
+        VTSQLiteManager::sharedManager().stationDataForName("東京"), std::nullopt);
+    EXPECT_TRUE(runScript("tap \"検索\"\nwait 1"));
+    auto* directions = top<VTTimetableDirectionViewController>(nav);
+    EXPECT_TRUE(directions) << "the directions of 東京 are shown";
+    if (!directions) return nullptr;
+    directions->tableViewDidSelectRowAtIndexPath(*directions->tableView(), ui::IndexPath(0, 0));
+    EXPECT_TRUE(runScript("wait 0.6"));
+    auto* list = top<VTTimetableResultListViewController>(nav);
+    EXPECT_TRUE(list) << "the first direction's list is shown";
+    if (!list || !runUntil([list] { return list->currentTimetable() != nullptr; })) return nullptr;
+    base::RunLoop::main().advance(0.6);
+    return list;
+  }
   template <typename T>
   static T* top(ui::NavigationController& nav) {
     return dynamic_cast<T*>(nav.topViewController());
@@ -231,17 +248,8 @@ TEST_F(TimetableDepartureTest, DetailCountsDownHandsOverAndOpensTheTrain) {
   ui::NavigationController& nav = trainStack(d);
 
   // 東京, its first direction, the list of today (a Wednesday), a tap on the train.
-  d.timetableViewController()->topViewController()->selectStation(
-      VTSQLiteManager::sharedManager().stationDataForName("東京"), std::nullopt);
-  ASSERT_TRUE(runScript("tap \"検索\"\nwait 1"));
-  auto* directions = top<VTTimetableDirectionViewController>(nav);
-  ASSERT_TRUE(directions);
-  directions->tableViewDidSelectRowAtIndexPath(*directions->tableView(), ui::IndexPath(0, 0));
-  ASSERT_TRUE(runScript("wait 0.6"));
-  auto* list = top<VTTimetableResultListViewController>(nav);
+  auto* list = openTokyoFirstDirection(d, nav);
   ASSERT_TRUE(list);
-  ASSERT_TRUE(runUntil([list] { return list->currentTimetable() != nullptr; }));
-  base::RunLoop::main().advance(0.6);
   std::optional<ui::IndexPath> row;
   const auto& groups = list->currentTimetable()->groups;
   for (std::size_t g = 0; g < groups.size() && !row; ++g) {
@@ -365,17 +373,8 @@ TEST_F(TimetableDepartureTest, TheLoopLinesHeadingsAndEndsReadAsAPrintedTimetabl
   VTAppDelegate& d = launchWithoutGuides();
   ui::NavigationController& nav = trainStack(d);
   // 時刻表 → 東京 → 検索 → JR山手線 外回り.
-  d.timetableViewController()->topViewController()->selectStation(
-      VTSQLiteManager::sharedManager().stationDataForName("東京"), std::nullopt);
-  ASSERT_TRUE(runScript("tap \"検索\"\nwait 1"));
-  auto* directions = top<VTTimetableDirectionViewController>(nav);
-  ASSERT_TRUE(directions);
-  directions->tableViewDidSelectRowAtIndexPath(*directions->tableView(), ui::IndexPath(0, 0));
-  ASSERT_TRUE(runScript("wait 0.6"));
-  auto* list = top<VTTimetableResultListViewController>(nav);
+  auto* list = openTokyoFirstDirection(d, nav);
   ASSERT_TRUE(list);
-  ASSERT_TRUE(runUntil([list] { return list->currentTimetable() != nullptr; }));
-  base::RunLoop::main().advance(0.6);
   ASSERT_EQ(list->lineLabel()->text(), "JR山手線");
 
   // The rows' destinations: the heading as it is, the ends with "行き".
@@ -447,17 +446,8 @@ TEST_F(TimetableDepartureTest, SaturdayNightsTrainsCountDownAfterMidnight) {
     base::RunLoop::main().drain();
 
     // 時刻表 → 東京 → 検索 → JR山手線 外回り.
-    d.timetableViewController()->topViewController()->selectStation(
-        VTSQLiteManager::sharedManager().stationDataForName("東京"), std::nullopt);
-    ASSERT_TRUE(runScript("tap \"検索\"\nwait 1"));
-    auto* directions = top<VTTimetableDirectionViewController>(nav);
-    ASSERT_TRUE(directions);
-    directions->tableViewDidSelectRowAtIndexPath(*directions->tableView(), ui::IndexPath(0, 0));
-    ASSERT_TRUE(runScript("wait 0.6"));
-    auto* list = top<VTTimetableResultListViewController>(nav);
+    auto* list = openTokyoFirstDirection(d, nav);
     ASSERT_TRUE(list);
-    ASSERT_TRUE(runUntil([list] { return list->currentTimetable() != nullptr; }));
-    base::RunLoop::main().advance(0.6);
     EXPECT_EQ(list->lineLabel()->text(), "JR山手線");
     EXPECT_EQ(list->directionLabel()->text(), "外回り");
     EXPECT_EQ(list->selectedSegment(), 1) << "Saturday's timetable is today's until 03:00";
