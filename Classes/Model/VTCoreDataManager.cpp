@@ -52,7 +52,7 @@ int compareValues(const base::Value& a, const base::Value& b) {
 bool hasEveryTable(base::sql::Database& db) {
   auto st = db.prepare(
       "SELECT m.name FROM sqlite_master AS m WHERE m.type = 'table' AND EXISTS "
-      "(SELECT 1 FROM pragma_table_info(m.name) AS c WHERE c.name = ?1)");
+      "(SELECT 1 FROM pragma_table_info(m.name) AS c WHERE c.name = ?1 COLLATE NOCASE)");
   if (!st) return false;
   st->bind(1, VTStoreSchema::kChecksumColumn);
   std::set<std::string> found;
@@ -216,7 +216,9 @@ VTCoreDataManager::Health VTCoreDataManager::openStore(std::string* error) {
 // Tables of stores written before rows carried checksums get the column; the
 // rows they hold stay as they are until checkRows() gives them one.
 bool VTCoreDataManager::addChecksumColumn(base::sql::Database& db, const EntitySpec& s) {
-  auto columns = db.prepare("SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2");
+  // Names are one in either case to SQLite: a column already there in
+  // another case would make the addition fail.
+  auto columns = db.prepare("SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2 COLLATE NOCASE");
   if (!columns) return false;
   columns->bind(1, s.name).bind(2, VTStoreSchema::kChecksumColumn);
   if (columns->step()) return true;

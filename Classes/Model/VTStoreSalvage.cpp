@@ -1,5 +1,6 @@
 #include "Model/VTStoreSalvage.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -92,9 +93,14 @@ Listing rootsOf(const std::string& path) {
   // of the list that the roots do not, and a table not known to carry
   // checksums is taken as one of an earlier version.
   auto sql = db->prepare("SELECT name, sql FROM sqlite_master WHERE type = 'table'");
-  const std::string column = schema::quoted(schema::kChecksumColumn);
+  // Names are one in either case to SQLite.
+  auto lower = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  const std::string column = lower(schema::quoted(schema::kChecksumColumn));
   while (sql && sql->step()) {
-    if (sql->text(1).find(column) != std::string::npos) out.checksummed.insert(sql->text(0));
+    if (lower(sql->text(1)).find(column) != std::string::npos) out.checksummed.insert(sql->text(0));
   }
   return out;
 }

@@ -4,6 +4,7 @@
 // the damaged page held, and the lists that lost entries are told.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -343,6 +344,52 @@ TEST_F(StoreDamage, StoresOfEarlierVersionsReadAndStayReadableByThem) {
   ASSERT_TRUE(told);
   EXPECT_EQ(toldLists(told), std::set<std::string>{"TransitConditionHistory"});
   EXPECT_EQ(titles(), (std::vector<std::string>{"上野 - 池袋"}));
+}
+
+// A column's name in a table's statement with a letter of another case (one
+// byte of the table list): SQLite takes names in either case, so the table,
+// its rows and their checksums read as they did. The store opens with every
+// row as saved and nothing told, and is not taken for one of an earlier
+// version whose checksum column is still to be added.
+TEST_F(StoreDamage, AColumnNameInAnotherCaseReadsAsItWas) {
+  const std::string good = filledStore();
+  const store::Rows saved = store::readRows(path());
+  for (const std::string column : {"\"checksum\" BLOB)", "\"title\" TEXT", "\"update\" REAL", "parent INTEGER"}) {
+    for (const std::string table : {"\"TransitResultBookmark\" (", "\"BusTimetableHistoryData\" ("}) {
+      SCOPED_TRACE(column + " of " + table);
+      const std::size_t statement = good.find("CREATE TABLE " + table);
+      ASSERT_NE(statement, std::string::npos);
+      const std::size_t at = good.find(column, statement);
+      if (at == std::string::npos || at > good.find(')', statement)) continue;  // not a column of this table
+      std::string bad = good;
+      bad[at + 4] = static_cast<char>(std::toupper(static_cast<unsigned char>(bad[at + 4])));
+      base::SharedManagers::resetAll();
+      for (const char* suffix : {"", ".damaged"}) base::files::remove(path() + suffix);
+      ASSERT_TRUE(base::files::writeAtomically(path(), bad));
+      EXPECT_FALSE(reopen());
+      EXPECT_EQ(store::readRows(path()), saved);
+    }
+  }
+  // Such a table damaged as well is still one whose rows all carry a
+  // checksum: a row of nothing that a cell pointer sent off its page answers
+  // is not kept.
+  const std::size_t statement = good.find("CREATE TABLE \"TransitResultBookmark\" (");
+  std::string bad = good;
+  bad[good.find("\"checksum\" BLOB)", statement) + 4] = 'C';
+  bad[(store::tableRoots(path()).at("TransitResultBookmark") - 1) * 4096 + 8] ^= static_cast<char>(0xFF);
+  base::SharedManagers::resetAll();
+  for (const char* suffix : {"", ".damaged"}) base::files::remove(path() + suffix);
+  ASSERT_TRUE(base::files::writeAtomically(path(), bad));
+  reopen();
+  for (const auto& [entity, rows] : store::readRows(path())) {
+    for (const auto& [id, row] : rows) {
+      const bool wasSaved = saved.count(entity) && saved.at(entity).count(id);
+      EXPECT_TRUE(wasSaved) << entity << " " << id << " was never saved";
+      if (wasSaved) {
+        EXPECT_EQ(row, saved.at(entity).at(id)) << entity << " " << id << " is kept as saved";
+      }
+    }
+  }
 }
 
 // A damaged store found while the storage is full cannot be rebuilt, also
