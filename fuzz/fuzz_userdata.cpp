@@ -72,6 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   base::UserDefaults::resetStandard();
   base::SharedManagers::resetAll();
 
+  // As at launch, where the app reads these: the switches read for the first
+  // time store their defaults, and the writes are held and made once.
+  base::UserDefaults::standard().holdWrites();
   VTMyDataManager& my = VTMyDataManager::sharedManager();
   readLists(my);
   (void)my.isTransitStartAndList();
@@ -106,6 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(history.isArray() && history.size() >= 1 && history.size() <= VTMyDataManager::kListLimit,
         "the history holds the station within its limit");
   check(history[0]["name"].text() == "東京", "the station put in the history stands first");
+  check(base::UserDefaults::standard().endHold(), "the held settings are written");
 
   // The scheduler's file.
   const std::string folder = base::Paths::join(base::Paths::library(), "FuzzNotifications");

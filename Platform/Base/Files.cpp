@@ -6,12 +6,13 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-
-#include <atomic>
+#include <map>
 
 #include "Base/SystemInfo.h"
 #include "BuildPaths.h"
@@ -272,19 +273,29 @@ bool writeAtomically(const std::string& path, std::string_view bytes) {
   return true;
 }
 
-int removeLeftoverTemporaries(const std::string& path) {
-  const fs::path target(path);
-  const std::string prefix = temporaryPrefix(target);
+int removeLeftoverTemporaries(const std::string& path) { return removeLeftoverTemporaries(std::vector{path}); }
+
+int removeLeftoverTemporaries(const std::vector<std::string>& paths) {
+  std::map<std::string, std::vector<std::string>> prefixesByFolder;
+  for (const std::string& path : paths) {
+    const fs::path target(path);
+    prefixesByFolder[folderOf(target)].push_back(temporaryPrefix(target));
+  }
   constexpr std::size_t kUniquePart = 6;  // mkstemp's XXXXXX
-  std::error_code ec;
-  fs::directory_iterator it(folderOf(target), ec);
   int removed = 0;
-  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.size() != prefix.size() + kUniquePart || name.compare(0, prefix.size(), prefix) != 0) continue;
-    std::error_code kind;
-    if (!it->is_regular_file(kind)) continue;
-    if (remove(it->path().string())) ++removed;
+  for (const auto& [folder, prefixes] : prefixesByFolder) {
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      const bool leftover = std::any_of(prefixes.begin(), prefixes.end(), [&](const std::string& prefix) {
+        return name.size() == prefix.size() + kUniquePart && name.compare(0, prefix.size(), prefix) == 0;
+      });
+      if (!leftover) continue;
+      std::error_code kind;
+      if (!it->is_regular_file(kind)) continue;
+      if (remove(it->path().string())) ++removed;
+    }
   }
   return removed;
 }

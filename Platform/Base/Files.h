@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Base/Date.h"
 
@@ -48,6 +49,8 @@ bool writeAtomically(const std::string& path, std::string_view bytes);
 // path when the process is killed before its rename (".NAME.tmp-XXXXXX").
 // Only for a file that no other thread is writing. Answers how many went.
 int removeLeftoverTemporaries(const std::string& path);
+// The same for several files, each folder read once.
+int removeLeftoverTemporaries(const std::vector<std::string>& paths);
 std::optional<Date> modificationDate(const std::string& path);
 bool setModificationDate(const std::string& path, Date d);
 // A stand-in for a device whose storage is full: while set, writeAtomically,

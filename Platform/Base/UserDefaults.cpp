@@ -74,8 +74,7 @@ UserDefaults::UserDefaults(std::string path) : path_(std::move(path)), root_(Val
   const std::string copyPath = lastGoodPath(path_);
   // A write killed before its rename left its temporary behind; the file it
   // was to replace is whole, so the temporary is of no use.
-  files::removeLeftoverTemporaries(path_);
-  files::removeLeftoverTemporaries(copyPath);
+  files::removeLeftoverTemporaries(std::vector<std::string>{path_, copyPath});
 
   Value main, copy;
   const FileState mainState = readDefaults(path_, main);
