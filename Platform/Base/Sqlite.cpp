@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <unordered_set>
+#include <vector>
 
 #include "Base/Files.h"
 
@@ -366,7 +368,10 @@ PastDamage readRowsPastDamage(Database& db, const std::string& table, const std:
   // The first row id at or after a bound, found from the root: nullopt when
   // the way there does not read; a value past kLastId (false, 0) when none.
   auto seek = db.prepare("SELECT rowid FROM " + table + " WHERE rowid >= ?1 ORDER BY rowid LIMIT 1");
-  if (!scan || !one || !seek) {
+  // The row ids alone: a cell's key reads without its values, so the ids
+  // after a row whose values do not read are still found.
+  auto ids = db.prepare("SELECT rowid FROM " + table + " WHERE rowid >= ?1 ORDER BY rowid");
+  if (!scan || !one || !seek || !ids) {
     out.damaged = true;
     return out;
   }
@@ -382,80 +387,116 @@ PastDamage readRowsPastDamage(Database& db, const std::string& table, const std:
     const RowId id = any ? seek->int64(0) : 0;
     return Found{!seek->failed() && (!any || id >= from), any, id};
   };
+  // The ids handed to the caller, and those a scan answered out of order:
+  // either the earlier row of such a pair was one a damaged page made up (a
+  // cell pointer sent elsewhere on its page reads as a row of some id) and
+  // the later ones are the table's own, or the other way round. Which, only
+  // a lookup by id tells: those ids are looked up once the scans are done.
+  std::unordered_set<RowId> delivered;
+  std::vector<RowId> outOfOrder;
   auto readOne = [&](RowId id) {
+    if (delivered.count(id)) return false;
     one->reset();
     one->bind(1, id);
     if (!one->step() || one->int64(0) != id) return false;
     row(*one);
     ++out.rowsRead;
+    delivered.insert(id);
     return true;
   };
 
-  RowId from = kFirstId;
-  for (;;) {
-    scan->reset();
-    scan->bind(1, from);
-    bool any = false;
-    RowId last = 0;
-    while (scan->step()) {
-      const RowId id = scan->int64(0);
-      // Out of order: a damaged page answered rows that are not where the
-      // table keeps them.
-      if (id < from || (any && id <= last)) {
-        out.damaged = true;
+  // The scans, on past each damaged stretch.
+  auto scanAll = [&] {
+    RowId from = kFirstId;
+    for (;;) {
+      scan->reset();
+      scan->bind(1, from);
+      bool any = false;
+      RowId last = 0;
+      while (scan->step()) {
+        const RowId id = scan->int64(0);
+        // Out of order: a damaged page answered rows that are not where the
+        // table keeps them, or made one up before them.
+        if (id < from || (any && id <= last)) {
+          out.damaged = true;
+          if (outOfOrder.size() < static_cast<std::size_t>(kIdsLookedUpOneByOne)) outOfOrder.push_back(id);
+          continue;
+        }
+        row(*scan);
+        ++out.rowsRead;
+        delivered.insert(id);
+        any = true;
+        last = id;
+      }
+      if (!scan->failed()) return;
+      out.damaged = true;
+      // The first id not yet read; the row that failed is at or after it.
+      if (any) {
+        if (last == kLastId) return;
+        from = last + 1;
+      }
+      // From there each row by its id, as far as the ids read.
+      ids->reset();
+      ids->bind(1, from);
+      any = false;
+      while (ids->step()) {
+        const RowId id = ids->int64(0);
+        if (id < from || (any && id <= last)) {
+          if (outOfOrder.size() < static_cast<std::size_t>(kIdsLookedUpOneByOne)) outOfOrder.push_back(id);
+          continue;
+        }
+        readOne(id);
+        any = true;
+        last = id;
+      }
+      if (!ids->failed()) return;
+      if (any) {
+        if (last == kLastId) return;
+        from = last + 1;
+      }
+      Found at = next(from);
+      if (at.reads) {
+        if (!at.any) return;
+        // The way to the row reads but the row does not (or the scan failed
+        // between pages that the way from the root passes by): one try of the
+        // row alone, then on after it.
+        readOne(at.id);
+        if (at.id == kLastId) return;
+        from = at.id + 1;
         continue;
       }
-      row(*scan);
-      ++out.rowsRead;
-      any = true;
-      last = id;
-    }
-    if (!scan->failed()) return out;
-    out.damaged = true;
-    // The first id not yet read; the row that failed is at or after it.
-    if (any) {
-      if (last == kLastId) return out;
-      from = last + 1;
-    }
-    Found at = next(from);
-    if (at.reads) {
-      if (!at.any) return out;
-      // The way to the row reads but the row does not (or the scan failed
-      // between pages that the way from the root passes by): one try of the
-      // row alone, then on after it.
-      readOne(at.id);
-      if (at.id == kLastId) return out;
-      from = at.id + 1;
-      continue;
-    }
-    // The way to the next rows is damaged: the first bound past it, by steps
-    // that double, then halving back to the first bound that reads.
-    // Distances in unsigned arithmetic: ids span the whole signed range.
-    auto distance = [](RowId a, RowId b) { return static_cast<std::uint64_t>(b) - static_cast<std::uint64_t>(a); };
-    RowId bad = from, good = from;
-    bool found = false;
-    constexpr std::uint64_t kWhole = std::numeric_limits<std::uint64_t>::max();
-    for (std::uint64_t step = 1;; step = step > kWhole / 2 ? kWhole : step * 2) {
-      good = distance(from, kLastId) <= step ? kLastId : static_cast<RowId>(static_cast<std::uint64_t>(from) + step);
-      if (next(good).reads) {
-        found = true;
-        break;
+      // The way to the next rows is damaged: the first bound past it, by steps
+      // that double, then halving back to the first bound that reads.
+      // Distances in unsigned arithmetic: ids span the whole signed range.
+      auto distance = [](RowId a, RowId b) { return static_cast<std::uint64_t>(b) - static_cast<std::uint64_t>(a); };
+      RowId bad = from, good = from;
+      bool found = false;
+      constexpr std::uint64_t kWhole = std::numeric_limits<std::uint64_t>::max();
+      for (std::uint64_t step = 1;; step = step > kWhole / 2 ? kWhole : step * 2) {
+        good = distance(from, kLastId) <= step ? kLastId : static_cast<RowId>(static_cast<std::uint64_t>(from) + step);
+        if (next(good).reads) {
+          found = true;
+          break;
+        }
+        bad = good;
+        if (good == kLastId) break;
       }
-      bad = good;
-      if (good == kLastId) break;
+      if (!found) return;
+      while (distance(bad, good) > 1) {
+        const RowId middle = static_cast<RowId>(static_cast<std::uint64_t>(bad) + distance(bad, good) / 2);
+        (next(middle).reads ? good : bad) = middle;
+      }
+      // What lies between may still read by its id (a lookup takes another
+      // way through a damaged page than a scan does).
+      if (distance(from, good) <= static_cast<std::uint64_t>(kIdsLookedUpOneByOne)) {
+        for (RowId id = from; id < good; ++id) readOne(id);
+      }
+      from = good;
     }
-    if (!found) return out;
-    while (distance(bad, good) > 1) {
-      const RowId middle = static_cast<RowId>(static_cast<std::uint64_t>(bad) + distance(bad, good) / 2);
-      (next(middle).reads ? good : bad) = middle;
-    }
-    // What lies between may still read by its id (a lookup takes another
-    // way through a damaged page than a scan does).
-    if (distance(from, good) <= static_cast<std::uint64_t>(kIdsLookedUpOneByOne)) {
-      for (RowId id = from; id < good; ++id) readOne(id);
-    }
-    from = good;
-  }
+  };
+  scanAll();
+  for (const RowId id : outOfOrder) readOne(id);
+  return out;
 }
 
 }  // namespace base::sql

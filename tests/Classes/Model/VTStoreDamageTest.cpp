@@ -4,6 +4,7 @@
 // the damaged page held, and the lists that lost entries are told.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -84,7 +85,9 @@ std::map<std::string, std::map<std::int64_t, std::int64_t>> documentsOf(const st
 }  // namespace
 
 // One damaged byte in any page of a real store (the first byte of the page:
-// a page's kind, the header, the next page of an overflow chain; the middle
+// a page's kind, the header, the next page of an overflow chain; byte 8: the
+// first cell pointer of a leaf, which then points at some other row's bytes
+// and reads as a row of a made-up id before the page's own rows; the middle
 // and the last byte: cell pointers, row contents, checksums): the store opens;
 // every row it keeps is the row that was saved; only the rows of the damaged
 // page are lost (and the entries whose documents were there); every row that
@@ -97,7 +100,8 @@ TEST_F(StoreDamage, OneDamagedByteInAnyPageLosesOnlyThatPagesRows) {
   ASSERT_GT(pages.pageCount, 20u);
   std::size_t damagesThatLost = 0;
   for (std::uint32_t page = 1; page <= pages.pageCount; ++page) {
-    for (const std::size_t within : {std::size_t{0}, std::size_t{pages.pageSize / 2}, std::size_t{pages.pageSize - 1}}) {
+    for (const std::size_t within :
+         {std::size_t{0}, std::size_t{8}, std::size_t{pages.pageSize / 2}, std::size_t{pages.pageSize - 1}}) {
       SCOPED_TRACE("page " + std::to_string(page) + ", byte " + std::to_string(within));
       base::SharedManagers::resetAll();
       for (const char* suffix : {"", ".damaged"}) base::files::remove(path() + suffix);
@@ -176,6 +180,65 @@ TEST_F(StoreDamage, ACellPointerSentOffItsPageKeepsNoRowThatWasNeverSaved) {
       }
     }
   }
+}
+
+// The first cell pointer of a leaf of documents set to each value: it points
+// elsewhere on its page, where SQLite reads a row of a made-up id before the
+// page's own rows, and for many values that row's values read too. No
+// made-up row is kept, and every row that a lookup by id still reads is (but
+// for an entry whose document was the one the pointer lost).
+TEST_F(StoreDamage, ACellPointerSentElsewhereOnItsPageLosesNoRowThatStillReads) {
+  const std::string good = filledStore();
+  const store::Rows saved = store::readRows(path());
+  const tests::SqlitePages pages = tests::mapSqlitePages(good, store::tableRoots(path()));
+  const auto documents = documentsOf(path());
+  const auto& table = pages.tables.at("ResultHistoryData");
+  ASSERT_GE(table.rows.size(), 3u);
+  std::uint32_t leaf = 0;  // the smallest page holding the first row: its leaf
+  for (const auto& [page, rows] : table.rowsOfPage) {
+    if (rows.count(*table.rows.begin()) && (!leaf || rows.size() < table.rowsOfPage.at(leaf).size())) leaf = page;
+  }
+  ASSERT_NE(leaf, 0u);
+  std::size_t madeUpRowsThatRead = 0;
+  for (int value = 0; value < 256; value += 3) {  // a byte's values, in a sample that keeps the test short
+    const std::size_t at = (leaf - 1) * pages.pageSize + 8;
+    if (good[at] == static_cast<char>(value)) continue;
+    SCOPED_TRACE("byte 8 of page " + std::to_string(leaf) + " set to " + std::to_string(value));
+    std::string bad = good;
+    bad[at] = static_cast<char>(value);
+    base::SharedManagers::resetAll();
+    for (const char* suffix : {"", ".damaged"}) base::files::remove(path() + suffix);
+    ASSERT_TRUE(base::files::writeAtomically(path(), bad));
+    const store::Rows stillReading = store::rowsStillReading(path(), saved);
+    {
+      // Whether the table reads whole, a made-up row first.
+      auto db = base::sql::Database::open(path(), base::sql::Database::Mode::ReadOnly);
+      auto st = db->prepare("SELECT rowid, data, parent, checksum FROM ResultHistoryData ORDER BY rowid");
+      std::vector<std::int64_t> ids;
+      while (st && st->step()) ids.push_back(st->int64(0));
+      if (st && !st->failed() && !std::is_sorted(ids.begin(), ids.end())) ++madeUpRowsThatRead;
+    }
+    reopen();
+    const store::Rows kept = store::readRows(path());
+    for (const auto& [entity, rows] : kept) {
+      for (const auto& [id, row] : rows) {
+        const bool wasSaved = saved.count(entity) && saved.at(entity).count(id);
+        EXPECT_TRUE(wasSaved) << entity << " " << id << " was never saved";
+        if (wasSaved) {
+          EXPECT_EQ(row, saved.at(entity).at(id)) << entity << " " << id << " is kept as saved";
+        }
+      }
+    }
+    for (const auto& [entity, rows] : stillReading) {
+      for (const auto& [id, row] : rows) {
+        const bool itsDocumentWent = documents.count(entity) && documents.at(entity).count(id) &&
+                                     !kept.at(VTStoreSchema::entityNamed(entity)->dataEntity)
+                                          .count(documents.at(entity).at(id));
+        EXPECT_TRUE(kept.at(entity).count(id) || itsDocumentWent) << entity << " " << id << " still reads by its id";
+      }
+    }
+  }
+  EXPECT_GT(madeUpRowsThatRead, 0u) << "some values make a row whose values read";
 }
 
 // A byte of a saved row's value changed where SQLite does not look (the
