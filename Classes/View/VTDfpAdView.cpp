@@ -5,6 +5,9 @@ VTDfpAdView::VTDfpAdView() { initialization(); }
 VTDfpAdView::~VTDfpAdView() { setDelegate(nullptr); }
 
 void VTDfpAdView::setAdUnitId(const std::string& adUnitPath, const ui::Rect& frame) {
+  // The slot's size is the creative's: a 300 x 250 slot asks for a
+  // rectangle, not the band drawn into it.
+  setAdSize(svc::AdSize{frame.width(), frame.height()});
   setFrame(frame);
   setAdUnitID(adUnitPath);
 }

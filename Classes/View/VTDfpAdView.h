@@ -37,7 +37,8 @@ class VTDfpAdView : public svc::AdBannerView, public svc::AdBannerViewDelegate {
   ~VTDfpAdView() override;
 
   void initialization() {}
-  // The frame and the unit path.
+  // The frame (whose size is also the size of creative asked for) and the
+  // unit path.
   void setAdUnitId(const std::string& adUnitPath, const ui::Rect& frame);
   // The screen is the root of full-screen ad pages and, when it answers the
   // slot's protocol, its delegate (not held).

@@ -16,6 +16,8 @@
 #include "Sim/ScriptRunner.h"
 #include "Sim/Simulator.h"
 #include "Sim/UiDevice.h"
+#include "Traffic/VTTrafficTopViewController.h"
+#include "Traffic/VTTrafficViewController.h"
 #include "View/ScreenImage.h"
 #include "View/VTDfpAdView.h"
 
@@ -88,6 +90,35 @@ TEST_F(BannerFlowTest, TheResultScreenAndTheRoutePageShowTheirBannersFromTheRunT
 
   table.scrollToRowAtIndexPath(ui::IndexPath(0, 0), ui::TableViewScrollPosition::Top, false);
   shoot("banner-result.png");
+}
+
+// The 300 x 250 slots that take their size from the rectangle they are given
+// (the service-status top's footer, set up when the tab first opens) ask for
+// a rectangle's creative, not the 320 x 50 band's drawn into the rectangle.
+TEST_F(BannerFlowTest, TheServiceStatusFooterAsksForTheRectangleItIsGiven) {
+  launch();
+  app->tabViewController()->setSelectedIndex(3);
+  base::RunLoop::main().advance(1);
+  auto* top = dynamic_cast<VTTrafficTopViewController*>(
+      app->trafficViewController()->navigation()->viewControllers().front().get());
+  ASSERT_NE(top, nullptr);
+  VTDfpAdView* footer = top->footerAdView();
+  ASSERT_NE(footer, nullptr);
+  ASSERT_TRUE(runUntil([&] { return footer->hasAd(); })) << footer->lastRequestURL();
+  EXPECT_EQ(footer->lastRequestURL().rfind(gateway.baseURL() + "/ads/banner?size=300x250&", 0), 0u)
+      << footer->lastRequestURL();
+  EXPECT_TRUE(footer->creativeBytes() == gateway::bannerPng(300, 250)) << "the 300 x 250 creative";
+  EXPECT_EQ(footer->frame().size, ui::Size(300, 250));
+  // The tab's first-run guide closed, as a new user does.
+  EXPECT_TRUE(ui::EventDriver().tapOnText("閉じる"));
+  base::RunLoop::main().advance(1);
+  ui::TableView& table = *top->tableView();
+  const int section = table.numberOfSections() - 1;
+  const int last = table.numberOfRowsInSection(section) - 1;
+  ASSERT_GE(last, 0);
+  table.scrollToRowAtIndexPath(ui::IndexPath(section, last), ui::TableViewScrollPosition::Bottom, false);
+  app->window()->layoutIfNeeded();
+  shoot("banner-status-footer.png");
 }
 
 }  // namespace
