@@ -242,6 +242,14 @@ bool VTCoreDataManager::checkRows(std::string* error) {
     const int checksumAt = VTStoreSchema::columnCount(s);
     while (st->step()) {
       if (st->isNull(checksumAt)) {
+        // No version writes a row of nothing: a record whose header is
+        // damaged reads as one, every value null, no checksum either.
+        bool nothing = true;
+        for (int i = 1; i < checksumAt && nothing; ++i) nothing = st->isNull(i);
+        if (nothing) {
+          *error = "row " + std::to_string(st->int64(0)) + " of " + s.name + " reads as nothing";
+          return false;
+        }
         unchecked.emplace_back(&s, st->int64(0));
       } else if (!VTStoreSchema::rowMatchesChecksum(s, *st)) {
         *error = "row " + std::to_string(st->int64(0)) + " of " + s.name + " fails its checksum";

@@ -53,6 +53,7 @@ void walk(const Reader& r, std::uint32_t page, SqlitePages::Table& table, std::s
       const auto payload = static_cast<std::size_t>(r.varint(at));
       const std::int64_t rowid = r.varint(at);
       mine.insert(rowid);
+      table.recordAt[rowid] = at;
       if (payload <= maxLocal) continue;
       std::size_t local = minLocal + (payload - minLocal) % (usable - 4);
       if (local > maxLocal) local = minLocal;

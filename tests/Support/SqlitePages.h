@@ -3,6 +3,7 @@
 // rows a damaged page holds.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -20,6 +21,8 @@ struct SqlitePages {
     std::uint32_t root = 0;
     std::map<std::uint32_t, std::set<std::int64_t>> rowsOfPage;
     std::set<std::int64_t> rows;
+    // Where each row's record starts in the file (the size of its header).
+    std::map<std::int64_t, std::size_t> recordAt;
   };
   std::map<std::string, Table> tables;
 

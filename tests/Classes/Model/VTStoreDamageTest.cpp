@@ -241,6 +241,36 @@ TEST_F(StoreDamage, ACellPointerSentElsewhereOnItsPageLosesNoRowThatStillReads) 
   EXPECT_GT(madeUpRowsThatRead, 0u) << "some values make a row whose values read";
 }
 
+// A record's header size damaged (zero, or a varint's first byte with
+// nothing after it): quick check and a lookup still pass, and SQLite reads
+// the row as one with no values at all, no checksum either. That is no row
+// any version writes: the store is salvaged without it and its list is told.
+TEST_F(StoreDamage, ARowWhoseRecordReadsAsNothingIsLeftOutAndItsListTold) {
+  const std::string good = filledStore();
+  const store::Rows saved = store::readRows(path());
+  const tests::SqlitePages pages = tests::mapSqlitePages(good, store::tableRoots(path()));
+  for (const char* table : {"TransitConditionHistory", "TransitResultBookmark", "ResultHistoryData"}) {
+    for (const unsigned char size : {0x00, 0x80}) {
+      SCOPED_TRACE(std::string(table) + ", header size byte " + std::to_string(size));
+      const auto& records = pages.tables.at(table).recordAt;
+      ASSERT_FALSE(records.empty());
+      std::string bad = good;
+      bad[records.begin()->second] = static_cast<char>(size);
+      base::SharedManagers::resetAll();
+      for (const char* suffix : {"", ".damaged"}) base::files::remove(path() + suffix);
+      ASSERT_TRUE(base::files::writeAtomically(path(), bad));
+      const std::optional<VTStoreProblem> told = reopen();
+      for (const auto& [entity, rows] : store::readRows(path())) {
+        for (const auto& [id, row] : rows) {
+          EXPECT_TRUE(saved.at(entity).count(id) && saved.at(entity).at(id) == row)
+              << entity << " " << id << " is kept only as saved";
+        }
+      }
+      EXPECT_TRUE(toldLists(told).count(VTStoreSchema::listOf(table))) << "its list is told";
+    }
+  }
+}
+
 // A byte of a saved row's value changed where SQLite does not look (the
 // title of a saved route, its document): the row fails its checksum, is left
 // out and its list told; the other entries stay as they were.
