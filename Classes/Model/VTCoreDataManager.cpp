@@ -242,11 +242,7 @@ bool VTCoreDataManager::checkRows(std::string* error) {
     const int checksumAt = VTStoreSchema::columnCount(s);
     while (st->step()) {
       if (st->isNull(checksumAt)) {
-        // No version writes a row of nothing: a record whose header is
-        // damaged reads as one, every value null, no checksum either.
-        bool nothing = true;
-        for (int i = 1; i < checksumAt && nothing; ++i) nothing = st->isNull(i);
-        if (nothing) {
+        if (VTStoreSchema::rowReadsAsNothing(s, *st)) {
           *error = "row " + std::to_string(st->int64(0)) + " of " + s.name + " reads as nothing";
           return false;
         }

@@ -332,7 +332,14 @@ VTStoreSalvage::Result VTStoreSalvage::salvagePages(const std::string& damagedPa
   for (const auto& e : schema::entities()) {
     if (!roots.count(e.name)) continue;
     auto insert = into->prepare(insertSql(e));
-    if (!insert) {
+    // A row of an earlier version is checked as the new table holds it: its
+    // columns' kinds may turn a value into another (a text column takes the
+    // number 0 that a damaged record answers as the text "0").
+    auto stored = into->prepare("SELECT " + schema::columnList(e) + " FROM main." + schema::quoted(e.name) +
+                                " WHERE id = ?1");
+    auto stamp = into->prepare("UPDATE main." + schema::quoted(e.name) + " SET " +
+                               schema::quoted(schema::kChecksumColumn) + " = ?1 WHERE id = ?2");
+    if (!insert || !stored || !stamp) {
       result.outcome = Outcome::Failed;
       result.error = into->lastError();
       return result;
@@ -349,21 +356,43 @@ VTStoreSalvage::Result VTStoreSalvage::salvagePages(const std::string& damagedPa
           // a damaged page answered (a cell pointer gone astray reads as a
           // row of nothing), not a row that was saved.
           const bool unchecked = row.isNull(count);
-          if (!schema::rowMatchesChecksum(e, row) || (unchecked && listing.checksummed.count(e.name))) {
+          if (!schema::rowMatchesChecksum(e, row) ||
+              (unchecked && (listing.checksummed.count(e.name) || schema::rowReadsAsNothing(e, row)))) {
             ++result.rowsLeftOut;
             damagedEntities.insert(e.name);
             return;
           }
           insert->reset();
           for (int i = 0; i < count; ++i) insert->bindColumn(i + 1, row, i);
-          // Rows of earlier versions carry no checksum: they get one now.
-          insert->bindBlob(count + 1, schema::checksumOfRow(e, row));
+          if (unchecked) {
+            insert->bindNull(count + 1);
+          } else {
+            insert->bindColumn(count + 1, row, count);
+          }
           insert->step();
           if (insert->failed()) {
             written = false;
             return;
           }
-          result.rowsKept += static_cast<std::size_t>(into->changes());
+          const auto changes = static_cast<std::size_t>(into->changes());
+          if (unchecked && changes) {
+            // Rows of earlier versions carry no checksum: they get one now,
+            // of what the new table holds.
+            stored->reset();
+            stored->bind(1, row.int64(0));
+            if (!stored->step()) {
+              written = false;
+              return;
+            }
+            stamp->reset();
+            stamp->bindBlob(1, schema::checksumOfRow(e, *stored)).bind(2, row.int64(0));
+            stamp->step();
+            if (stamp->failed()) {
+              written = false;
+              return;
+            }
+          }
+          result.rowsKept += changes;
         });
     if (!written) {
       result.error = into->lastError();

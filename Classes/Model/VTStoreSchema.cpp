@@ -158,4 +158,12 @@ bool rowMatchesChecksum(const Entity& entity, const base::sql::Statement& row) {
   return row.blobView(at) == expected;
 }
 
+bool rowReadsAsNothing(const Entity& entity, const base::sql::Statement& row) {
+  const int at = columnCount(entity);
+  for (int i = 1; i <= at; ++i) {
+    if (!row.isNull(i)) return false;
+  }
+  return true;
+}
+
 }  // namespace VTStoreSchema

@@ -79,5 +79,9 @@ class RowChecksum {
 bool rowMatchesChecksum(const Entity& entity, const base::sql::Statement& row);
 // The checksum of a row so read.
 std::string checksumOfRow(const Entity& entity, const base::sql::Statement& row);
+// Whether a row so read has nothing but its id, no checksum either. No
+// version writes such a row: it is what a record with a damaged header, or a
+// cell pointer gone astray, reads as.
+bool rowReadsAsNothing(const Entity& entity, const base::sql::Statement& row);
 
 }  // namespace VTStoreSchema

@@ -439,6 +439,55 @@ TEST_F(StoreDamage, StoresOfEarlierVersionsReadAndStayReadableByThem) {
   EXPECT_EQ(titles(), (std::vector<std::string>{"上野 - 池袋"}));
 }
 
+// A damaged store of an earlier version (no checksums yet) is salvaged: its
+// rows get their checksums in the new store. A value whose record gives it
+// another kind than its column's (a text column answering the number 0, as a
+// damaged record's header makes it) is stored as its column takes it, and
+// its checksum must be of that; a row that reads as nothing is no row any
+// version wrote. The salvaged store then opens as it is, nothing told again.
+TEST_F(StoreDamage, ASalvagedStoreOfAnEarlierVersionOpensAsItWasLeft) {
+  base::Paths::ensureContainer();
+  const auto earlier = [](const VTStoreSchema::Entity& e) {
+    const std::string sql = VTStoreSchema::createSql(e);
+    return sql.substr(0, sql.rfind(", \"checksum\" BLOB)")) + ")";
+  };
+  {
+    auto db = base::sql::Database::open(path(), base::sql::Database::Mode::ReadWriteCreate);
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->exec("PRAGMA user_version = 1"));
+    for (const auto& e : VTStoreSchema::entities()) {
+      std::string sql = earlier(e);
+      // The title's kind left out at first, so that the number stays one.
+      if (e.name == std::string("TransitConditionHistory")) sql.replace(sql.find("\"title\" TEXT"), 12, "\"title\"");
+      ASSERT_TRUE(db->exec(sql)) << sql;
+    }
+    ASSERT_TRUE(db->exec("INSERT INTO TransitConditionHistory (id, title, subtitle, position, \"update\") VALUES"
+                         " (1, '東京 - 新宿', '経由:なし', 0, 1.0), (2, 0, '経由:なし', 1, 2.0), (3, NULL, NULL, NULL, NULL)"));
+    ASSERT_TRUE(db->exec("PRAGMA writable_schema = ON"));
+    auto statement = db->prepare("UPDATE sqlite_master SET sql = ?1 WHERE name = 'TransitConditionHistory'");
+    ASSERT_TRUE(statement) << db->lastError();
+    statement->bind(1, earlier(*VTStoreSchema::entityNamed("TransitConditionHistory")));
+    statement->step();
+    ASSERT_FALSE(statement->failed());
+  }
+  base::SharedManagers::resetAll();
+  std::string bytes = *base::files::read(path());
+  bytes[(store::tableRoots(path()).at("TransitResultBookmark") - 1) * 4096] ^= static_cast<char>(0xFF);
+  ASSERT_TRUE(base::files::writeAtomically(path(), bytes));
+
+  EXPECT_TRUE(reopen()) << "the damage is told";
+  const store::Rows kept = store::readRows(path());
+  ASSERT_TRUE(kept.count("TransitConditionHistory"));
+  EXPECT_TRUE(kept.at("TransitConditionHistory").count(1));
+  EXPECT_FALSE(kept.at("TransitConditionHistory").count(3)) << "the row of nothing is left out";
+  const std::string salvaged = *base::files::read(path());
+  const auto again = reopen();
+  EXPECT_FALSE(again) << "the salvaged store opens as it is";
+  EXPECT_EQ(store::readRows(path()), kept);
+  base::SharedManagers::resetAll();
+  EXPECT_EQ(*base::files::read(path()), salvaged) << "and is not salvaged again";
+}
+
 // A column's name in a table's statement with a letter of another case (one
 // byte of the table list): SQLite takes names in either case, so the table,
 // its rows and their checksums read as they did. The store opens with every
