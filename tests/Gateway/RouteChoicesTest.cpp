@@ -218,4 +218,17 @@ TEST(RouteChoicesTest, TheReplyNamesTheDateAndTimeSearched) {
   }
 }
 
+// PN asks for a number of main routes, at most ten: a number past what an
+// int holds asks for ten as well, and is answered like any other search.
+TEST(RouteChoicesTest, TheRoutesAskedForAreAtMostTen) {
+  for (const char* pn : {"1", "3", "10", "11", "2222222222223", "1e300"}) {
+    SCOPED_TRACE(std::string("PN ") + pn);
+    const auto doc = ask({{"SF", kTokyo}, {"ST", kShinjuku}, {"DT", "20261218"}, {"TM", "1005"}, {"PN", pn}});
+    ASSERT_EQ(status(doc), 0);
+    const std::size_t main = mainRoutes(doc).size();
+    EXPECT_GE(main, 1u);
+    EXPECT_LE(main, static_cast<std::size_t>(std::min(10.0, std::stod(pn))));
+  }
+}
+
 }  // namespace

@@ -318,6 +318,14 @@ TEST(RoutePlannerTest, ErrorsUseTheRouteSearchStatusCodes) {
       {{{"SF", "1e20"}, {"LATF", "35.6820"}, {"LNGF", "139.7640"}, {"ST", kShinjuku}}, 1},
       {{{"SF", "-1e20"}, {"LATF", "35.6820"}, {"LNGF", "139.7640"}, {"ST", kShinjuku}}, 1},
       {{{"SF", "10900.5"}, {"LATF", "35.6820"}, {"LNGF", "139.7640"}, {"ST", kShinjuku}}, 1},
+      // A via code is a whole number too: one past an int, or a fraction of
+      // a station's code (渋谷's), names no station, where it was cut down to
+      // some code.
+      {{{"SF", kTokyo}, {"ST", kShinjuku}, {"SV1", "2222222222223"}}, 7},
+      {{{"SF", kTokyo}, {"ST", kShinjuku}, {"SV1", "1e300"}}, 7},
+      {{{"SF", kTokyo}, {"ST", kShinjuku}, {"SV1", "20012.5"}}, 7},
+      // A walking speed next to nothing leaves the place no station to walk to.
+      {{{"SF", "10900"}, {"LATF", "35.6820"}, {"LNGF", "139.7640"}, {"MVF", "1e-300"}, {"ST", kShinjuku}}, 1},
   };
   for (const auto& c : cases) EXPECT_EQ(status(search(c.params)), c.status);
 }

@@ -45,6 +45,14 @@ std::optional<double> number(const std::string& s) {
   }
 }
 
+std::optional<int> wholeNumber(const std::string& s) {
+  const auto value = number(s);
+  if (!value || *value != std::trunc(*value) || std::fabs(*value) > std::numeric_limits<int>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<int>(*value);
+}
+
 namespace {
 
 // A place end: its own station list (VN, VNK), or the stations near its
@@ -71,8 +79,10 @@ std::optional<End> placeEnd(const Network& n, const Params& p, bool departure) {
         const std::string item = vnk.substr(start, end2 == std::string::npos ? std::string::npos : end2 - start);
         const std::size_t colon = item.find(':');
         if (colon != std::string::npos) {
+          // A fare past what an int holds reads as none, as one that is no number.
           const auto fare = number(item.substr(colon + 1));
-          moves.push_back({item.substr(0, colon), fare ? static_cast<int>(*fare) : 0});
+          const bool held = fare && std::fabs(*fare) <= std::numeric_limits<int>::max();
+          moves.push_back({item.substr(0, colon), held ? static_cast<int>(*fare) : 0});
         }
         if (end2 == std::string::npos) break;
         start = end2 + 1;
@@ -107,7 +117,11 @@ std::optional<End> placeEnd(const Network& n, const Params& p, bool departure) {
     std::sort(near.begin(), near.end());
     for (std::size_t i = 0; i < near.size() && i < 3; ++i) {
       if (i > 0 && near[i].first > 1500) break;
-      end.entries.push_back({near[i].second, static_cast<int>(std::ceil(near[i].first / speed)), "徒歩", 0});
+      // At a walking speed next to nothing, a station more than a day's
+      // walk away is no station to walk to (nor a count of minutes an int holds).
+      const double walk = std::ceil(near[i].first / speed);
+      if (walk > kDayMinutes) break;
+      end.entries.push_back({near[i].second, static_cast<int>(walk), "徒歩", 0});
     }
   }
   if (end.entries.empty()) return std::nullopt;
@@ -118,14 +132,10 @@ std::optional<End> placeEnd(const Network& n, const Params& p, bool departure) {
 
 std::optional<End> endOf(const Network& n, const Params& p, bool departure) {
   const std::string code = param(p, departure ? "SF" : "ST");
-  const auto value = number(code);
-  // Only a whole number that a code can be names a station or a place; a
-  // fraction, or one past that, names nothing (and must not be cut down to
-  // some code).
-  if (!value || *value != std::trunc(*value) || std::fabs(*value) > std::numeric_limits<int>::max()) {
-    return std::nullopt;
-  }
-  const int c = static_cast<int>(*value);
+  // Only a whole number that a code can be names a station or a place.
+  const auto value = wholeNumber(code);
+  if (!value) return std::nullopt;
+  const int c = *value;
   if (c == (departure ? kPlaceDeparture : kPlaceArrival) || c < 0) return placeEnd(n, p, departure);
   End end;
   end.station = n.stationIndex(c);

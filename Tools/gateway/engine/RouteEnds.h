@@ -42,6 +42,9 @@ std::optional<End> endOf(const Network& n, const Params& p, bool departure);
 
 // A decimal number, the whole text of it; nothing otherwise.
 std::optional<double> number(const std::string& s);
+// A whole number an int holds, as a code is written; nothing for a fraction
+// or a number past that, which must not be cut down to some code.
+std::optional<int> wholeNumber(const std::string& s);
 
 double metresBetween(double lat1, double lon1, double lat2, double lon2);
 

@@ -35,8 +35,8 @@ int readVias(const Network& n, const Params& p, Request& r) {
   for (const char* key : {"SV1", "SV2", "SV3"}) {
     const std::string code = param(p, key);
     if (code.empty()) continue;
-    const auto value = number(code);
-    const int station = value ? n.stationIndex(static_cast<int>(*value)) : -1;
+    const auto value = wholeNumber(code);
+    const int station = value ? n.stationIndex(*value) : -1;
     if (station < 0 || n.stations[station].stopPoints.empty()) return status::kNoRouteVia;
     r.vias.push_back(station);
   }
@@ -128,7 +128,8 @@ int readRequest(const Network& n, const Params& p, Request& r) {
   if (int refused = readVias(n, p, r)) return refused;
   readExcluded(n, p, r);
   if (int refused = readTime(p, r)) return refused;
-  if (const auto pn = number(param(p, "PN")); pn && *pn >= 1) r.wanted = std::min(10, static_cast<int>(*pn));
+  // Held to ten before it is made an int: a number past an int's range asks for ten too.
+  if (const auto pn = number(param(p, "PN")); pn && *pn >= 1) r.wanted = static_cast<int>(std::min(10.0, *pn));
   r.routeKey = parseRouteKey(param(p, "FT"));
   r.fm = param(p, "FM");
   r.si = param(p, "SI");
