@@ -53,6 +53,12 @@ base::Value stationRecord(const base::sql::Statement& s) {
   return VTStationRecord::make(s.text(0), mainReading(s.text(1)), s.text(2), s.text(3), s.text(4));
 }
 
+// A position a map can show: finite, on the globe and not the 0/0 of a missing one.
+bool isPosition(double latitude, double longitude) {
+  return std::isfinite(latitude) && std::isfinite(longitude) && std::fabs(latitude) <= 90 &&
+         std::fabs(longitude) <= 180 && !(latitude == 0 && longitude == 0);
+}
+
 }  // namespace
 
 const std::vector<std::string>& VTSQLiteManager::requiredTables() {
@@ -431,8 +437,11 @@ base::Value VTSQLiteManager::getStationsRegion(const Region& region, double dist
     // Positions are single precision, as the distances they give.
     const float lat = std::strtof(s->text(3).c_str(), nullptr);
     const float lon = std::strtof(s->text(4).c_str(), nullptr);
+    // A damaged index can answer a position off the globe, which lies at no
+    // distance at all.
+    if (!isPosition(lat, lon)) continue;
     const float d = static_cast<float>(svc::greatCircleDistance(centre, {lat, lon}));
-    if (static_cast<double>(d) > distance) continue;
+    if (!(static_cast<double>(d) <= distance)) continue;
     base::Value record = stationRecord(*s);
     VTMutableStationRecord(record).setDistance(d);
     kept.push_back({d, std::move(record)});
@@ -565,12 +574,6 @@ std::optional<ui::Color> colorFromHex(const std::string& hex) {
   }
   const unsigned long v = std::strtoul(hex.c_str(), nullptr, 16);
   return ui::Color(((v >> 16) & 255) / 255.0, ((v >> 8) & 255) / 255.0, (v & 255) / 255.0, 1.0);
-}
-
-// A position a map can show: finite, on the globe and not the 0/0 of a missing one.
-bool isPosition(double latitude, double longitude) {
-  return std::isfinite(latitude) && std::isfinite(longitude) && std::fabs(latitude) <= 90 &&
-         std::fabs(longitude) <= 180 && !(latitude == 0 && longitude == 0);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -367,6 +369,48 @@ TEST(VTSQLiteManagerStations, RegionSearchKeepsStationsAtMostTheDistanceAwayNear
   EXPECT_EQ(db->getStationsRegion(region, edge - 0.1).size(), 1u);
   EXPECT_EQ(db->getStationsRegion(region, 1000.1).size(), 2u);
   EXPECT_EQ(db->getStationsRegion(region, 1001).size(), 3u);
+}
+
+// A station's position as the position index holds it, off the globe (a
+// damaged page of the index): the region's search finds the entry in the
+// index's order, sees it below the box's top and reads the position from it.
+// Such a station lies at no distance and is left out; the others stay.
+TEST(VTSQLiteManagerStations, RegionSearchLeavesOutAPositionOffTheGlobe) {
+  const double lat0 = 35.0, lon0 = 139.0, damagedAt = 35.003;
+  FixtureDatabase f;
+  f.station(1, "近い", "ちかい", "", 35.001, lon0);
+  f.station(2, "中", "なか", "", 35.002, lon0);
+  f.station(3, "壊れた", "こわれた", "", damagedAt, lon0);
+  f.open().reset();
+  const std::string good = *base::files::read(f.path());
+  // SQLite keeps a real as eight bytes, most significant first.
+  auto bytesOf = [](double v) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    std::string out(8, '\0');
+    for (int i = 0; i < 8; ++i) out[i] = static_cast<char>(bits >> (56 - 8 * i));
+    return out;
+  };
+  for (const double offTheGlobe : {-3.76454944025168532564e+78, -1e30, -91.0}) {
+    SCOPED_TRACE(offTheGlobe);
+    // Of the two copies of the latitude, the index's: the one whose change a
+    // lookup of the row by its id does not see.
+    bool damaged = false;
+    for (std::size_t at = good.find(bytesOf(damagedAt)); at != std::string::npos && !damaged;
+         at = good.find(bytesOf(damagedAt), at + 1)) {
+      std::string bad = good;
+      bad.replace(at, 8, bytesOf(offTheGlobe));
+      ASSERT_TRUE(base::files::writeAtomically(f.path(), bad));
+      auto raw = base::sql::Database::open(f.path(), base::sql::Database::Mode::ReadOnly);
+      auto row = raw->prepare("SELECT latitude FROM station NOT INDEXED WHERE id = 3");
+      damaged = row && row->step() && row->real(0) == damagedAt;
+    }
+    ASSERT_TRUE(damaged) << "the index's copy is found";
+    auto db = VTSQLiteManager::create(f.path());
+    const auto rows = db->getStationsRegion({lat0, lon0, 0.01, 0.01}, 1000);
+    EXPECT_EQ(names(rows), (std::vector<std::string>{"近い", "中"}));
+    for (const auto& r : rows.items()) EXPECT_TRUE(std::isfinite(r["distance"].doubleValue()));
+  }
 }
 
 TEST(VTSQLiteManagerStations, RegionBoxReachesTheFullDeltaOnEachSide) {
