@@ -55,6 +55,14 @@ class StoreDamage : public ::testing::Test {
     return *base::files::read(path());
   }
 
+  // The store's file as these bytes, nothing left beside it by an earlier
+  // damage, and no store open on it.
+  bool putStoreFile(const std::string& bytes) {
+    base::SharedManagers::resetAll();
+    for (const char* suffix : {"", ".damaged"}) base::files::remove(path() + suffix);
+    return base::files::writeAtomically(path(), bytes);
+  }
+
   static std::set<std::string> toldLists(const std::optional<VTStoreProblem>& problem) {
     if (!problem) return {};
     return {problem->lists.begin(), problem->lists.end()};
@@ -82,6 +90,26 @@ std::map<std::string, std::map<std::int64_t, std::int64_t>> documentsOf(const st
   return out;
 }
 
+// Every row a store keeps is one that was saved, as it was saved.
+void expectOnlySavedRows(const store::Rows& kept, const store::Rows& saved) {
+  for (const auto& [entity, rows] : kept) {
+    for (const auto& [id, row] : rows) {
+      const bool wasSaved = saved.count(entity) && saved.at(entity).count(id);
+      EXPECT_TRUE(wasSaved) << entity << " " << id << " was never saved";
+      if (wasSaved) {
+        EXPECT_EQ(row, saved.at(entity).at(id)) << entity << " " << id << " is kept as saved";
+      }
+    }
+  }
+}
+
+// Whether a list entry's document is not among the kept rows.
+bool documentWent(const std::map<std::string, std::map<std::int64_t, std::int64_t>>& documents,
+                  const store::Rows& kept, const std::string& entity, std::int64_t id) {
+  return documents.count(entity) && documents.at(entity).count(id) &&
+         !kept.at(VTStoreSchema::entityNamed(entity)->dataEntity).count(documents.at(entity).at(id));
+}
+
 }  // namespace
 
 // One damaged byte in any page of a real store (the first byte of the page:
@@ -103,11 +131,9 @@ TEST_F(StoreDamage, OneDamagedByteInAnyPageLosesOnlyThatPagesRows) {
     for (const std::size_t within :
          {std::size_t{0}, std::size_t{8}, std::size_t{pages.pageSize / 2}, std::size_t{pages.pageSize - 1}}) {
       SCOPED_TRACE("page " + std::to_string(page) + ", byte " + std::to_string(within));
-      base::SharedManagers::resetAll();
-      for (const char* suffix : {"", ".damaged"}) base::files::remove(path() + suffix);
       std::string bad = good;
       bad[(page - 1) * pages.pageSize + within] ^= static_cast<char>(0xFF);
-      ASSERT_TRUE(base::files::writeAtomically(path(), bad));
+      ASSERT_TRUE(putStoreFile(bad));
       const store::Rows stillReading = store::rowsStillReading(path(), saved);
 
       const std::optional<VTStoreProblem> told = reopen();
@@ -131,10 +157,8 @@ TEST_F(StoreDamage, OneDamagedByteInAnyPageLosesOnlyThatPagesRows) {
           }
           lost[entity][id] = row;
           EXPECT_TRUE(mayGo[entity].count(id)) << entity << " " << id << " is lost, though not on the page";
-          const bool itsDocumentWent = documents.count(entity) && documents.at(entity).count(id) &&
-                                       !kept.at(VTStoreSchema::entityNamed(entity)->dataEntity)
-                                            .count(documents.at(entity).at(id));
-          EXPECT_TRUE(!stillReading.count(entity) || !stillReading.at(entity).count(id) || itsDocumentWent)
+          EXPECT_TRUE(!stillReading.count(entity) || !stillReading.at(entity).count(id) ||
+                      documentWent(documents, kept, entity, id))
               << entity << " " << id << " still reads by its id";
         }
         for (const auto& [id, row] : kept.at(entity)) EXPECT_TRUE(rows.count(id)) << entity << " " << id << " was never saved";
@@ -163,22 +187,11 @@ TEST_F(StoreDamage, ACellPointerSentOffItsPageKeepsNoRowThatWasNeverSaved) {
   const tests::SqlitePages pages = tests::mapSqlitePages(good, store::tableRoots(path()));
   for (std::uint32_t page = 2; page <= pages.pageCount; ++page) {
     SCOPED_TRACE("page " + std::to_string(page));
-    base::SharedManagers::resetAll();
-    for (const char* suffix : {"", ".damaged"}) base::files::remove(path() + suffix);
     std::string bad = good;
     bad[(page - 1) * pages.pageSize + 8] ^= static_cast<char>(0xFF);
-    ASSERT_TRUE(base::files::writeAtomically(path(), bad));
+    ASSERT_TRUE(putStoreFile(bad));
     reopen();
-    const store::Rows kept = store::readRows(path());
-    for (const auto& [entity, rows] : kept) {
-      for (const auto& [id, row] : rows) {
-        const bool wasSaved = saved.count(entity) && saved.at(entity).count(id);
-        EXPECT_TRUE(wasSaved) << entity << " " << id << " was never saved";
-        if (wasSaved) {
-          EXPECT_EQ(row, saved.at(entity).at(id)) << entity << " " << id << " is kept as saved";
-        }
-      }
-    }
+    expectOnlySavedRows(store::readRows(path()), saved);
   }
 }
 
@@ -206,9 +219,7 @@ TEST_F(StoreDamage, ACellPointerSentElsewhereOnItsPageLosesNoRowThatStillReads) 
     SCOPED_TRACE("byte 8 of page " + std::to_string(leaf) + " set to " + std::to_string(value));
     std::string bad = good;
     bad[at] = static_cast<char>(value);
-    base::SharedManagers::resetAll();
-    for (const char* suffix : {"", ".damaged"}) base::files::remove(path() + suffix);
-    ASSERT_TRUE(base::files::writeAtomically(path(), bad));
+    ASSERT_TRUE(putStoreFile(bad));
     const store::Rows stillReading = store::rowsStillReading(path(), saved);
     {
       // Whether the table reads whole, a made-up row first.
@@ -220,21 +231,11 @@ TEST_F(StoreDamage, ACellPointerSentElsewhereOnItsPageLosesNoRowThatStillReads) 
     }
     reopen();
     const store::Rows kept = store::readRows(path());
-    for (const auto& [entity, rows] : kept) {
-      for (const auto& [id, row] : rows) {
-        const bool wasSaved = saved.count(entity) && saved.at(entity).count(id);
-        EXPECT_TRUE(wasSaved) << entity << " " << id << " was never saved";
-        if (wasSaved) {
-          EXPECT_EQ(row, saved.at(entity).at(id)) << entity << " " << id << " is kept as saved";
-        }
-      }
-    }
+    expectOnlySavedRows(kept, saved);
     for (const auto& [entity, rows] : stillReading) {
       for (const auto& [id, row] : rows) {
-        const bool itsDocumentWent = documents.count(entity) && documents.at(entity).count(id) &&
-                                     !kept.at(VTStoreSchema::entityNamed(entity)->dataEntity)
-                                          .count(documents.at(entity).at(id));
-        EXPECT_TRUE(kept.at(entity).count(id) || itsDocumentWent) << entity << " " << id << " still reads by its id";
+        EXPECT_TRUE(kept.at(entity).count(id) || documentWent(documents, kept, entity, id))
+            << entity << " " << id << " still reads by its id";
       }
     }
   }
@@ -256,16 +257,9 @@ TEST_F(StoreDamage, ARowWhoseRecordReadsAsNothingIsLeftOutAndItsListTold) {
       ASSERT_FALSE(records.empty());
       std::string bad = good;
       bad[records.begin()->second] = static_cast<char>(size);
-      base::SharedManagers::resetAll();
-      for (const char* suffix : {"", ".damaged"}) base::files::remove(path() + suffix);
-      ASSERT_TRUE(base::files::writeAtomically(path(), bad));
+      ASSERT_TRUE(putStoreFile(bad));
       const std::optional<VTStoreProblem> told = reopen();
-      for (const auto& [entity, rows] : store::readRows(path())) {
-        for (const auto& [id, row] : rows) {
-          EXPECT_TRUE(saved.at(entity).count(id) && saved.at(entity).at(id) == row)
-              << entity << " " << id << " is kept only as saved";
-        }
-      }
+      expectOnlySavedRows(store::readRows(path()), saved);
       EXPECT_TRUE(toldLists(told).count(VTStoreSchema::listOf(table))) << "its list is told";
     }
   }
@@ -292,8 +286,7 @@ TEST_F(StoreDamage, ARowChangedInPlaceIsLeftOutAndItsListTold) {
     ASSERT_NE(at, std::string::npos);
     std::string bad = good;
     bad[at] ^= 0x01;
-    base::SharedManagers::resetAll();
-    ASSERT_TRUE(base::files::writeAtomically(path(), bad));
+    ASSERT_TRUE(putStoreFile(bad));
 
     const std::optional<VTStoreProblem> told = reopen();
     ASSERT_TRUE(told);
@@ -332,9 +325,7 @@ TEST_F(StoreDamage, ZeroedOrCutShortFilesAreMovedAsideAndBegunAnew) {
                         Case{"cut to its first page", good.substr(0, pageSize)},
                         Case{"cut inside the header", good.substr(0, 60)}}) {
     SCOPED_TRACE(c.what);
-    base::SharedManagers::resetAll();
-    base::files::remove(path() + ".damaged");
-    ASSERT_TRUE(base::files::writeAtomically(path(), c.bytes));
+    ASSERT_TRUE(putStoreFile(c.bytes));
     const std::optional<VTStoreProblem> told = reopen();
     ASSERT_TRUE(told);
     EXPECT_NE(told->kind, VTStoreProblem::Kind::Unreadable);
@@ -505,9 +496,7 @@ TEST_F(StoreDamage, AColumnNameInAnotherCaseReadsAsItWas) {
       if (at == std::string::npos || at > good.find(')', statement)) continue;  // not a column of this table
       std::string bad = good;
       bad[at + 4] = static_cast<char>(std::toupper(static_cast<unsigned char>(bad[at + 4])));
-      base::SharedManagers::resetAll();
-      for (const char* suffix : {"", ".damaged"}) base::files::remove(path() + suffix);
-      ASSERT_TRUE(base::files::writeAtomically(path(), bad));
+      ASSERT_TRUE(putStoreFile(bad));
       EXPECT_FALSE(reopen());
       EXPECT_EQ(store::readRows(path()), saved);
     }
@@ -519,19 +508,9 @@ TEST_F(StoreDamage, AColumnNameInAnotherCaseReadsAsItWas) {
   std::string bad = good;
   bad[good.find("\"checksum\" BLOB)", statement) + 4] = 'C';
   bad[(store::tableRoots(path()).at("TransitResultBookmark") - 1) * 4096 + 8] ^= static_cast<char>(0xFF);
-  base::SharedManagers::resetAll();
-  for (const char* suffix : {"", ".damaged"}) base::files::remove(path() + suffix);
-  ASSERT_TRUE(base::files::writeAtomically(path(), bad));
+  ASSERT_TRUE(putStoreFile(bad));
   reopen();
-  for (const auto& [entity, rows] : store::readRows(path())) {
-    for (const auto& [id, row] : rows) {
-      const bool wasSaved = saved.count(entity) && saved.at(entity).count(id);
-      EXPECT_TRUE(wasSaved) << entity << " " << id << " was never saved";
-      if (wasSaved) {
-        EXPECT_EQ(row, saved.at(entity).at(id)) << entity << " " << id << " is kept as saved";
-      }
-    }
-  }
+  expectOnlySavedRows(store::readRows(path()), saved);
 }
 
 // A damaged store found while the storage is full cannot be rebuilt, also
