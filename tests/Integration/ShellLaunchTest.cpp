@@ -60,12 +60,6 @@ TEST_F(ShellTest, ColdLaunchShowsTheRouteSearchTabAboveTheTabBar) {
 TEST_F(ShellTest, TheFirstFrameSnapshotIsTheWindowsPictureByteForByte) {
   closesFirstRunGuide = false;
   sim::installRenderer();
-  struct HeadlessAgain {
-    ~HeadlessAgain() {
-      ui::setImageProvider(nullptr);
-      ui::setTextMetrics(std::make_shared<ui::FixedTextMetrics>());
-    }
-  } headlessAgain;
   VTAppDelegate& d = launch();
   ASSERT_NE(dynamic_cast<VTGuideViewController*>(d.tabViewController()->presentedViewController()), nullptr);
   ui::View* guide = d.tabViewController()->presentedViewController()->view();
@@ -327,15 +321,9 @@ TEST_F(ShellTest, TabItemsCarryTheirImageInsets) {
 // Moved down by those insets, each tab's art, selected or not, still ends
 // above its name: at least one clear row of pixels between them.
 TEST_F(ShellTest, TabArtStaysClearOfItsName) {
-  // Images decoded and text measured as on the screen; the shell's headless
-  // image headers and fixed metrics come back afterwards.
+  // Images decoded and text measured as on the screen (the next test's set-up
+  // goes back to the shell's headless ones).
   sim::installRenderer();
-  struct HeadlessAgain {
-    ~HeadlessAgain() {
-      ui::setImageProvider(nullptr);
-      ui::setTextMetrics(std::make_shared<ui::FixedTextMetrics>());
-    }
-  } headlessAgain;
   VTAppDelegate& d = launch();
   ui::TabBar& bar = *d.tabViewController()->tabBar();
   // The first and last rows of pixels (at scale 2) that hold ink, anything

@@ -35,13 +35,17 @@
 #include "Timetable/VTTimetableViewController.h"
 #include "Traffic/VTTrafficViewController.h"
 #include "UI/Application.h"
+#include "UI/Image.h"
 #include "UI/TextMetrics.h"
 
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
     base::useVirtualClock(base::RealClock().now());
+    // Headless: fixed text metrics and image headers only, whatever a test
+    // before this one installed to draw as on the screen.
     ui::setTextMetrics(std::make_shared<ui::FixedTextMetrics>());
+    ui::setImageProvider(nullptr);
     ASSERT_TRUE(gateway.start(0));
     VTGatewayRequest::setBaseURL(gateway.baseURL());
     svc::LocationProvider::reset();
