@@ -80,3 +80,10 @@ inline void setCheapRunDefaults(int* argc, char*** argv) {
   *argc = static_cast<int>(args.size()) - 1;
   *argv = args.data();
 }
+
+// The target's LLVMFuzzerInitialize, setting those two off and nothing else.
+#define VT_FUZZ_CHEAP_RUNS()                                    \
+  extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) { \
+    setCheapRunDefaults(argc, argv);                            \
+    return 0;                                                   \
+  }

@@ -136,10 +136,7 @@ std::string wholeRequest(std::string_view input) {
 //   the engine), and the entropic schedule's bookkeeping of each feature
 //   took half the time; without it a run is nearly four times cheaper and
 //   reaches more in the same time.
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  setCheapRunDefaults(argc, argv);
-  return 0;
-}
+VT_FUZZ_CHEAP_RUNS()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   gateway::LocalGateway& g = theGateway();

@@ -196,10 +196,7 @@ void readAll(VTMyDataManager& my) {
 //   nothing leaked, and libFuzzer would search the whole heap for a leak
 //   after each of them. Leaks are looked for once, when the process ends.
 // - The entropic schedule's bookkeeping of each feature a run touches.
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  setCheapRunDefaults(argc, argv);
-  return 0;
-}
+VT_FUZZ_CHEAP_RUNS()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
