@@ -67,7 +67,12 @@ const Query kQueries[] = {
     },
     [](VTSQLiteManager& db, const char*) {
       (void)db.getTrafficLineStationList("11");
-      (void)db.searchStationList(36, 35, 140, 139);
+      const base::Value box = db.searchStationList(36, 35, 140, 139);
+      for (const auto& station : box.items()) {
+        const double lat = std::strtod(station["latitude"].string().c_str(), nullptr);
+        const double lon = std::strtod(station["longitude"].string().c_str(), nullptr);
+        check(std::fabs(lat) <= 90 && std::fabs(lon) <= 180, "a station of the map lies on the globe");
+      }
       for (const double distance : {1000.0, 1e9}) {
         const VTSQLiteManager::Region region{35.681, 139.767, 0.5, 0.5};
         const base::Value near = db.getStationsRegion(region, distance);

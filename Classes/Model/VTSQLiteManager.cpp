@@ -406,6 +406,9 @@ base::Value VTSQLiteManager::searchStationList(double north, double south, doubl
   if (!s) return rows;
   s->bind(1, north).bind(2, south).bind(3, east).bind(4, west);
   while (s->step()) {
+    // A damaged index can answer a position off the globe, which its readers
+    // (the near stations' distances) cannot measure from: read as they read it.
+    if (!isPosition(std::strtod(s->text(2).c_str(), nullptr), std::strtod(s->text(3).c_str(), nullptr))) continue;
     // A station of the map with the codes of its lines.
     rows.append(base::Value::dictionary({{VTStationRecord::kName, s->text(0)},
                                          {VTStationRecord::kCode, s->text(1)},

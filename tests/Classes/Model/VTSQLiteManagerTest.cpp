@@ -372,10 +372,11 @@ TEST(VTSQLiteManagerStations, RegionSearchKeepsStationsAtMostTheDistanceAwayNear
 }
 
 // A station's position as the position index holds it, off the globe (a
-// damaged page of the index): the region's search finds the entry in the
-// index's order, sees it below the box's top and reads the position from it.
-// Such a station lies at no distance and is left out; the others stay.
-TEST(VTSQLiteManagerStations, RegionSearchLeavesOutAPositionOffTheGlobe) {
+// damaged page of the index): the region's search and the map's box find the
+// entry in the index's order, see it below the box's top and read the
+// position from it. Such a station lies at no distance and has no place on
+// the map: both leave it out, and the others stay.
+TEST(VTSQLiteManagerStations, StationSearchesLeaveOutAPositionOffTheGlobe) {
   const double lat0 = 35.0, lon0 = 139.0, damagedAt = 35.003;
   FixtureDatabase f;
   f.station(1, "近い", "ちかい", "", 35.001, lon0);
@@ -410,6 +411,8 @@ TEST(VTSQLiteManagerStations, RegionSearchLeavesOutAPositionOffTheGlobe) {
     const auto rows = db->getStationsRegion({lat0, lon0, 0.01, 0.01}, 1000);
     EXPECT_EQ(names(rows), (std::vector<std::string>{"近い", "中"}));
     for (const auto& r : rows.items()) EXPECT_TRUE(std::isfinite(r["distance"].doubleValue()));
+    EXPECT_EQ(names(db->searchStationList(lat0 + 0.01, lat0 - 0.01, lon0 + 0.01, lon0 - 0.01)),
+              (std::vector<std::string>{"近い", "中"}));
   }
 }
 
