@@ -491,6 +491,20 @@ TEST(RoutePlannerTest, PlacesStartAndEndOnFoot) {
   EXPECT_EQ(attr(last["stationTo"], "code"), "10901");
   EXPECT_EQ(number(last["fare"]), 210);
   EXPECT_EQ(number(byBus["fare"]), 210 + 210);
+
+  // A fare past what an int holds reads as none, as one that is no number.
+  for (const char* fare : {"1e20", "-1e20", "abc"}) {
+    SCOPED_TRACE(fare);
+    const auto dear = search({{"SF", kTokyo},
+                              {"ST", "10901"},
+                              {"VNN2", "都庁"},
+                              {"VN2", "000000000001" "4E2F" "000A" "ffff"},
+                              {"VNK2", std::string("バス:") + fare + ";"},
+                              {"TM", "0900"}});
+    ASSERT_EQ(status(dear), 0);
+    EXPECT_EQ(number(lines(*mainRoutes(dear)[0]).back()["fare"]), 0);
+    EXPECT_EQ(number((*mainRoutes(dear)[0])["fare"]), 210);
+  }
 }
 
 TEST(RoutePlannerTest, ThroughTrainsKeepOneGroupAcrossLines) {
