@@ -6,7 +6,9 @@
 // lives no longer than its node; a missing entry reads as absent, empty or 0.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -191,7 +193,9 @@ class VTLineEntryView {
     int minutes = 0;
     for (const base::Value* c : VTRouteDocument::nodes((*line_)["changeTimeList"]["changeTime"])) {
       if (VTRouteDocument::attrText(*c, "type") != "real") continue;
-      minutes = static_cast<int>(VTRouteDocument::integer((*c)["hour"]) * 60 + VTRouteDocument::integer((*c)["min"]));
+      minutes = static_cast<int>(std::clamp<std::int64_t>(VTRouteDocument::minutes((*c)["hour"], (*c)["min"]),
+                                                          std::numeric_limits<int>::min(),
+                                                          std::numeric_limits<int>::max()));
     }
     return minutes;
   }

@@ -1,5 +1,6 @@
 #include "Model/VTTrainDoc.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -88,7 +89,9 @@ bool VTTrainDoc::isWalk(const base::Value& line) {
 }
 
 std::int64_t VTTrainDoc::countedTransfers(const base::Value& route) {
-  std::int64_t n = VTRouteDocument::integer(route["transfer"]);
+  // Below nothing reads as nothing, before the walks take their part (and
+  // before the least an int64 holds is made any less).
+  std::int64_t n = std::max<std::int64_t>(VTRouteDocument::integer(route["transfer"]), 0);
   const auto lines = VTRouteDocument::nodes(VTRouteDocument::lines(route));
   if (!lines.empty()) {
     const base::Value& first = *lines.front();

@@ -224,7 +224,7 @@ base::Value VTTrainDocManager::checkEffective(const base::Value& document, bool 
   std::optional<base::Date> arrival;
   for (const auto& group : routeListForResult(document)) {
     const base::Value& route = *group.front();
-    keepSmaller(minutes, Doc::integer(route["time"]["hour"]) * 60 + Doc::integer(route["time"]["min"]));
+    keepSmaller(minutes, Doc::minutes(route["time"]["hour"], route["time"]["min"]));
     keepSmaller(fare, fareOf(route, isCommuter, false));
     keepSmaller(fareIc, fareOf(route, isCommuter, true));
     keepSmaller(transfer, VTTrainDoc::countedTransfers(route));

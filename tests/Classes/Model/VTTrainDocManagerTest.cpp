@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -333,6 +335,37 @@ TEST(BestValues, BestOverMainRoutesOnly) {
   EXPECT_EQ(VTEffectiveRouteValues::transfer(v), 1);
   ASSERT_TRUE(VTEffectiveRouteValues::arrival(v).has_value());
   EXPECT_EQ(*VTEffectiveRouteValues::arrival(v), base::calendar::dateFrom(2015, 3, 7, 23, 50));
+}
+
+// A reply's numbers past what a time or a count can be: the time of such a
+// route is held to the largest there is, and a count below nothing is none.
+TEST(BestValues, NumbersPastTheirRangeAreHeldToIt) {
+  RouteSpec fromAPlace;  // its first walk takes one off the count
+  fromAPlace.lines = {{"10900", "1", "徒歩", "徒歩"}, {"1", "2", "JR", "山手線"}};
+  base::Value endless = makeRoute(fromAPlace);
+  endless.set("time", base::Value::dictionary({{"hour", T("9223372036854775807")}, {"min", T("59")}}));
+  endless.set("transfer", T("-9223372036854775808"));
+  base::Value lateMinute = makeRoute(RouteSpec{});
+  lateMinute.set("time", base::Value::dictionary({{"hour", T("153722867280912930")}, {"min", T("9223372036854775807")}}));
+  RouteSpec b;
+  b.hour = 0; b.min = 45; b.transfer = "1";
+  base::Value v = VTTrainDocManager::checkEffective(
+      documentWithRoutes({std::move(endless), std::move(lateMinute), makeRoute(b)}), false);
+  EXPECT_EQ(VTEffectiveRouteValues::time(v), 45);
+  EXPECT_EQ(VTEffectiveRouteValues::transfer(v), 0);
+
+  struct Case {
+    const char* hour;
+    const char* min;
+    std::int64_t minutes;
+  } cases[] = {
+      {"1", "5", 65},
+      {"9223372036854775807", "0", std::numeric_limits<std::int64_t>::max()},
+      {"-9223372036854775808", "0", std::numeric_limits<std::int64_t>::min()},
+      {"153722867280912930", "9223372036854775807", std::numeric_limits<std::int64_t>::max()},
+      {"-153722867280912930", "-9223372036854775808", std::numeric_limits<std::int64_t>::min()},
+  };
+  for (const auto& c : cases) EXPECT_EQ(VTRouteDocument::minutes(T(c.hour), T(c.min)), c.minutes) << c.hour << ":" << c.min;
 }
 
 TEST(BestValues, UnreadableArrivalTakesNoPart) {

@@ -4,6 +4,8 @@
 // documents read without a crash.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "Base/Calendar.h"
 #include "Base/Json.h"
 #include "Model/VTLineEntry.h"
@@ -146,6 +148,10 @@ TEST(LineEntry, ChangeMinutesFromTheLastRealEntry) {
                                              {"~A":{"type":"real"},"hour":{"~T":"1"},"min":{"~T":"5"}},
                                              {"~A":{"type":"plan"},"hour":{"~T":"0"},"min":{"~T":"9"}}]})"));
   EXPECT_EQ(VTLineEntry(l).changeMinutes(), 65);
+  // An hour past any time is held to what the count of minutes can hold.
+  l.set("changeTimeList",
+        base::json::parse(R"({"changeTime":[{"~A":{"type":"real"},"hour":{"~T":"9223372036854775807"},"min":{"~T":"1"}}]})"));
+  EXPECT_EQ(VTLineEntry(l).changeMinutes(), std::numeric_limits<int>::max());
 }
 
 TEST(LineEntry, AirlinePrefixIsThreeCharacters) {
