@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 
 #include "Base/Digest.h"
@@ -26,9 +29,38 @@ std::string hex(std::string_view bytes) {
   return out;
 }
 
-// A fresh identifier in the usual 8-4-4-4-12 form.
+// A fresh identifier in the usual 8-4-4-4-12 form, ordered by when it was
+// made (a version 7 UUID: milliseconds since 1970, a count for the ones made
+// within one millisecond, then random bits; each one made by this process
+// sorts after the one before). The calendars are read from the folder in the
+// order of their names, so they come back in the order they were added, and
+// the first one that can be written (where a new event goes) stays the same
+// from one launch to the next.
 std::string newIdentifier() {
-  std::string h = hex(base::digest::secureRandomBytes(16));
+  static std::mutex mutex;
+  static std::uint64_t lastMs = 0;
+  static std::uint32_t count = 0;
+  std::uint64_t ms = static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count());
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (ms > lastMs) {
+      count = 0;
+    } else if (++count > 0xFFF) {  // this millisecond's count ran out: the next one
+      ms = lastMs + 1;
+      count = 0;
+    } else {  // the same millisecond, or the clock went back
+      ms = lastMs;
+    }
+    lastMs = ms;
+  }
+  std::string bytes = base::digest::secureRandomBytes(16);
+  for (int i = 0; i < 6; ++i) bytes[i] = static_cast<char>(ms >> (8 * (5 - i)));
+  bytes[6] = static_cast<char>(0x70 | (count >> 8));
+  bytes[7] = static_cast<char>(count & 0xFF);
+  bytes[8] = static_cast<char>((static_cast<unsigned char>(bytes[8]) & 0x3F) | 0x80);
+  std::string h = hex(bytes);
   return h.substr(0, 8) + "-" + h.substr(8, 4) + "-" + h.substr(12, 4) + "-" + h.substr(16, 4) + "-" + h.substr(20);
 }
 

@@ -288,6 +288,24 @@ TEST_F(EventStoreTest, CalendarsPersistAndDefaultSkipsReadOnly) {
   EXPECT_FALSE(store.defaultCalendarForNewEvents()) << "only a read-only calendar is left";
 }
 
+// The device's list, and so the calendar a new event goes into, reads the
+// same after a restart as before it.
+TEST_F(EventStoreTest, CalendarsKeepTheOrderTheyWereAddedIn) {
+  std::vector<std::string> titles;
+  {
+    EventStore store;
+    for (const char* title : {"仕事", "家族", "旅行", "趣味", "通院", "学校", "買い物"}) store.addCalendar(title);
+    for (const auto& c : store.calendarsForEntityType(svc::EntityType::Event)) titles.push_back(c->title());
+  }
+  ASSERT_EQ(titles.size(), 8u);
+  EXPECT_EQ(titles.front(), "カレンダー");
+  EventStore again;
+  std::vector<std::string> reloaded;
+  for (const auto& c : again.calendarsForEntityType(svc::EntityType::Event)) reloaded.push_back(c->title());
+  EXPECT_EQ(reloaded, titles);
+  EXPECT_EQ(again.defaultCalendarForNewEvents()->title(), "カレンダー");
+}
+
 TEST_F(EventStoreTest, RefusedAccessIsAnsweredOnAWorkerThread) {
   struct Answer {
     std::thread::id thread;
