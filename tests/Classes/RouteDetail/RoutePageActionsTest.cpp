@@ -143,4 +143,33 @@ TEST(RoutePageActionsTest, ChargeChoiceRewritesTheTotals) {
   EXPECT_EQ(text(r, "charge"), "11680");
 }
 
+// A reply's amounts may be any number: the totals of a choice are held to what
+// an int64 holds. The first leg's chosen charge and the route's basic fare are
+// set; the other leg's charge is 1000 and the first leg's basic fare 8910.
+TEST(RoutePageActionsTest, TotalsOfAmountsPastTheirRangeAreHeldToIt) {
+  auto text = [](const base::Value& node, const char* key) { return VTRouteDocument::text(node[key]); };
+  struct Case {
+    const char* amount;
+    const char* charge;
+    const char* fare;
+    const char* legFare;
+  } cases[] = {
+      {"9223372036854775807", "9223372036854775807", "9223372036854775807", "9223372036854775807"},
+      {"-9223372036854775808", "-9223372036854774808", "-9223372036854775808", "-9223372036854766898"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.amount);
+    base::Value r = chargedRoute();
+    base::Array& legs = r.child("lineList").child("line").mutableItems();
+    std::vector<base::Value*> lines;
+    for (auto& l : legs) lines.push_back(&l);
+    legs[0].child("chargeInfoList").child("chargeInfo").child(0).child("charge").set("~T", c.amount);
+    r.child("basicFare").set("~T", c.amount);
+    VTRoutePageActions::recomputeCharges(r, lines, legs[0]);
+    EXPECT_EQ(text(r, "charge"), c.charge);
+    EXPECT_EQ(text(r, "fare"), c.fare);
+    EXPECT_EQ(text(legs[0], "fare"), c.legFare);
+  }
+}
+
 }  // namespace
