@@ -3,13 +3,13 @@
 // shows), and the keyed archive of that tree both ways.
 #include <benchmark/benchmark.h>
 
-#include <simdjson.h>
 
 #include <cstdio>
 #include <string>
 
 #include "Base/Archive.h"
 #include "Base/Json.h"
+#include "RawParse.h"
 
 namespace {
 
@@ -88,12 +88,7 @@ BENCHMARK(BM_JsonToValue);
 // under BM_JsonToValue.
 void BM_RawParse(benchmark::State& state) {
   const std::string& doc = document();
-  simdjson::dom::parser parser;
-  for (auto _ : state) {
-    simdjson::dom::element root;
-    if (parser.parse(doc.data(), doc.size()).get(root) != simdjson::SUCCESS) state.SkipWithError("parse failed");
-    benchmark::DoNotOptimize(root);
-  }
+  rawParse(state, doc);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * doc.size()));
 }
 BENCHMARK(BM_RawParse);

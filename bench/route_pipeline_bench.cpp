@@ -1,6 +1,7 @@
 // The whole route-reply pipeline (bytes, parse, fare-position correction,
-// best values, grouping) against the raw parse of the same ~300 KB reply.
-// Goal: the pipeline costs at most twice the raw parse.
+// best values, grouping) against reading the same ~300 KB reply into a Value
+// alone (BM_JsonToValue, as in the other programs; BM_RawParse there is the
+// parser without the tree). Goal: the pipeline costs at most twice the reading.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -61,7 +62,7 @@ const std::string& reply() {
   return r;
 }
 
-void BM_RawParse(benchmark::State& state) {
+void BM_JsonToValue(benchmark::State& state) {
   for (auto _ : state) {
     base::Value doc = base::json::parse(reply());
     benchmark::DoNotOptimize(doc);
@@ -69,7 +70,7 @@ void BM_RawParse(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * reply().size()));
   state.counters["reply_bytes"] = static_cast<double>(reply().size());
 }
-BENCHMARK(BM_RawParse)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JsonToValue)->Unit(benchmark::kMicrosecond);
 
 void BM_RoutePipeline(benchmark::State& state) {
   for (auto _ : state) {

@@ -13,7 +13,6 @@
 // to past midnight), one frame of the screen drawn at each step of a scroll
 // down the chart; the chart and its columns draw in tiles. Goal: under 8 ms.
 #include <benchmark/benchmark.h>
-#include <simdjson.h>
 
 #include <cstdlib>
 #include <string>
@@ -27,6 +26,7 @@
 #include "Model/VTCoreDataManager.h"
 #include "Model/VTSQLiteManager.h"
 #include "Network/VTNetworkRequestQueue.h"
+#include "RawParse.h"
 #include "Render/FrameBuffer.h"
 #include "RouteSearch/VTTransitResultController.h"
 #include "RouteSearch/VTTransitResultWriter.h"
@@ -73,12 +73,7 @@ const std::string& reply() {
 void BM_RawParse(benchmark::State& state) {
   const std::string& doc = reply();
   if (doc.empty()) return state.SkipWithError("no timetable in this build");
-  simdjson::dom::parser parser;
-  for (auto _ : state) {
-    simdjson::dom::element root;
-    if (parser.parse(doc.data(), doc.size()).get(root) != simdjson::SUCCESS) state.SkipWithError("parse failed");
-    benchmark::DoNotOptimize(root);
-  }
+  rawParse(state, doc);
   state.counters["reply_bytes"] = static_cast<double>(doc.size());
 }
 BENCHMARK(BM_RawParse)->Unit(benchmark::kMillisecond);

@@ -8,7 +8,6 @@
 // the list drawn at scale 2. BM_RawParse and BM_JsonToValue take the same
 // bytes in the same run.
 #include <benchmark/benchmark.h>
-#include <simdjson.h>
 
 #include <cstdlib>
 #include <string>
@@ -21,6 +20,7 @@
 #include "Model/VTCoreDataManager.h"
 #include "Model/VTSQLiteManager.h"
 #include "Network/VTNetworkRequestQueue.h"
+#include "RawParse.h"
 #include "Render/FrameBuffer.h"
 #include "Sim/Simulator.h"
 #include "Timetable/VTTimetableResultListViewController.h"
@@ -96,12 +96,7 @@ const std::string& reply() {
 
 void BM_RawParse(benchmark::State& state) {
   const std::string& doc = reply();
-  simdjson::dom::parser parser;
-  for (auto _ : state) {
-    simdjson::dom::element root;
-    if (parser.parse(doc.data(), doc.size()).get(root) != simdjson::SUCCESS) state.SkipWithError("parse failed");
-    benchmark::DoNotOptimize(root);
-  }
+  rawParse(state, doc);
   state.counters["reply_bytes"] = static_cast<double>(doc.size());
 }
 BENCHMARK(BM_RawParse)->Unit(benchmark::kMillisecond);
