@@ -39,21 +39,23 @@ std::string hex(std::string_view bytes) {
 std::string newIdentifier() {
   static std::mutex mutex;
   static std::uint64_t lastMs = 0;
-  static std::uint32_t count = 0;
+  static std::uint32_t lastCount = 0;
   std::uint64_t ms = static_cast<std::uint64_t>(
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
           .count());
+  std::uint32_t count;
   {
     std::lock_guard<std::mutex> lock(mutex);
     if (ms > lastMs) {
-      count = 0;
-    } else if (++count > 0xFFF) {  // this millisecond's count ran out: the next one
+      lastCount = 0;
+    } else if (++lastCount > 0xFFF) {  // this millisecond's count ran out: the next one
       ms = lastMs + 1;
-      count = 0;
+      lastCount = 0;
     } else {  // the same millisecond, or the clock went back
       ms = lastMs;
     }
     lastMs = ms;
+    count = lastCount;
   }
   std::string bytes = base::digest::secureRandomBytes(16);
   for (int i = 0; i < 6; ++i) bytes[i] = static_cast<char>(ms >> (8 * (5 - i)));
