@@ -11,24 +11,42 @@ namespace {
 
 constexpr char kHex[] = "0123456789ABCDEF";
 
-bool isUnreserved(unsigned char c) {
-  return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~';
+// The unreserved characters: ASCII letters and digits and - . _ ~, in any
+// locale.
+constexpr bool unreserved(unsigned char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '.' ||
+         c == '_' || c == '~';
 }
 
 // Characters that may stand in a URL as they are: the unreserved ones, the
 // reserved delimiters and the sub-delimiters ! * ' ( ).
-bool isAllowedInURL(unsigned char c) {
-  if (c >= 0x80 || c <= 0x20 || c == 0x7F) return false;
-  if (isUnreserved(c)) return true;
+constexpr bool allowedInURL(unsigned char c) {
+  if (unreserved(c)) return true;
   switch (c) {
     case ';': case '/': case '?': case ':': case '@': case '&': case '=': case '+':
     case '$': case ',': case '#': case '[': case ']':
     case '!': case '*': case '\'': case '(': case ')':
       return true;
     default:
-      return false;  // % " < > \ ^ ` { | }
+      return false;  // controls, space, % " < > \ ^ ` { | } and every byte past ASCII
   }
 }
+
+// Which bytes a rule keeps as they are, a table each: escaping is on the
+// path of every request and of long texts (a status to post, a form body).
+using KeepTable = std::array<bool, 256>;
+
+template <bool (*Rule)(unsigned char)>
+constexpr KeepTable keepTable() {
+  KeepTable t{};
+  for (unsigned c = 0; c < 256; ++c) t[c] = Rule(static_cast<unsigned char>(c));
+  return t;
+}
+
+constexpr KeepTable kUnreserved = keepTable<unreserved>();
+constexpr KeepTable kAllowedInURL = keepTable<allowedInURL>();
+
+bool isAllowedInURL(unsigned char c) { return kAllowedInURL[c]; }
 
 int hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -47,16 +65,20 @@ void appendEscaped(std::string& out, unsigned char c) {
   out += kHex[c & 0xF];
 }
 
-template <typename Keep>
-std::string escapeWith(std::string_view s, Keep keep) {
-  std::string out;
-  out.reserve(s.size() + s.size() / 2);
+// Counts first, then writes into a text of the final length.
+std::string escapeWith(std::string_view s, const KeepTable& keep) {
+  std::size_t escaped = 0;
+  for (char ch : s) escaped += !keep[static_cast<unsigned char>(ch)];
+  std::string out(s.size() + 2 * escaped, '\0');
+  char* p = out.data();
   for (char ch : s) {
-    auto c = static_cast<unsigned char>(ch);
-    if (keep(c)) {
-      out += ch;
+    const auto c = static_cast<unsigned char>(ch);
+    if (keep[c]) {
+      *p++ = ch;
     } else {
-      appendEscaped(out, c);
+      *p++ = '%';
+      *p++ = kHex[c >> 4];
+      *p++ = kHex[c & 0xF];
     }
   }
   return out;
@@ -64,9 +86,9 @@ std::string escapeWith(std::string_view s, Keep keep) {
 
 }  // namespace
 
-std::string escapeComponent(std::string_view s) { return escapeWith(s, isUnreserved); }
+std::string escapeComponent(std::string_view s) { return escapeWith(s, kUnreserved); }
 
-std::string escapeURL(std::string_view s) { return escapeWith(s, isAllowedInURL); }
+std::string escapeURL(std::string_view s) { return escapeWith(s, kAllowedInURL); }
 
 std::string escapeURLKeepingEscapes(std::string_view s) {
   std::string out;
@@ -88,7 +110,7 @@ std::string escapeURLKeepingEscapes(std::string_view s) {
 std::string escapeLegacyValue(std::string_view s) {
   // The legacy rule escapes every sub-delimiter and delimiter on top of the
   // URL rule, which leaves exactly the unreserved characters.
-  return escapeWith(s, isUnreserved);
+  return escapeWith(s, kUnreserved);
 }
 
 std::string unescape(std::string_view s, bool plusAsSpace) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "Base/Url.h"
 
 namespace url = base::url;
@@ -34,6 +37,20 @@ TEST(UrlEscape, TableOfCases) {
     EXPECT_EQ(url::escapeComponent(c.input), c.component);
     EXPECT_EQ(url::escapeLegacyValue(c.input), c.component);
     EXPECT_EQ(url::escapeURL(c.input), c.whole);
+  }
+}
+
+// Each of the 256 bytes alone: a component keeps only the ASCII letters and
+// digits and - . _ ~, and writes every other byte as % and two capitals.
+TEST(UrlEscape, EveryByteByTheRule) {
+  for (int b = 0; b < 256; ++b) {
+    const std::string in(1, static_cast<char>(b));
+    const bool kept = (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b == '-' ||
+                      b == '.' || b == '_' || b == '~';
+    char escaped[4];
+    std::snprintf(escaped, sizeof escaped, "%%%02X", b);
+    EXPECT_EQ(url::escapeComponent(in), kept ? in : std::string(escaped)) << b;
+    EXPECT_EQ(url::unescape(url::escapeURL(in)), in) << b;
   }
 }
 
