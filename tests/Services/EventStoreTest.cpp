@@ -303,6 +303,7 @@ TEST_F(EventStoreTest, CalendarsKeepTheOrderTheyWereAddedIn) {
   std::vector<std::string> reloaded;
   for (const auto& c : again.calendarsForEntityType(svc::EntityType::Event)) reloaded.push_back(c->title());
   EXPECT_EQ(reloaded, titles);
+  ASSERT_NE(again.defaultCalendarForNewEvents(), nullptr);
   EXPECT_EQ(again.defaultCalendarForNewEvents()->title(), "カレンダー");
 }
 
