@@ -22,16 +22,20 @@ struct VTRouteDocument {
   static bool hasText(const base::Value& node) { return node[kText].isPresent(); }
   // The integer value of the node's text (its leading decimal integer; 0 when none).
   static std::int64_t integer(const base::Value& node) { return node[kText].intValue(); }
-  // hour × 60 + min of a time's two nodes, held to what an int64 holds: a
-  // reply's hour may be any number.
+  // A reply's numbers may be any number: sums and times of them are held to
+  // what an int64 holds.
+  static std::int64_t sum(std::int64_t a, std::int64_t b) {
+    std::int64_t out;
+    if (!__builtin_add_overflow(a, b, &out)) return out;
+    return b < 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+  }
+  // hour × 60 + min of a time's two nodes.
   static std::int64_t minutes(const base::Value& hour, const base::Value& min) {
-    const std::int64_t h = integer(hour), m = integer(min);
+    const std::int64_t h = integer(hour);
     std::int64_t out;
     if (__builtin_mul_overflow(h, 60, &out))
       return h < 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
-    if (__builtin_add_overflow(out, m, &out))
-      return m < 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
-    return out;
+    return sum(out, integer(min));
   }
   // An attribute of the node (absent when missing).
   static const base::Value& attr(const base::Value& node, std::string_view name) { return node[kAttributes][name]; }

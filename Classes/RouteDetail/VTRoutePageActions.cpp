@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cstdio>
-#include <limits>
 
 #include "Base/Text.h"
 #include "Base/Url.h"
@@ -37,13 +36,6 @@ void writeAmount(base::Value& node, const char* key, std::int64_t amount) {
 }
 
 std::int64_t amount(const base::Value& node, const char* key) { return VTRouteDocument::integer(node[key]); }
-
-// A reply's amounts may be any number: a total is held to what an int64 holds.
-std::int64_t plus(std::int64_t a, std::int64_t b) {
-  std::int64_t out;
-  if (!__builtin_add_overflow(a, b, &out)) return out;
-  return b < 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
-}
 
 }  // namespace
 
@@ -112,7 +104,7 @@ void VTRoutePageActions::recomputeCharges(base::Value& route, const std::vector<
       for (const base::Value* e : VTLineEntry(*m).charges(except)) {
         if (!VTLineEntry::isChosenCharge(*e)) continue;
         const std::int64_t c = VTRouteDocument::integer((*e)[VTLineEntry::kCharge]);
-        sum[except] = plus(sum[except], c);
+        sum[except] = VTRouteDocument::sum(sum[except], c);
         if (m == &picked) pickedCharge[except] = c;
       }
     }
@@ -125,13 +117,13 @@ void VTRoutePageActions::recomputeCharges(base::Value& route, const std::vector<
   const std::int64_t lineExceptBasicFare = amount(picked, "exceptCommuterBasicFare");
 
   writeAmount(route, "charge", sum[0]);
-  writeAmount(route, "fare", plus(sum[0], basicFare));
-  writeAmount(route, "fareIc", plus(sum[0], basicFareIc));
-  writeAmount(picked, "fare", plus(lineBasicFare, pickedCharge[0]));
+  writeAmount(route, "fare", VTRouteDocument::sum(sum[0], basicFare));
+  writeAmount(route, "fareIc", VTRouteDocument::sum(sum[0], basicFareIc));
+  writeAmount(picked, "fare", VTRouteDocument::sum(lineBasicFare, pickedCharge[0]));
   writeAmount(route, "exceptCommuterCharge", sum[1]);
-  writeAmount(route, "exceptCommuterFare", plus(sum[1], exceptBasicFare));
-  writeAmount(route, "exceptCommuterFareIc", plus(sum[1], exceptBasicFareIc));
-  writeAmount(picked, "exceptCommuterFare", plus(lineExceptBasicFare, pickedCharge[1]));
+  writeAmount(route, "exceptCommuterFare", VTRouteDocument::sum(sum[1], exceptBasicFare));
+  writeAmount(route, "exceptCommuterFareIc", VTRouteDocument::sum(sum[1], exceptBasicFareIc));
+  writeAmount(picked, "exceptCommuterFare", VTRouteDocument::sum(lineExceptBasicFare, pickedCharge[1]));
 }
 
 std::optional<std::vector<std::int64_t>> VTRoutePageActions::blockLineCodes(const std::string& text) {
