@@ -6,11 +6,12 @@ namespace svc {
 
 FormField::FormField(const ui::Rect& frame, const std::string& caption, bool multiline)
     : ui::View(frame), caption_(caption) {
-  captionLabel_ = std::make_shared<ui::Label>(ui::Rect(15, 0, 80, multiline ? 44 : frame.size.height));
+  // Wide enough for the longest caption of the editor, "カレンダー".
+  captionLabel_ = std::make_shared<ui::Label>(ui::Rect(15, 0, 85, multiline ? 44 : frame.size.height));
   captionLabel_->setText(caption);
   captionLabel_->setTextColor(ui::Color::fromRGB255(142, 142, 147));
   addSubview(captionLabel_);
-  valueLabel_ = std::make_shared<ui::Label>(ui::Rect(100, 0, frame.size.width - 110, frame.size.height));
+  valueLabel_ = std::make_shared<ui::Label>(ui::Rect(105, 0, frame.size.width - 115, frame.size.height));
   if (multiline) valueLabel_->setNumberOfLines(0);
   addSubview(valueLabel_);
 }

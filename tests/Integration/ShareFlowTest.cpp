@@ -26,6 +26,7 @@
 #include "Sim/Simulator.h"
 #include "Sim/UiDevice.h"
 #include "UI/AlertView.h"
+#include "UI/TextFit.h"
 #include "View/ScreenImage.h"
 
 namespace {
@@ -233,6 +234,12 @@ TEST_F(ShareFlow, TheTripGoesIntoTheCalendarThroughTheEventEditor) {
   EXPECT_EQ(event->endDate(), *VTScheduleManager::makeDateForJSON(route["arrivalTime"]));
   EXPECT_EQ(event->notes(), VTRouteMessageBody::makeCalendarNotes(route));
   EXPECT_TRUE(run("wait 0.5; screenshot " + base::Paths::join(folder, "event-editor.png")));
+  // Every caption and value whole, "カレンダー" the longest caption; only the
+  // notes, a route longer than their field, end in an ellipsis.
+  for (const ui::TextFitIssue& issue : ui::checkTextFit(*editor->view())) {
+    if (issue.text == event->notes() && issue.kind == ui::TextFitIssue::Kind::Truncated) continue;
+    ADD_FAILURE() << ui::describe(issue);
+  }
 
   ASSERT_TRUE(editor->add());
   base::RunLoop::main().advance(1);
