@@ -69,8 +69,8 @@ const Query kQueries[] = {
       (void)db.getTrafficLineStationList("11");
       const base::Value box = db.searchStationList(36, 35, 140, 139);
       for (const auto& station : box.items()) {
-        const double lat = std::strtod(station["latitude"].string().c_str(), nullptr);
-        const double lon = std::strtod(station["longitude"].string().c_str(), nullptr);
+        const double lat = std::strtod(std::string(station["latitude"].string()).c_str(), nullptr);
+        const double lon = std::strtod(std::string(station["longitude"].string()).c_str(), nullptr);
         check(std::fabs(lat) <= 90 && std::fabs(lon) <= 180, "a station of the map lies on the globe");
       }
       for (const double distance : {1000.0, 1e9}) {

@@ -8,10 +8,10 @@
 
 class VTTimetableResultObject : public VTManagedObject {
  public:
-  std::string stationName() const { return valueForKey("stationName").string(); }
-  std::string directionName() const { return valueForKey("directionName").string(); }
-  std::string lineName() const { return valueForKey("lineName").string(); }
-  std::string params() const { return valueForKey("params").string(); }
+  std::string stationName() const { return std::string(valueForKey("stationName").string()); }
+  std::string directionName() const { return std::string(valueForKey("directionName").string()); }
+  std::string lineName() const { return std::string(valueForKey("lineName").string()); }
+  std::string params() const { return std::string(valueForKey("params").string()); }
 
   void setParamsDictionary(const base::Value& request);
   base::Value paramsDictionary() const;

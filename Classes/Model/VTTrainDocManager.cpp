@@ -292,7 +292,7 @@ const Table& tableFor(VTTrainDocManager::ErrorTable t) {
 bool isReadableCode(const base::Value& status) {
   if (status.isInteger() || status.isReal()) return true;
   if (!status.isString()) return false;
-  const std::string& s = status.string();
+  const std::string_view s = status.string();
   std::size_t i = 0;
   while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;

@@ -8,8 +8,8 @@
 
 class VTTransitConditionObject : public VTManagedObject {
  public:
-  std::string title() const { return valueForKey("title").string(); }
-  std::string subtitle() const { return valueForKey("subtitle").string(); }
+  std::string title() const { return std::string(valueForKey("title").string()); }
+  std::string subtitle() const { return std::string(valueForKey("subtitle").string()); }
   // The archive bytes.
   const base::Value& data() const { return valueForKey("data"); }
 

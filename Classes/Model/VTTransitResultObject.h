@@ -8,9 +8,9 @@
 
 class VTTransitResultObject : public VTManagedObject {
  public:
-  std::string title() const { return valueForKey("title").string(); }
-  std::string subtitle() const { return valueForKey("subtitle").string(); }
-  std::string params() const { return valueForKey("params").string(); }
+  std::string title() const { return std::string(valueForKey("title").string()); }
+  std::string subtitle() const { return std::string(valueForKey("subtitle").string()); }
+  std::string params() const { return std::string(valueForKey("params").string()); }
 
   // params = the stored form of the request (storedKeyValueString).
   void setParamsDictionary(const base::Value& request);

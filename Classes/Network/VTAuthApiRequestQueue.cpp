@@ -20,7 +20,7 @@ std::string queryWithFrame(const base::Value& params) {
     query += key + "=" + value;
   }
   for (const auto& [key, value] : params.dict().entries()) {
-    query += "&" + key + "=" + base::url::escapeComponent(value.text());
+    query += "&" + key.str() + "=" + base::url::escapeComponent(value.text());
   }
   return query;
 }

@@ -29,7 +29,7 @@ std::shared_ptr<ui::Label> paragraphLabel(double y, double height, const ui::Fon
 
 std::string VTInfoDetailViewController::displayDate(const base::Value& showDate) {
   if (!showDate.isString()) return "";
-  auto date = AddFormatter::dateWithFormat("yyyy-MM-dd", showDate.string());
+  auto date = AddFormatter::dateWithFormat("yyyy-MM-dd", std::string(showDate.string()));
   return date ? AddFormatter::stringWithFormat(*date, "yyyy年MM月dd日") : "";
 }
 

@@ -50,7 +50,7 @@ base::Value VTInformationManager::noticesShownAt(const base::Value& notices, bas
   // A bound: open when missing, null or "", else the moment it names (none when unreadable).
   auto bound = [](const base::Value& field) -> std::optional<std::optional<base::Date>> {
     if (!field.isString() || field.string().empty()) return std::optional<base::Date>();
-    auto date = AddFormatter::dateWithFormat(kDatePattern, field.string());
+    auto date = AddFormatter::dateWithFormat(kDatePattern, std::string(field.string()));
     if (!date) return std::nullopt;
     return date;
   };

@@ -71,7 +71,7 @@ std::shared_ptr<ui::TableViewCell> VTInformationViewController::tableViewCellFor
     return cell;
   }
   const base::Value& notice = aryInfo_[indexPath.row];
-  cell->textLabel().setText(notice["title"].isString() ? notice["title"].string() : "");
+  cell->textLabel().setText(std::string(notice["title"].string()));
   cell->detailTextLabel()->setText(VTInfoDetailViewController::displayDate(notice["showDate"]));
   cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
   cell->setSelectionStyle(ui::TableViewCellSelectionStyle::Default);

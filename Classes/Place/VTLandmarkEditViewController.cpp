@@ -30,7 +30,7 @@ enum StationRow { kStationRow = 0, kMeansRow = 1, kTimeRow = 2, kFareRow = 3 };
 constexpr const char* kStationRowTitles[] = {"駅名", "手段", "時間", "費用"};
 
 // Distances and codes come as numbers or as decimal text.
-double number(const base::Value& v) { return v.isString() ? std::strtod(v.string().c_str(), nullptr) : v.doubleValue(); }
+double number(const base::Value& v) { return v.isString() ? std::strtod(std::string(v.string()).c_str(), nullptr) : v.doubleValue(); }
 
 std::string hex4(long long value) {
   char buf[32];

@@ -21,7 +21,7 @@ constexpr const char* kRange = "range";
 
 // Coordinates come as numbers or as decimal text.
 double degrees(const base::Value& v) {
-  return v.isString() ? std::strtod(v.string().c_str(), nullptr) : v.doubleValue();
+  return v.isString() ? std::strtod(std::string(v.string()).c_str(), nullptr) : v.doubleValue();
 }
 
 }  // namespace

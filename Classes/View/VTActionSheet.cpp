@@ -100,12 +100,12 @@ void VTActionSheet::show() {
     button->addSubview(mark);
     auto title = VTStyle::label(ui::Rect(47, 7, 140, 30), VTFont::bold(18), ui::Color::black());
     title->setHighlightedTextColor(ui::Color::white());
-    title->setText(row["title"].string());
+    title->setText(std::string(row["title"].string()));
     title->setUserInteractionEnabled(false);
     button->addSubview(title);
     auto subtitle =
         VTStyle::label(ui::Rect(190, 7, 70, 30), VTFont::system(16), ui::Color::black(), ui::TextAlignment::Right);
-    subtitle->setText(row["subtitle"].string());
+    subtitle->setText(std::string(row["subtitle"].string()));
     subtitle->setUserInteractionEnabled(false);
     button->addSubview(subtitle);
     button->addTarget(onPush, ui::ControlEventTouchUpInside);

@@ -17,7 +17,7 @@ void VTDfpAdView::loadAdvertising(const std::shared_ptr<ui::ViewController>& scr
 void VTDfpAdView::loadAdvertising(const std::shared_ptr<ui::ViewController>& screen, const base::Value& targeting) {
   std::map<std::string, std::string> pairs;
   if (targeting.isDictionary()) {
-    for (const auto& [key, value] : targeting.dict().entries()) pairs[key] = value.text();
+    for (const auto& [key, value] : targeting.dict().entries()) pairs[key.str()] = value.text();
   }
   load(screen, pairs);
 }

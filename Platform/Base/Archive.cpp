@@ -211,15 +211,13 @@ bool decodeValue(DocumentBuilder& builder, Reader& r, std::size_t depth, Value& 
     case kString: {
       std::string_view s;
       if (!r.bytes(s)) return false;
-      out = Value(s);
-      builder.placed(out);
+      builder.put(out, s);
       return true;
     }
     case kData: {
       std::string_view s;
       if (!r.bytes(s)) return false;
-      out = Value::data(s.data(), s.size());
-      builder.placed(out);
+      builder.putData(out, s.data(), s.size());
       return true;
     }
     case kArray: {
@@ -244,8 +242,7 @@ bool decodeValue(DocumentBuilder& builder, Reader& r, std::size_t depth, Value& 
         if (!r.bytes(key)) return false;
         if (i > 0 && !(previous < key)) return false;  // unsorted or repeated key
         previous = key;
-        entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple());
-        builder.placed(entries.back().first);
+        builder.append(entries, key);
         if (!decodeValue(builder, r, depth + 1, entries.back().second)) return false;
       }
       return true;

@@ -44,7 +44,7 @@ std::string Bundle::localizedStringForKey(std::string_view key, std::string_view
     it = tables_.emplace(std::string(name), std::move(loaded)).first;
   }
   const Value& text = it->second[key];
-  if (text.isString()) return text.string();
+  if (text.isString()) return std::string(text.string());
   return std::string(value.empty() ? key : value);
 }
 

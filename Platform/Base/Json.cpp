@@ -27,13 +27,11 @@ bool hasDuplicateKeys(const Dictionary::Entries& entries) {
   const std::size_t n = entries.size();
   if (n < 2) return false;
   if (n <= 8) {
-    // Most keys differ in length or first letter: a call to compare the
-    // rest is rarely needed.
+    // Most keys differ in length or in their first bytes, which two keys
+    // compare as one word.
     for (std::size_t i = 1; i < n; ++i) {
-      const std::string& a = entries[i].first;
       for (std::size_t j = 0; j < i; ++j) {
-        const std::string& b = entries[j].first;
-        if (a.size() == b.size() && (a.empty() || (a[0] == b[0] && a == b))) return true;
+        if (entries[i].first == entries[j].first) return true;
       }
     }
     return false;
@@ -45,8 +43,8 @@ bool hasDuplicateKeys(const Dictionary::Entries& entries) {
   slots.assign(size, kEmpty);
   const std::size_t mask = size - 1;
   for (std::size_t i = 0; i < n; ++i) {
-    const std::string& key = entries[i].first;
-    for (std::size_t at = std::hash<std::string_view>()(key) & mask;; at = (at + 1) & mask) {
+    const Key& key = entries[i].first;
+    for (std::size_t at = key.hash() & mask;; at = (at + 1) & mask) {
       if (slots[at] == kEmpty) {
         slots[at] = static_cast<std::uint32_t>(i);
         break;
@@ -63,11 +61,14 @@ void dropDuplicateKeys(Dictionary& d) {
   // Kept in the dictionary's own memory.
   Dictionary::Entries unique(entries.get_allocator());
   unique.reserve(entries.size());
-  std::unordered_map<std::string, std::size_t> place;
+  // Keyed by the kept entries' own keys, which stay put: unique never grows
+  // past what it reserved.
+  std::unordered_map<std::string_view, std::size_t> place;
   for (auto& e : entries) {
-    auto [it, inserted] = place.emplace(e.first, unique.size());
-    if (inserted) {
+    auto it = place.find(e.first);
+    if (it == place.end()) {
       unique.push_back(std::move(e));
+      place.emplace(unique.back().first, unique.size() - 1);
     } else {
       unique[it->second].second = std::move(e.second);
     }
@@ -87,6 +88,11 @@ class TapeReader {
   TapeReader(const simdjson::dom::document& doc, DocumentBuilder& builder)
       : tape_(doc.tape.get()), strings_(doc.string_buf.get()), builder_(builder) {}
 
+  // Texts are read from the parser's string buffer, which ends in a padding
+  // of SIMDJSON_PADDING bytes past its last text: the builder may read
+  // DocumentBuilder::kShortCopy bytes from any text's start.
+  static_assert(simdjson::SIMDJSON_PADDING >= DocumentBuilder::kShortCopy);
+
   // Reads the value at tape index i into out and answers the index past it,
   // or 0 when the document is deeper than allowed or the tape is not one.
   std::size_t read(std::size_t i, std::size_t depth, Value& out) {
@@ -102,7 +108,7 @@ class TapeReader {
   // A scalar at i into out, a fresh absent value; 0 when the word is none.
   std::size_t readScalar(std::size_t i, std::uint64_t word, Value& out) {
     switch (static_cast<char>(word >> 56)) {
-      case '"': builder_.put(out, text(word)); return i + 1;
+      case '"': builder_.put(out, text(word), true); return i + 1;
       case 'l': builder_.put(out, static_cast<std::int64_t>(tape_[i + 1])); return i + 2;
       // Beyond int64: kept as a real, as with any integer that does not fit.
       case 'u': builder_.put(out, static_cast<double>(tape_[i + 1])); return i + 2;
@@ -128,9 +134,7 @@ class TapeReader {
     auto& entries = d.entries();
     for (i = i + 1; i + 1 < end;) {
       // Built in place: no moves of keys or values through the tree.
-      auto& entry = entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(text(tape_[i])),
-                                         std::forward_as_tuple());
-      builder_.placed(entry.first);
+      auto& entry = builder_.append(entries, text(tape_[i]), true);
       const std::uint64_t value = tape_[i + 1];
       const char kind = static_cast<char>(value >> 56);
       i = kind == '{'   ? readObject(i + 1, value, depth + 1, entry.second)

@@ -116,12 +116,12 @@ UserDefaults::UserDefaults(std::string path) : path_(std::move(path)), root_(Val
 // behind its file's back.
 Value UserDefaults::object(std::string_view key) const { return root_[key].clone(); }
 
-std::string UserDefaults::string(std::string_view key) const { return root_[key].string(); }
+std::string UserDefaults::string(std::string_view key) const { return std::string(root_[key].string()); }
 
 std::optional<std::string> UserDefaults::stringIfPresent(std::string_view key) const {
   const Value& v = root_[key];
   if (!v.isString()) return std::nullopt;
-  return v.string();
+  return std::string(v.string());
 }
 
 std::int64_t UserDefaults::integer(std::string_view key) const { return root_[key].intValue(); }

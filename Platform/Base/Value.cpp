@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace base {
@@ -12,8 +13,63 @@ namespace {
 const Array kEmptyArray;
 const Dictionary kEmptyDict;
 const Bytes kEmptyBytes;
-const std::string kEmptyString;
 }  // namespace
+
+// ---- Keys ---------------------------------------------------------------------------
+
+void Key::assign(std::string_view text) {
+  if (text.size() > UINT32_MAX) throw std::length_error("key too long");
+  if (text.size() <= kInline) {
+    std::memcpy(inline_, text.data(), text.size());
+    storage_ = Storage::Inline;
+  } else {
+    char* bytes = new char[text.size()];
+    std::memcpy(bytes, text.data(), text.size());
+    data_ = bytes;
+    storage_ = Storage::Heap;
+  }
+  size_ = static_cast<std::uint32_t>(text.size());
+}
+
+void Key::take(Key& other) noexcept {
+  switch (other.storage_) {
+    case Storage::Inline:
+      std::memcpy(inline_, other.inline_, kInline);
+      size_ = other.size_;
+      storage_ = Storage::Inline;
+      break;
+    case Storage::Heap:
+      data_ = other.data_;
+      size_ = other.size_;
+      storage_ = Storage::Heap;
+      other.storage_ = Storage::Inline;
+      other.size_ = 0;
+      break;
+    case Storage::Borrowed:
+      // The bytes belong to the key's document: the moved key keeps a copy
+      // of its own. A failed copy here cannot be reported.
+      assign(other.view());
+      break;
+  }
+}
+
+Key& Key::operator=(const Key& other) {
+  if (this != &other) {
+    Key copy(other);
+    *this = std::move(copy);
+  }
+  return *this;
+}
+
+Key& Key::operator=(Key&& other) noexcept {
+  if (this != &other) {
+    release();
+    storage_ = Storage::Inline;
+    size_ = 0;
+    take(other);
+  }
+  return *this;
+}
 
 // ---- Array and Dictionary ------------------------------------------------------
 
@@ -38,7 +94,7 @@ Value* Dictionary::find(std::string_view key) {
   return nullptr;
 }
 
-void Dictionary::set(std::string key, Value value) {
+void Dictionary::set(Key key, Value value) {
   if (Value* v = find(key)) {
     *v = std::move(value);
     return;
@@ -46,7 +102,7 @@ void Dictionary::set(std::string key, Value value) {
   entries_.emplace_back(std::move(key), std::move(value));
 }
 
-void Dictionary::appendUnchecked(std::string key, Value value) {
+void Dictionary::appendUnchecked(Key key, Value value) {
   entries_.emplace_back(std::move(key), std::move(value));
 }
 
@@ -63,7 +119,7 @@ bool Dictionary::remove(std::string_view key) {
 std::vector<std::string> Dictionary::keys() const {
   std::vector<std::string> out;
   out.reserve(entries_.size());
-  for (const auto& e : entries_) out.push_back(e.first);
+  for (const auto& e : entries_) out.emplace_back(e.first.view());
   return out;
 }
 
@@ -103,9 +159,26 @@ void Value::touch() noexcept {
   if (arena) arena->touch();
 }
 
+void Value::setText(std::string_view s) {
+  if (s.size() > UINT32_MAX) throw std::length_error("text too long");
+  if (s.size() <= kInlineText) {
+    text_ = Text::Inline;
+    std::memcpy(inline_, s.data(), s.size());
+  } else {
+    char* bytes = new char[s.size()];
+    std::memcpy(bytes, s.data(), s.size());
+    chars_ = bytes;
+    text_ = Text::Heap;
+  }
+  size_ = static_cast<std::uint32_t>(s.size());
+  type_ = Type::String;
+}
+
 void Value::reset() noexcept {
   switch (type_) {
-    case Type::String: string_.~basic_string(); break;
+    case Type::String:
+      if (text_ == Text::Heap) delete[] chars_;
+      break;
     case Type::Data: data_.~shared_ptr(); break;
     case Type::Array: destroyNode(array_); break;
     case Type::Dictionary: destroyNode(dict_); break;
@@ -124,8 +197,15 @@ void Value::take(Value& o) noexcept {
     case Type::Real: real_ = o.real_; break;
     case Type::Date: date_ = o.date_; break;
     case Type::String:
-      new (&string_) std::string(std::move(o.string_));
-      o.string_.~basic_string();
+      if (o.text_ == Text::Borrowed) {
+        // The bytes belong to the source's document: the moved text keeps a
+        // copy of its own. A failed copy here cannot be reported.
+        setText(o.string());
+      } else {
+        text_ = o.text_;
+        size_ = o.size_;
+        std::memcpy(inline_, o.inline_, kInlineText);  // the bytes, or the pointer to them
+      }
       break;
     case Type::Data:
       new (&data_) std::shared_ptr<const Bytes>(std::move(o.data_));
@@ -198,7 +278,7 @@ Value Value::dictionary() {
 
 Value Value::dictionary(std::initializer_list<std::pair<std::string_view, ValueInit>> items) {
   Value v = dictionary();
-  for (const auto& [k, val] : items) v.dict_->set(std::string(k), val.take());
+  for (const auto& [k, val] : items) v.dict_->set(Key(k), val.take());
   return v;
 }
 
@@ -242,11 +322,6 @@ const Value& Value::at(std::initializer_list<std::string_view> path) const {
 
 bool Value::has(std::string_view key) const { return (*this)[key].isPresent(); }
 
-const std::string& Value::string() const {
-  if (type_ == Type::String) return string_;
-  return kEmptyString;
-}
-
 namespace {
 std::string formatReal(double d) {
   if (std::isnan(d)) return "nan";
@@ -264,7 +339,7 @@ std::string formatReal(double d) {
 
 std::string Value::text() const {
   switch (type_) {
-    case Type::String: return string_;
+    case Type::String: return std::string(string());
     case Type::Integer: return std::to_string(int_);
     case Type::Real: return formatReal(real_);
     case Type::Bool: return bool_ ? "1" : "0";
@@ -310,7 +385,7 @@ std::int64_t Value::intValue() const {
       return static_cast<std::int64_t>(d);
     }
     case Type::Bool: return bool_ ? 1 : 0;
-    case Type::String: return leadingInteger(string_);
+    case Type::String: return leadingInteger(string());
     default: return 0;
   }
 }
@@ -321,7 +396,7 @@ double Value::doubleValue() const {
     case Type::Real: return real_;
     case Type::Bool: return bool_ ? 1.0 : 0.0;
     case Type::String: {
-      const std::string& s = string_;
+      const std::string_view s = string();
       std::size_t i = 0;
       while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
       std::size_t start = i;
@@ -341,7 +416,7 @@ bool Value::boolValue() const {
     case Type::Integer: return int_ != 0;
     case Type::Real: return real_ != 0;
     case Type::String: {
-      const std::string& s = string_;
+      const std::string_view s = string();
       std::size_t i = 0;
       while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
       if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
@@ -384,7 +459,7 @@ Dictionary& Value::mutableDict() {
   return *dict_;
 }
 
-Value& Value::set(std::string key, Value value) {
+Value& Value::set(Key key, Value value) {
   if (value.isAbsent()) {
     remove(key);
     return *this;
@@ -461,7 +536,7 @@ Value Value::clone() const {
       out.dict_ = new Dictionary(dict_->clone());
       out.type_ = Type::Dictionary;
       return out;
-    case Type::String: return Value(string_);
+    case Type::String: return Value(string());
     case Type::Data:
       // Data is immutable: the bytes are shared.
       new (&out.data_) std::shared_ptr<const Bytes>(data_);
@@ -489,7 +564,7 @@ bool Value::operator==(const Value& o) const {
     case Type::Bool: return bool_ == o.bool_;
     case Type::Integer: return int_ == o.int_;
     case Type::Real: return real_ == o.real_;
-    case Type::String: return string_ == o.string_;
+    case Type::String: return string() == o.string();
     case Type::Date: return date_ == o.date_;
     case Type::Data: return *data_ == *o.data_;
     case Type::Array: {
@@ -522,10 +597,6 @@ DocumentBuilder::DocumentBuilder(std::size_t sizeHint) : arena_(ValueArena::crea
 
 DocumentBuilder::~DocumentBuilder() {
   if (arena_) arena_->release();
-}
-
-void DocumentBuilder::keepOnHeap(std::string& key) {
-  arena_->addCleanup([](void* p) { static_cast<std::string*>(p)->~basic_string(); }, &key);
 }
 
 void DocumentBuilder::keepOnHeap(Value& scalar) {

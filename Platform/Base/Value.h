@@ -8,15 +8,21 @@
 // - Reading is tolerant: a missing key, a key read below a missing node, or a
 //   node of the wrong kind reads as absent (Type::None) and never throws.
 // - Dictionaries keep their keys in insertion order.
-// - Documents read from JSON or archives keep all their containers in one
-//   arena (ValueArena.h); nothing about that shows here, except that moving
-//   a container out of a document keeps the document's memory alive.
+// - Documents read from JSON or archives keep all their containers, keys and
+//   texts in one arena (ValueArena.h); nothing about that shows here, except
+//   that moving a container out of a document keeps the document's memory
+//   alive, and a text or key moved out of one takes a copy of its bytes.
+// - Texts are read as std::string_view: valid while the value holding them
+//   lives and is not written to.
 #pragma once
 
+#include <compare>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -33,6 +39,98 @@ class ValueInit;
 class DocumentBuilder;
 
 using Bytes = std::vector<std::uint8_t>;
+
+// The key of a dictionary entry. It reads as a std::string_view. A short key
+// keeps its bytes in itself; a longer one made from a text owns a copy of
+// them; the longer keys of a document read from JSON or an archive point into
+// the document's memory instead, and a move of such a key (out of its
+// document, or inside it) takes a copy, so that no key outlives the bytes it
+// reads.
+class Key {
+ public:
+  static constexpr std::size_t kInline = 8;
+
+  // The tag that lets a document's builder make keys that borrow its memory.
+  class Borrowed {
+    friend class DocumentBuilder;
+    Borrowed() = default;
+  };
+
+  Key() noexcept = default;
+  Key(std::string_view text) { assign(text); }
+  Key(const std::string& text) : Key(std::string_view(text)) {}
+  Key(const char* text) : Key(std::string_view(text ? text : "")) {}
+  Key(const Key& other) { assign(other.view()); }
+  Key(Key&& other) noexcept { take(other); }
+  Key& operator=(const Key& other);
+  Key& operator=(Key&& other) noexcept;
+  ~Key() { release(); }
+
+  // A key of a document: text is the document's own copy, or (when short)
+  // any kInline readable bytes whose first size() are the key.
+  Key(Borrowed, std::string_view text) noexcept : size_(static_cast<std::uint32_t>(text.size())) {
+    if (text.size() <= kInline) {
+      std::memcpy(inline_, text.data(), kInline);
+    } else {
+      data_ = text.data();
+      storage_ = Storage::Borrowed;
+    }
+  }
+
+  std::string_view view() const noexcept { return {data(), size_}; }
+  operator std::string_view() const noexcept { return view(); }
+  explicit operator std::string() const { return std::string(view()); }
+  std::string str() const { return std::string(view()); }
+  const char* data() const noexcept { return storage_ == Storage::Inline ? inline_ : data_; }
+  std::size_t size() const noexcept { return size_; }
+  bool empty() const noexcept { return size_ == 0; }
+
+  // Two keys compare their first kInline bytes as one word.
+  friend bool operator==(const Key& a, const Key& b) noexcept {
+    return a.size_ == b.size_ && a.head() == b.head() &&
+           (a.size_ <= kInline || std::memcmp(a.data() + kInline, b.data() + kInline, a.size_ - kInline) == 0);
+  }
+  // A hash of the key from its length and its first and last kInline bytes.
+  std::uint64_t hash() const noexcept {
+    std::uint64_t h = head() ^ (std::uint64_t{size_} << 56);
+    if (size_ > kInline) {
+      std::uint64_t tail;
+      std::memcpy(&tail, data() + size_ - kInline, kInline);
+      h ^= (tail << 29) | (tail >> 35);
+    }
+    return (h * 0x9E3779B97F4A7C15ull) ^ (h >> 31);
+  }
+  friend bool operator==(const Key& a, std::string_view b) noexcept { return a.view() == b; }
+  friend bool operator==(const Key& a, const std::string& b) noexcept { return a.view() == b; }
+  friend bool operator==(const Key& a, const char* b) noexcept { return a.view() == std::string_view(b); }
+  friend std::strong_ordering operator<=>(const Key& a, const Key& b) noexcept { return a.view() <=> b.view(); }
+
+ private:
+  enum class Storage : std::uint8_t { Inline, Heap, Borrowed };
+
+  // The first kInline bytes of the key as a word, zero past its end: every
+  // key has that many readable bytes where it starts.
+  std::uint64_t head() const noexcept {
+    std::uint64_t word;
+    std::memcpy(&word, data(), kInline);
+    static_assert(kInline == sizeof word);
+    return size_ >= kInline ? word : word & ((std::uint64_t{1} << (8 * size_)) - 1);
+  }
+
+  void assign(std::string_view text);
+  void take(Key& other) noexcept;
+  void release() noexcept {
+    if (storage_ == Storage::Heap) delete[] data_;
+  }
+
+  union {
+    char inline_[kInline] = {};
+    const char* data_;
+  };
+  std::uint32_t size_ = 0;
+  Storage storage_ = Storage::Inline;
+};
+
 
 // The elements of an array value. A moved Array is a heap array even when
 // its source lived in a document.
@@ -59,7 +157,7 @@ class Array : public std::vector<Value, ArenaAllocator<Value>> {
 // the small objects of gateway documents.
 class Dictionary {
  public:
-  using Entry = std::pair<std::string, Value>;
+  using Entry = std::pair<Key, Value>;
   using Entries = std::vector<Entry, ArenaAllocator<Entry>>;
 
   Dictionary() noexcept;
@@ -72,14 +170,14 @@ class Dictionary {
   const Value* find(std::string_view key) const;
   Value* find(std::string_view key);
   // Sets (replacing in place, keeping the key's position) or appends.
-  void set(std::string key, Value value);
+  void set(Key key, Value value);
   bool remove(std::string_view key);
   void clear();
   std::size_t size() const;
   bool empty() const;
   void reserve(std::size_t n);
   // Appends without looking for an existing key (parsers that know keys are new).
-  void appendUnchecked(std::string key, Value value);
+  void appendUnchecked(Key key, Value value);
 
   const Entries& entries() const { return entries_; }
   Entries& entries() { return entries_; }
@@ -112,8 +210,8 @@ class Value {
   Value(double d) noexcept : type_(Type::Real) { real_ = d; }
   Value(float d) noexcept : type_(Type::Real) { real_ = static_cast<double>(d); }
   Value(const char* s) : Value(std::string_view(s ? s : "")) {}
-  Value(std::string s) : type_(Type::String) { new (&string_) std::string(std::move(s)); }
-  Value(std::string_view s) : type_(Type::String) { new (&string_) std::string(s); }
+  Value(const std::string& s) : Value(std::string_view(s)) {}
+  Value(std::string_view s) { setText(s); }
   Value(base::Date d) noexcept : type_(Type::Date) { date_ = d; }
   Value(Bytes data);
 
@@ -163,8 +261,12 @@ class Value {
   const Value& at(std::initializer_list<std::string_view> path) const;
   bool has(std::string_view key) const;
 
-  // The string itself; empty for any other kind.
-  const std::string& string() const;
+  // The string itself; empty for any other kind. Valid while this value
+  // lives unchanged.
+  std::string_view string() const {
+    if (type_ != Type::String) return {};
+    return {text_ == Text::Inline ? inline_ : chars_, size_};
+  }
   // The text of a scalar: a string as it is, an integer in decimal, a real in
   // its shortest form, a bool as "1"/"0"; empty for anything else.
   std::string text() const;
@@ -194,7 +296,7 @@ class Value {
   Array& mutableItems();
   Dictionary& mutableDict();
   // Dictionary writes; setting an absent value removes the key.
-  Value& set(std::string key, Value value);
+  Value& set(Key key, Value value);
   void remove(std::string_view key);
   // Mutable child of a dictionary: the node itself, so that writes through
   // it reach this tree. Absent (a throwaway) when missing.
@@ -220,6 +322,12 @@ class Value {
  private:
   friend class DocumentBuilder;
 
+  // Where the bytes of a string live: in the value itself, in memory it
+  // owns, or in its document's arena (put there by the builder only).
+  enum class Text : std::uint8_t { Inline, Heap, Borrowed };
+  static constexpr std::size_t kInlineText = 16;
+
+  void setText(std::string_view s);
   void reset() noexcept;
   void take(Value& other) noexcept;
   // Before any write access to this container's insides.
@@ -232,17 +340,22 @@ class Value {
   // arena alive: a document's root, or a node moved out of its document.
   // Nodes inside a document (set by the builder) do not.
   bool holdsArena_ = false;
+  Text text_ = Text::Inline;
+  std::uint32_t size_ = 0;  // of a string
   union {
     bool bool_;
     std::int64_t int_;
     double real_;
     base::Date date_;
-    std::string string_;
+    char inline_[kInlineText];
+    const char* chars_;
     std::shared_ptr<const Bytes> data_;  // immutable, so sharing it is invisible
     Array* array_;
     Dictionary* dict_;
   };
 };
+
+static_assert(sizeof(Value) == 24, "a value is a header and two words");
 
 // One element of a container written in braces: Value::array({1, "a"}),
 // Value::dictionary({{"SF", std::move(from)}}). It takes temporaries and
@@ -289,27 +402,61 @@ class DocumentBuilder {
   DocumentBuilder(const DocumentBuilder&) = delete;
   DocumentBuilder& operator=(const DocumentBuilder&) = delete;
 
+  // The bytes a padded reader lets the builder read from a text's start.
+  static constexpr std::size_t kShortCopy = 16;
+
   // Turns slot (the root, or a value inside the document) into an empty
   // container of the document with room for n elements.
   Array& makeArray(Value& slot, std::size_t n) { return *make<Array>(slot, n, slot.array_, Value::Type::Array); }
   Dictionary& makeDictionary(Value& slot, std::size_t n) {
     return *make<Dictionary>(slot, n, slot.dict_, Value::Type::Dictionary);
   }
-  // Puts a scalar into slot, a fresh absent value of the document.
+  // Puts a number, bool, date or null into slot, a fresh absent value of
+  // the document.
   template <typename T>
-  void put(Value& slot, T&& scalar) {
+  void put(Value& slot, T scalar) {
+    static_assert(std::is_arithmetic_v<T> || std::is_same_v<T, base::Date> || std::is_same_v<T, std::nullptr_t>,
+                  "texts and data have their own puts");
     if (slot.isPresent()) slot.reset();
-    new (&slot) Value(std::forward<T>(scalar));
-    placed(slot);
+    new (&slot) Value(scalar);
   }
-  // Called with each key and each scalar placed in the document, where it
-  // stays: the parts that live on the heap (long texts, data) get a cleanup
-  // (see ValueArena::touch).
-  void placed(std::string& key) {
-    if (key.capacity() > kInlineText) keepOnHeap(key);
+  // A text of the document: short ones inside the value, the others in the
+  // arena. padded: at least kInlineText bytes can be read from the text's
+  // start (a reader whose source is padded copies short texts in one move).
+  void put(Value& slot, std::string_view text, bool padded = false) {
+    if (slot.isPresent()) slot.reset();
+    slot.type_ = Value::Type::String;
+    slot.size_ = static_cast<std::uint32_t>(text.size());
+    if (text.size() <= Value::kInlineText) {
+      slot.text_ = Value::Text::Inline;
+      static_assert(kShortCopy == Value::kInlineText);
+      if (padded) std::memcpy(slot.inline_, text.data(), kShortCopy);
+      else std::memcpy(slot.inline_, text.data(), text.size());
+    } else {
+      slot.text_ = Value::Text::Borrowed;
+      slot.chars_ = copy(text, padded);
+    }
   }
-  void placed(Value& scalar) {
-    if (scalar.isData() || (scalar.isString() && scalar.string_.capacity() > kInlineText)) keepOnHeap(scalar);
+  // Data placed in the document, where it stays: its bytes live on the heap
+  // and get a cleanup (see ValueArena::touch).
+  void putData(Value& slot, const void* bytes, std::size_t size) {
+    slot = Value::data(bytes, size);
+    keepOnHeap(slot);
+  }
+  // Appends to a dictionary of the document an entry of key, its bytes in
+  // the arena, and an absent value. padded: as for put.
+  Dictionary::Entry& append(Dictionary::Entries& entries, std::string_view key, bool padded = false) {
+    std::string_view text = key;
+    if (key.size() > Key::kInline) {
+      text = std::string_view(copy(key, padded), key.size());
+    } else if (!padded) {
+      // The key reads kInline bytes from where it starts.
+      char* bytes = static_cast<char*>(arena_->allocate(Key::kInline, 1));
+      std::memcpy(bytes, key.data(), key.size());
+      text = std::string_view(bytes, key.size());
+    }
+    return entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(Key::Borrowed(), text),
+                                std::forward_as_tuple());
   }
   // Called when nodes of the document were moved while building (their
   // cleanups no longer point at them): the document is visited when it goes.
@@ -328,10 +475,21 @@ class DocumentBuilder {
     return node;
   }
 
-  void keepOnHeap(std::string& key);
+  const char* copy(std::string_view text, bool padded) {
+    if (text.size() > UINT32_MAX) throw std::length_error("text too long for a document");
+    if (text.empty()) return "";
+    if (padded && text.size() <= kShortCopy) {
+      // Most keys: one fixed move instead of a call to copy a few bytes.
+      auto* at = static_cast<char*>(arena_->allocate(kShortCopy, 1));
+      std::memcpy(at, text.data(), kShortCopy);
+      return at;
+    }
+    auto* at = static_cast<char*>(arena_->allocate(text.size(), 1));
+    std::memcpy(at, text.data(), text.size());
+    return at;
+  }
   void keepOnHeap(Value& scalar);
 
-  static inline const std::size_t kInlineText = std::string().capacity();
   ValueArena* arena_;
 };
 

@@ -262,7 +262,7 @@ std::string noticesDate(const std::string& fixturesDir) {
   const base::Value doc = base::json::parse(*text);
   const base::Value& updated = doc["updated"];
   if (updated.isInteger()) return std::to_string(updated.intValue());
-  return updated.isString() ? updated.string() : std::string();
+  return std::string(updated.string());
 }
 
 }  // namespace

@@ -113,8 +113,8 @@ std::optional<std::vector<SocialAccount>> readSocialAccounts(const std::string& 
   std::vector<SocialAccount> accounts;
   const base::Value root = base::json::parse(*text);
   for (const auto& item : root["accounts"].items()) {
-    SocialAccount a{item["userId"].string(),        item["username"].string(), item["consumerKey"].string(),
-                    item["consumerSecret"].string(), item["token"].string(),    item["tokenSecret"].string()};
+    SocialAccount a{std::string(item["userId"].string()),        std::string(item["username"].string()), std::string(item["consumerKey"].string()),
+                    std::string(item["consumerSecret"].string()), std::string(item["token"].string()),    std::string(item["tokenSecret"].string())};
     if (a.consumerKey.empty() || a.consumerSecret.empty()) continue;
     if (a.userId.empty()) a.userId = std::to_string(1001 + accounts.size());
     accounts.push_back(std::move(a));

@@ -137,3 +137,50 @@ TEST(ValueDocument, FailedReadsLeaveNothingBehind) {
   // A scalar document has no containers.
   EXPECT_EQ(json::parse("\"" + kLong + "\"").string(), kLong);
 }
+
+// The keys and texts of a document live in its memory, or in the values
+// themselves when short: a tree built by hand with the same keys and texts is
+// equal to it, a key repeated in a large object is found at every length, and
+// keys and texts moved out keep their bytes after the document is gone.
+TEST(ValueDocument, KeysAndTextsOfEveryLength) {
+  const std::string letters = "abcdefghijklmnopqrstuvwxyz0123456789";
+  Value byHand = Value::dictionary();
+  std::string text = "{";
+  for (std::size_t n = 0; n <= letters.size(); ++n) {
+    const std::string key = letters.substr(0, n);
+    const std::string value = letters.substr(letters.size() - n);
+    byHand.set(key, value);
+    text += (n ? "," : "") + ("\"" + key + "\":\"" + value + "\"");
+  }
+  // The same key once more, a large object's later value wins in the
+  // first place.
+  const std::string repeated = letters.substr(0, 9);
+  byHand.set(repeated, "again");
+  text += ",\"" + repeated + "\":\"again\"}";
+  const Value fromText = json::parse(text);
+  const Value decoded = base::archive::decode(base::archive::encode(fromText));
+  for (const Value* doc : {&fromText, &decoded}) {
+    ASSERT_TRUE(doc->isDictionary());
+    EXPECT_EQ(doc->size(), letters.size() + 1);
+    EXPECT_EQ(*doc, byHand);
+    for (std::size_t n = 0; n <= letters.size(); ++n) {
+      const std::string key = letters.substr(0, n);
+      EXPECT_EQ((*doc)[key].string(), key == repeated ? "again" : letters.substr(letters.size() - n)) << n;
+    }
+  }
+  EXPECT_EQ(fromText.keys(), byHand.keys());
+
+  base::Dictionary entries;
+  Value text20;
+  {
+    Value doc = json::parse(text);
+    text20 = doc.take(letters.substr(0, 20));
+    entries = std::move(doc.mutableDict());  // a heap dictionary from the document's entries
+  }
+  EXPECT_EQ(text20.string(), letters.substr(letters.size() - 20));
+  ASSERT_EQ(entries.size(), letters.size());
+  for (const auto& [key, value] : entries.entries()) {
+    EXPECT_EQ(key.size() == 9 ? std::string("again") : letters.substr(letters.size() - key.size()), value.string());
+    EXPECT_EQ(key, letters.substr(0, key.size()));
+  }
+}

@@ -92,3 +92,41 @@ TEST(Value, SettingAbsentRemovesAndKeysKeepInsertionOrder) {
   d.set("a", Value());
   EXPECT_EQ(d.keys(), (std::vector<std::string>{"b", "c"}));
 }
+
+// A text or key is kept in the value itself up to a length and elsewhere past
+// it; every length and every byte reads back, whichever way it was made.
+TEST(Value, TextsAndKeysOfEveryLengthReadBack) {
+  std::string bytes;
+  for (int i = 0; i < 40; ++i) bytes.push_back(static_cast<char>(i % 3 == 1 ? '\0' : 'a' + i % 26));
+  for (std::size_t n = 0; n <= bytes.size(); ++n) {
+    const std::string text = bytes.substr(0, n);
+    Value v(text);
+    EXPECT_EQ(v.string(), text) << n;
+    Value moved = std::move(v);
+    EXPECT_EQ(moved.string(), text) << n;
+    moved = moved.clone();
+    EXPECT_EQ(moved.string(), text) << n;
+    EXPECT_EQ(moved, Value(text));
+    if (n > 0) {
+      EXPECT_NE(moved, Value(text.substr(0, n - 1)));
+    }
+
+    base::Key key(text);
+    EXPECT_EQ(key.view(), text) << n;
+    base::Key copy = key;
+    base::Key taken = std::move(key);
+    EXPECT_EQ(copy, taken) << n;
+    EXPECT_EQ(copy.hash(), base::Key(text).hash()) << n;
+    EXPECT_EQ(taken.view(), text) << n;
+    if (n > 0) {
+      EXPECT_NE(copy, base::Key(text.substr(0, n - 1))) << n;
+      EXPECT_NE(copy, base::Key(text.substr(0, n - 1) + "#")) << n;
+    }
+
+    Value d = Value::dictionary();
+    d.set(text, Value(text));
+    d.set(text + "z", 1);
+    EXPECT_EQ(d[text].string(), text) << n;
+    EXPECT_EQ(d.keys(), (std::vector<std::string>{text, text + "z"})) << n;
+  }
+}

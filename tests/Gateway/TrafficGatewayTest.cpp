@@ -36,7 +36,7 @@ TEST(TrafficGatewayTest, StatusCountsReportsAndLikes) {
   const base::Value list = frame(gw, "FC=1100&lineCode=00001001&limit=2");
   ASSERT_EQ(list["tweets"].size(), 2u) << "the limit holds";
   EXPECT_GT(list["tweets"][0]["createdAt"].intValue(), list["tweets"][1]["createdAt"].intValue()) << "newest first";
-  const std::string id = list["tweets"][0]["statusId"].string();
+  const std::string id(list["tweets"][0]["statusId"].string());
   const std::int64_t likes = list["tweets"][0]["like"].intValue();
   EXPECT_EQ(frame(gw, "FC=1102&userId=x-iPhone&appId=ios&statusId=" + id)["status"].string(), "1");
   EXPECT_EQ(frame(gw, "FC=1102&statusId=nope")["status"].string(), "0");

@@ -65,7 +65,7 @@ TEST_F(PlacesOnTheMapTest, TheMapFollowsTheDeviceIsDraggedAndItsCentreBecomesThe
   EXPECT_LT(map->mapView()->centerCoordinate().longitude, 139.767);
   ASSERT_TRUE(map->address().has_value());
   ASSERT_GT(map->stationList().size(), 0u);
-  const std::string nearest = map->stationList()[0]["name"].string();
+  const std::string nearest(map->stationList()[0]["name"].string());
 
   const std::string address = *map->address();
   ASSERT_TRUE(runScript("tap \"この地点を選択\"\nwait 1"));
@@ -151,7 +151,7 @@ TEST_F(PlacesOnTheMapTest, ALongPressOnTheMapMakesItsCentreALandmarkForTheInput)
   VTMapSelectStationController* map = openMap();
   ASSERT_NE(map, nullptr);
   ASSERT_GT(map->stationList().size(), 3u);
-  const std::string nearest = map->stationList()[0]["name"].string();
+  const std::string nearest(map->stationList()[0]["name"].string());
   ui::EventDriver().longPress(map->mapView()->convertRect(map->mapView()->bounds(), nullptr).center(), 1.0);
   ASSERT_TRUE(runScript("wait 1"));
   auto* nav = dynamic_cast<ui::NavigationController*>(picker->presentedViewController());

@@ -179,7 +179,7 @@ TEST_F(RouteBoardingFlowTest, TheDrawersReportStartsTheReportFlowAtThatStation) 
   ASSERT_FALSE(directions->directionArray().empty());
   ASSERT_FALSE(directions->directionArray()[0].empty());
   EXPECT_EQ(ui::AlertView::topAlert(), nullptr) << "東京 has directions to report";
-  const std::string direction = directions->directionArray()[0][std::size_t{0}]["direction"].string();
+  const std::string direction(directions->directionArray()[0][std::size_t{0}]["direction"].string());
 
   // A direction opens the form; back to the first step, the directions show again.
   ASSERT_TRUE(runScript("tap \"" + direction + "\"; wait 0.6"));

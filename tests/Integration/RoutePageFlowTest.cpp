@@ -280,7 +280,7 @@ TEST_F(RoutePageFlowTest, EngineRouteWithAShinkansenCharge) {
   ASSERT_NE(s, nullptr);
   ASSERT_GE(s->rowCount(), 2);
   const int other = s->selectIndex() == 0 ? 1 : 0;
-  const std::string type = s->buttonTitleArray()[static_cast<std::size_t>(other)]["title"].string();
+  const std::string type(s->buttonTitleArray()[static_cast<std::size_t>(other)]["title"].string());
   ASSERT_TRUE(runScript("tap \"" + type + "\"; wait 0.4"));
   EXPECT_EQ(cell<VTTransitLineCell>(row)->chargeButton()->currentTitle().rfind(type + "  ", 0), 0u);
   EXPECT_EQ(page().cellStyles().front(), VTTransitRouteViewController::kStyleHeader);

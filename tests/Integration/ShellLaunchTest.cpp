@@ -151,9 +151,9 @@ TEST_F(ShellTest, ColdLaunchResumesTheTabOfTheStoredValueAndRemovesIt) {
       EXPECT_EQ(d.tabViewController()->selectedIndex(), c.tab);
       // What each root shows: its last result only when the value reopens it.
       auto shownTags = [&d] {
-        return std::vector<std::string>{shownTransitResult(d)["tag"].string(),
-                                        d.timetableViewController()->shownResult()["tag"].string(),
-                                        d.busTimetableViewController()->shownResult()["tag"].string()};
+        return std::vector<std::string>{shownTransitResult(d)["tag"].text(),
+                                        d.timetableViewController()->shownResult()["tag"].text(),
+                                        d.busTimetableViewController()->shownResult()["tag"].text()};
       };
       const std::vector<std::string> reopened = shownTags();
       EXPECT_EQ(reopened, (std::vector<std::string>{c.reopensResult && c.tab == 0 ? "route" : "",

@@ -47,7 +47,7 @@ class StationPickerTest : public PickerTest {
   std::vector<std::string> savedNames() {
     std::vector<std::string> names;
     const base::Value saved = VTMyDataManager::sharedManager().getStationBookmarkList();
-    for (const auto& r : saved.items()) names.push_back(r["name"].string());
+    for (const auto& r : saved.items()) names.emplace_back(r["name"].string());
     return names;
   }
   std::vector<std::string> shownSavedNames() {

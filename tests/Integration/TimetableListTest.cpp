@@ -206,8 +206,8 @@ TEST_F(TimetableListTest, FromTheDirectionToSaturdaysListScrolledToTheNextDepart
   for (std::size_t g = 0; g < day->groups.size() && !found; ++g) {
     for (std::size_t r = 0; r < day->groups[g].size() && !found; ++r) {
       const base::Value& time = (*day->groups[g][r].node)["stationTo"]["time"];
-      const int hour = std::stoi(time["hour"]["~T"].string());
-      const int value = (hour < 3 ? 2400 : 0) + hour * 100 + std::stoi(time["min"]["~T"].string());
+      const int hour = std::stoi(std::string(time["hour"]["~T"].string()));
+      const int value = (hour < 3 ? 2400 : 0) + hour * 100 + std::stoi(std::string(time["min"]["~T"].string()));
       if (value >= 2530) {
         expected = ui::IndexPath(static_cast<int>(g), static_cast<int>(r));
         found = true;

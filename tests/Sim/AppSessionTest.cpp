@@ -47,7 +47,7 @@ class RecordingDelegate : public ui::ApplicationDelegate {
   void applicationWillEnterForeground(ui::Application&) override { note("foreground"); }
   void applicationWillTerminate(ui::Application&) override { note("terminate"); }
   void didReceiveLocalNotification(ui::Application&, const base::Value& n) override {
-    note("notification " + n["alertBody"].string());
+    note("notification " + n["alertBody"].text());
   }
   ui::Window* window() const override { return window_.get(); }
 

@@ -166,7 +166,7 @@ namespace {
 struct AppLog : ApplicationDelegate {
   std::vector<std::string> calls;
   bool didFinishLaunchingWithOptions(Application&, const base::Value& o) override {
-    calls.push_back("launch " + o["url"].string());
+    calls.push_back("launch " + o["url"].text());
     return true;
   }
   void applicationDidBecomeActive(Application&) override { calls.push_back("active"); }

@@ -28,7 +28,7 @@ base::Value condition(const std::string& from, const std::string& to, std::vecto
 
 std::vector<std::string> titles(const VTCoreDataManager::ObjectArray& objects) {
   std::vector<std::string> out;
-  for (const auto& o : objects) out.push_back(o->valueForKey("title").string());
+  for (const auto& o : objects) out.emplace_back(o->valueForKey("title").string());
   return out;
 }
 

@@ -21,7 +21,7 @@ base::Value record(const std::string& name, std::int64_t code = 1, const std::st
 
 std::vector<std::string> names(const base::Value& list) {
   std::vector<std::string> out;
-  for (const auto& r : list.items()) out.push_back(r["name"].string());
+  for (const auto& r : list.items()) out.emplace_back(r["name"].string());
   return out;
 }
 
@@ -192,7 +192,7 @@ TEST_F(MyData, EveryHistoryWriterPutsTheNewEntryFirstInPlaceOfAnEqualOne) {
        [&](int i) { return my().recordTransitConditionHistory(condition(i ? "品川" : "東京", "新宿")); },
        [&] {
          std::vector<std::string> out;
-         for (const auto& o : my().transitConditionHistoryArray()) out.push_back(o->valueForKey("title").string());
+         for (const auto& o : my().transitConditionHistoryArray()) out.emplace_back(o->valueForKey("title").string());
          return out;
        }},
       {"route results",
@@ -203,7 +203,7 @@ TEST_F(MyData, EveryHistoryWriterPutsTheNewEntryFirstInPlaceOfAnEqualOne) {
        },
        [&] {
          std::vector<std::string> out;
-         for (const auto& o : my().transitResultHistoryArray()) out.push_back(o->valueForKey("title").string());
+         for (const auto& o : my().transitResultHistoryArray()) out.emplace_back(o->valueForKey("title").string());
          return out;
        }},
       {"bus timetables",

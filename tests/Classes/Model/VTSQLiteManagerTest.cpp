@@ -77,7 +77,7 @@ class FixtureDatabase {
 
 std::vector<std::string> names(const base::Value& rows) {
   std::vector<std::string> out;
-  for (const auto& r : rows.items()) out.push_back(r["name"].string());
+  for (const auto& r : rows.items()) out.emplace_back(r["name"].string());
   return out;
 }
 
@@ -263,7 +263,7 @@ TEST(VTSQLiteManagerNameSearch, EveryTextFindsWhatLikeTestsFindInTheSameOrder) {
   auto listed = [](const base::Value& list) {
     std::vector<std::string> out;
     for (const auto& r : list.items()) {
-      out.push_back(r["name"].string() + "|" + r["ruby"].string() + "|" + r["code"].string());
+      out.push_back(r["name"].text() + "|" + r["ruby"].text() + "|" + r["code"].text());
     }
     return out;
   };
@@ -745,8 +745,8 @@ TEST(VTSQLiteManagerShippedData, LinesStationsAndColoursAreComplete) {
 
   auto tokyo = db->stationDataForName("東京");
   EXPECT_EQ(tokyo["ruby"].string(), "とうきょう");
-  EXPECT_TRUE(db->isTravelStation(std::stoll(tokyo["code"].string()),
-                                  std::stoll(db->stationDataForName("新大阪")["code"].string())));
+  EXPECT_TRUE(db->isTravelStation(std::stoll(std::string(tokyo["code"].string())),
+                                  std::stoll(std::string(db->stationDataForName("新大阪")["code"].string()))));
   EXPECT_EQ(names(db->getStationNameList2("なりたくうこう")).front(), "成田空港");
   EXPECT_EQ(names(db->getStationNameList2("伊丹")), (std::vector<std::string>{"大阪空港"}));
   auto ueno = db->getDirectionList("上野");
@@ -773,9 +773,9 @@ TEST(VTSQLiteManagerShippedData, EveryLineRunsThroughAllItsStationsInItsColour) 
     if (course.points.front() == course.points.back()) ++expected;
     EXPECT_EQ(course.points.size(), expected);
     for (const auto& station : stations.items()) {
-      const base::Value record = db->stationDataForCode(std::stoll(station["code"].string()));
-      const std::pair<double, double> position(std::stod(record["latitude"].string()),
-                                               std::stod(record["longitude"].string()));
+      const base::Value record = db->stationDataForCode(std::stoll(std::string(station["code"].string())));
+      const std::pair<double, double> position(std::stod(std::string(record["latitude"].string())),
+                                               std::stod(std::string(record["longitude"].string())));
       EXPECT_NE(std::find(course.points.begin(), course.points.end(), position), course.points.end())
           << station["name"].string();
     }

@@ -399,7 +399,7 @@ TEST_F(StoreDamage, StoresOfEarlierVersionsReadAndStayReadableByThem) {
   EXPECT_FALSE(reopen());
   auto titles = [&] {
     std::vector<std::string> out;
-    for (const auto& o : my().transitConditionHistoryArray()) out.push_back(o->valueForKey("title").string());
+    for (const auto& o : my().transitConditionHistoryArray()) out.emplace_back(o->valueForKey("title").string());
     return out;
   };
   EXPECT_EQ(titles(), (std::vector<std::string>{"品川 - 渋谷", "東京 - 新宿"}));

@@ -53,7 +53,7 @@ void installPlaced(const std::vector<Placed>& stations) {
 // name:range of every record, in the order found.
 std::vector<std::string> found(const base::Value& records) {
   std::vector<std::string> out;
-  for (const base::Value& r : records.items()) out.push_back(r["name"].string() + ":" + r["range"].string());
+  for (const base::Value& r : records.items()) out.push_back(r["name"].text() + ":" + r["range"].text());
   return out;
 }
 

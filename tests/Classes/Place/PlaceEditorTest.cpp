@@ -161,7 +161,7 @@ TEST_F(PlaceEditorTest, TheNameIsCutToFortyUnitsCleanedAndNeverLeftEmpty) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string old = editor.placeData()["name"].string();
+    const std::string old(editor.placeData()["name"].string());
     editor.nameField().becomeFirstResponder();
     EXPECT_EQ(editor.nameField().text(), "") << "emptied when editing begins";
     type(c.typed + "\n");
@@ -215,7 +215,7 @@ TEST_F(PlaceEditorTest, FromThePickersMapDoneSavesThePlaceChoosesItAndClosesTheP
   ASSERT_NE(editorNav, nullptr);
   auto* editor = dynamic_cast<VTPlaceViewController*>(editorNav->topViewController());
   ASSERT_NE(editor, nullptr);
-  const std::string address = editor->placeData()["address"].string();
+  const std::string address(editor->placeData()["address"].string());
   EXPECT_TRUE(address.size() > 6 && address.ends_with("周辺")) << address;
   editor->pushDoneButton();
   advance(1);

@@ -66,7 +66,7 @@ TEST_F(InputControls, ViaListDeletesMovesReplacesAndReverses) {
   ui::TableView& table = *input.viaTableView();
   auto names = [&] {
     std::string out;
-    for (const auto& s : model.stationList().items()) out += s["name"].string() + " ";
+    for (const auto& s : model.stationList().items()) out += s["name"].text() + " ";
     return out;
   };
   base::Value one = base::Value::array();
