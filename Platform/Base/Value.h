@@ -90,15 +90,23 @@ class Key {
     return a.size_ == b.size_ && a.head() == b.head() &&
            (a.size_ <= kInline || std::memcmp(a.data() + kInline, b.data() + kInline, a.size_ - kInline) == 0);
   }
-  // A hash of the key from its length and its first and last kInline bytes.
+  // A hash of every byte of the key and its length, each bit of it mixed
+  // into all of the result's (a table takes its low bits).
   std::uint64_t hash() const noexcept {
     std::uint64_t h = head() ^ (std::uint64_t{size_} << 56);
-    if (size_ > kInline) {
-      std::uint64_t tail;
-      std::memcpy(&tail, data() + size_ - kInline, kInline);
-      h ^= (tail << 29) | (tail >> 35);
+    const char* bytes = data();
+    for (std::size_t at = kInline; at < size_; at += kInline) {
+      // The last word overlaps the one before it rather than read past the end.
+      std::uint64_t word;
+      std::memcpy(&word, bytes + (at + kInline <= size_ ? at : size_ - kInline), kInline);
+      h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+      h ^= h >> 32;
     }
-    return (h * 0x9E3779B97F4A7C15ull) ^ (h >> 31);
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 33);
   }
   friend bool operator==(const Key& a, std::string_view b) noexcept { return a.view() == b; }
   friend bool operator==(const Key& a, const std::string& b) noexcept { return a.view() == b; }

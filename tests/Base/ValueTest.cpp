@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "Base/SharedValue.h"
 #include "Base/Value.h"
 
@@ -128,5 +131,24 @@ TEST(Value, TextsAndKeysOfEveryLengthReadBack) {
     d.set(text + "z", 1);
     EXPECT_EQ(d[text].string(), text) << n;
     EXPECT_EQ(d.keys(), (std::vector<std::string>{text, text + "z"})) << n;
+  }
+}
+
+// A large object looks for a repeated key through a table indexed by the low
+// bits of each key's hash: keys that differ in any one place, early, in the
+// middle or late in a long key, spread over the table.
+TEST(Value, KeyHashesSpreadKeysThatDifferAnywhere) {
+  for (std::size_t length : {2u, 5u, 8u, 12u, 24u, 40u}) {
+    for (std::size_t place = 0; place < length; ++place) {
+      std::set<std::uint64_t> buckets;
+      std::string text(length, 'k');
+      for (int i = 0; i < 256; ++i) {
+        text[place] = static_cast<char>(i);
+        buckets.insert(base::Key(text).hash() & 511);
+      }
+      // 256 keys into 512 buckets fill about 200 at random; all in a few is
+      // a hash that misses that place.
+      EXPECT_GT(buckets.size(), 150u) << "length " << length << ", byte " << place;
+    }
   }
 }
