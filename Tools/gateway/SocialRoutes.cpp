@@ -113,8 +113,9 @@ std::optional<std::vector<SocialAccount>> readSocialAccounts(const std::string& 
   std::vector<SocialAccount> accounts;
   const base::Value root = base::json::parse(*text);
   for (const auto& item : root["accounts"].items()) {
-    SocialAccount a{std::string(item["userId"].string()),        std::string(item["username"].string()), std::string(item["consumerKey"].string()),
-                    std::string(item["consumerSecret"].string()), std::string(item["token"].string()),    std::string(item["tokenSecret"].string())};
+    auto field = [&item](const char* key) { return std::string(item[key].string()); };
+    SocialAccount a{field("userId"),         field("username"), field("consumerKey"),
+                    field("consumerSecret"), field("token"),    field("tokenSecret")};
     if (a.consumerKey.empty() || a.consumerSecret.empty()) continue;
     if (a.userId.empty()) a.userId = std::to_string(1001 + accounts.size());
     accounts.push_back(std::move(a));
