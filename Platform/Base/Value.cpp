@@ -17,17 +17,24 @@ const Bytes kEmptyBytes;
 
 // ---- Keys ---------------------------------------------------------------------------
 
-void Key::assign(std::string_view text) {
-  if (text.size() > UINT32_MAX) throw std::length_error("key too long");
-  if (text.size() <= kInline) {
-    std::memcpy(inline_, text.data(), text.size());
-    storage_ = Storage::Inline;
-  } else {
-    char* bytes = new char[text.size()];
-    std::memcpy(bytes, text.data(), text.size());
-    data_ = bytes;
-    storage_ = Storage::Heap;
+namespace {
+// Puts a text into the storage of a value or key of its own: into its inline
+// bytes when it fits there, else into a copy on the heap (answers true).
+bool storeOwnedText(std::string_view text, char* inlineBytes, std::size_t inlineSize, const char*& heapBytes) {
+  if (text.size() > UINT32_MAX) throw std::length_error("text too long");
+  if (text.size() <= inlineSize) {
+    std::memcpy(inlineBytes, text.data(), text.size());
+    return false;
   }
+  char* bytes = new char[text.size()];
+  std::memcpy(bytes, text.data(), text.size());
+  heapBytes = bytes;
+  return true;
+}
+}  // namespace
+
+void Key::assign(std::string_view text) {
+  storage_ = storeOwnedText(text, inline_, kInline, data_) ? Storage::Heap : Storage::Inline;
   size_ = static_cast<std::uint32_t>(text.size());
 }
 
@@ -160,16 +167,7 @@ void Value::touch() noexcept {
 }
 
 void Value::setText(std::string_view s) {
-  if (s.size() > UINT32_MAX) throw std::length_error("text too long");
-  if (s.size() <= kInlineText) {
-    text_ = Text::Inline;
-    std::memcpy(inline_, s.data(), s.size());
-  } else {
-    char* bytes = new char[s.size()];
-    std::memcpy(bytes, s.data(), s.size());
-    chars_ = bytes;
-    text_ = Text::Heap;
-  }
+  text_ = storeOwnedText(s, inline_, kInlineText, chars_) ? Text::Heap : Text::Inline;
   size_ = static_cast<std::uint32_t>(s.size());
   type_ = Type::String;
 }
