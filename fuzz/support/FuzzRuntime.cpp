@@ -1,0 +1,18 @@
+// Linked into every fuzz target: what makes a run cheaper without changing
+// what it checks.
+
+// AddressSanitizer keeps freed memory aside for a while (its quarantine) to
+// catch a use after free. At its default of 256 MB, the runs' allocations
+// keep walking into pages the process has not touched yet: a sixth of a
+// store run went to page faults. 16 MB still holds the frees of many runs.
+// ASAN_OPTIONS set by the caller win over this.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
+
+// The runs' folder is in memory (FuzzCheck.h), where syncing a file has
+// nothing to do but still costs a system call, and system calls are dear in
+// the virtual machines that run the suite: a saved setting or store costs
+// several. The app's code and SQLite sync through these; here they answer
+// success at once, as the memory file system would. Durability is not what
+// a fuzz run checks.
+extern "C" int fsync(int) { return 0; }
+extern "C" int fdatasync(int) { return 0; }
