@@ -8,11 +8,11 @@
 // ASAN_OPTIONS set by the caller win over this.
 extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
 
-// The runs' folder is in memory (FuzzCheck.h), where syncing a file has
-// nothing to do but still costs a system call, and system calls are dear in
-// the virtual machines that run the suite: a saved setting or store costs
-// several. The app's code and SQLite sync through these; here they answer
-// success at once, as the memory file system would. Durability is not what
-// a fuzz run checks.
+// The runs' folder is in memory wherever the system offers it (FuzzCheck.h),
+// where syncing a file has nothing to do but still costs a system call, and
+// system calls are dear in the virtual machines that run the suite: a saved
+// setting or store costs several. The app's code and SQLite sync through
+// these; here they answer success at once, as the memory file system would.
+// Durability is not what a fuzz run checks, on a disk either.
 extern "C" int fsync(int) { return 0; }
 extern "C" int fdatasync(int) { return 0; }
