@@ -451,18 +451,14 @@ class DocumentBuilder {
     slot = Value::data(bytes, size);
     keepOnHeap(slot);
   }
-  // Appends to a dictionary of the document an entry of key, its bytes in
-  // the arena, and an absent value. padded: as for put.
+  // Appends to a dictionary of the document an entry of key and an absent
+  // value. A short key is kept in the key itself, a longer one in the arena.
+  // padded: as for put.
   Dictionary::Entry& append(Dictionary::Entries& entries, std::string_view key, bool padded = false) {
-    std::string_view text = key;
-    if (key.size() > Key::kInline) {
-      text = std::string_view(copy(key, padded), key.size());
-    } else if (!padded) {
-      // The key reads kInline bytes from where it starts.
-      char* bytes = static_cast<char*>(arena_->allocate(Key::kInline, 1));
-      std::memcpy(bytes, key.data(), key.size());
-      text = std::string_view(bytes, key.size());
+    if (key.size() <= Key::kInline && !padded) {
+      return entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple());
     }
+    const std::string_view text = key.size() > Key::kInline ? std::string_view(copy(key, padded), key.size()) : key;
     return entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(Key::Borrowed(), text),
                                 std::forward_as_tuple());
   }
@@ -483,9 +479,9 @@ class DocumentBuilder {
     return node;
   }
 
+  // The arena's copy of a text longer than a value or key holds in itself.
   const char* copy(std::string_view text, bool padded) {
     if (text.size() > UINT32_MAX) throw std::length_error("text too long for a document");
-    if (text.empty()) return "";
     if (padded && text.size() <= kShortCopy) {
       // Most keys: one fixed move instead of a call to copy a few bytes.
       auto* at = static_cast<char*>(arena_->allocate(kShortCopy, 1));
