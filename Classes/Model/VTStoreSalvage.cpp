@@ -332,18 +332,17 @@ VTStoreSalvage::Result VTStoreSalvage::salvagePages(const std::string& damagedPa
   for (const auto& e : schema::entities()) {
     if (!roots.count(e.name)) continue;
     auto insert = into->prepare(insertSql(e));
-    // A row of an earlier version is checked as the new table holds it: its
-    // columns' kinds may turn a value into another (a text column takes the
-    // number 0 that a damaged record answers as the text "0").
-    auto stored = into->prepare("SELECT " + schema::columnList(e) + " FROM main." + schema::quoted(e.name) +
-                                " WHERE id = ?1");
-    auto stamp = into->prepare("UPDATE main." + schema::quoted(e.name) + " SET " +
-                               schema::quoted(schema::kChecksumColumn) + " = ?1 WHERE id = ?2");
-    if (!insert || !stored || !stamp) {
+    if (!insert) {
       result.outcome = Outcome::Failed;
       result.error = into->lastError();
       return result;
     }
+    // A row of an earlier version is checked as the new table holds it: its
+    // columns' kinds may turn a value into another (a text column takes the
+    // number 0 that a damaged record answers as the text "0"). Prepared for
+    // the first such row only: each statement prepared costs a parse, and
+    // most stores have none.
+    std::optional<base::sql::Statement> stored, stamp;
     const int count = schema::columnCount(e);
     const std::string rest = schema::columnList(e).substr(std::strlen("id, "));
     bool written = true;
@@ -378,6 +377,16 @@ VTStoreSalvage::Result VTStoreSalvage::salvagePages(const std::string& damagedPa
           if (unchecked && changes) {
             // Rows of earlier versions carry no checksum: they get one now,
             // of what the new table holds.
+            if (!stored) {
+              stored = into->prepare("SELECT " + schema::columnList(e) + " FROM main." + schema::quoted(e.name) +
+                                     " WHERE id = ?1");
+              stamp = into->prepare("UPDATE main." + schema::quoted(e.name) + " SET " +
+                                    schema::quoted(schema::kChecksumColumn) + " = ?1 WHERE id = ?2");
+            }
+            if (!stored || !stamp) {
+              written = false;
+              return;
+            }
             stored->reset();
             stored->bind(1, row.int64(0));
             if (!stored->step()) {

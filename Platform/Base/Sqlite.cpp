@@ -364,28 +364,40 @@ PastDamage readRowsPastDamage(Database& db, const std::string& table, const std:
   PastDamage out;
   const std::string select = "SELECT rowid" + (columns.empty() ? std::string() : ", " + columns) + " FROM " + table;
   auto scan = db.prepare(select + " WHERE rowid >= ?1 ORDER BY rowid");
-  auto one = db.prepare(select + " WHERE rowid = ?1");
-  // The first row id at or after a bound, found from the root: nullopt when
-  // the way there does not read; a value past kLastId (false, 0) when none.
-  auto seek = db.prepare("SELECT rowid FROM " + table + " WHERE rowid >= ?1 ORDER BY rowid LIMIT 1");
-  // The row ids alone: a cell's key reads without its values, so the ids
-  // after a row whose values do not read are still found.
-  auto ids = db.prepare("SELECT rowid FROM " + table + " WHERE rowid >= ?1 ORDER BY rowid");
-  if (!scan || !one || !seek || !ids) {
+  if (!scan) {
     out.damaged = true;
     return out;
   }
+  // The statements that go past damage are prepared once a scan meets it:
+  // most tables read whole, and each statement prepared costs a parse.
+  auto prepared = [&](std::optional<Statement>& statement, const std::string& sql) -> Statement* {
+    if (!statement) statement = db.prepare(sql);
+    return statement ? &*statement : nullptr;
+  };
+  std::optional<Statement> oneStatement, seekStatement, idsStatement;
+  // A row by its id.
+  auto one = [&] { return prepared(oneStatement, select + " WHERE rowid = ?1"); };
+  // The first row id at or after a bound, found from the root: nullopt when
+  // the way there does not read; a value past kLastId (false, 0) when none.
+  auto seek = [&] {
+    return prepared(seekStatement, "SELECT rowid FROM " + table + " WHERE rowid >= ?1 ORDER BY rowid LIMIT 1");
+  };
+  // The row ids alone: a cell's key reads without its values, so the ids
+  // after a row whose values do not read are still found.
+  auto ids = [&] { return prepared(idsStatement, "SELECT rowid FROM " + table + " WHERE rowid >= ?1 ORDER BY rowid"); };
   struct Found {
     bool reads;
     bool any;
     RowId id;
   };
   auto next = [&](RowId from) {
-    seek->reset();
-    seek->bind(1, from);
-    const bool any = seek->step();
-    const RowId id = any ? seek->int64(0) : 0;
-    return Found{!seek->failed() && (!any || id >= from), any, id};
+    Statement* st = seek();
+    if (!st) return Found{false, false, 0};
+    st->reset();
+    st->bind(1, from);
+    const bool any = st->step();
+    const RowId id = any ? st->int64(0) : 0;
+    return Found{!st->failed() && (!any || id >= from), any, id};
   };
   // The ids handed to the caller, and those a scan answered out of order:
   // either the earlier row of such a pair was one a damaged page made up (a
@@ -395,11 +407,12 @@ PastDamage readRowsPastDamage(Database& db, const std::string& table, const std:
   std::unordered_set<RowId> delivered;
   std::vector<RowId> outOfOrder;
   auto readOne = [&](RowId id) {
-    if (delivered.count(id)) return false;
-    one->reset();
-    one->bind(1, id);
-    if (!one->step() || one->int64(0) != id) return false;
-    row(*one);
+    Statement* st = delivered.count(id) ? nullptr : one();
+    if (!st) return false;
+    st->reset();
+    st->bind(1, id);
+    if (!st->step() || st->int64(0) != id) return false;
+    row(*st);
     ++out.rowsRead;
     delivered.insert(id);
     return true;
@@ -436,11 +449,13 @@ PastDamage readRowsPastDamage(Database& db, const std::string& table, const std:
         from = last + 1;
       }
       // From there each row by its id, as far as the ids read.
-      ids->reset();
-      ids->bind(1, from);
+      Statement* idsFrom = ids();
+      if (!idsFrom) return;
+      idsFrom->reset();
+      idsFrom->bind(1, from);
       any = false;
-      while (ids->step()) {
-        const RowId id = ids->int64(0);
+      while (idsFrom->step()) {
+        const RowId id = idsFrom->int64(0);
         if (id < from || (any && id <= last)) {
           if (outOfOrder.size() < static_cast<std::size_t>(kIdsLookedUpOneByOne)) outOfOrder.push_back(id);
           continue;
@@ -449,7 +464,7 @@ PastDamage readRowsPastDamage(Database& db, const std::string& table, const std:
         any = true;
         last = id;
       }
-      if (!ids->failed()) return;
+      if (!idsFrom->failed()) return;
       if (any) {
         if (last == kLastId) return;
         from = last + 1;
