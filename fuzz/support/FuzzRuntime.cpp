@@ -6,7 +6,7 @@
 // keep walking into pages the process has not touched yet: an eighth of a
 // store run went to page faults. 16 MB still holds the frees of many runs.
 // ASAN_OPTIONS set by the caller win over this.
-extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=1"; }
 
 // The runs' folder is in memory wherever the system offers it (FuzzCheck.h),
 // where syncing a file has nothing to do but still costs a system call, and
