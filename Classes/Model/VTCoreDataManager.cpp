@@ -48,18 +48,11 @@ int compareValues(const base::Value& a, const base::Value& b) {
 
 // Whether every table of this model is there with its checksum column, as
 // at nearly every open: then none of the statements that make them or bring
-// them up would change anything, and one query stands for two a table.
+// them up would change anything. From the schema the connection read: asked
+// through a statement, each table's columns took a statement of their own.
 bool hasEveryTable(base::sql::Database& db) {
-  auto st = db.prepare(
-      "SELECT m.name FROM sqlite_master AS m WHERE m.type = 'table' AND EXISTS "
-      "(SELECT 1 FROM pragma_table_info(m.name) AS c WHERE c.name = ?1 COLLATE NOCASE)");
-  if (!st) return false;
-  st->bind(1, VTStoreSchema::kChecksumColumn);
-  std::set<std::string> found;
-  while (st->step()) found.insert(st->text(0));
-  if (st->failed()) return false;
   for (const auto& s : specs()) {
-    if (!found.count(s.name)) return false;
+    if (!db.hasColumn(s.name, VTStoreSchema::kChecksumColumn)) return false;
   }
   return true;
 }
@@ -218,11 +211,7 @@ VTCoreDataManager::Health VTCoreDataManager::openStore(std::string* error) {
 bool VTCoreDataManager::addChecksumColumn(base::sql::Database& db, const EntitySpec& s) {
   // Names are one in either case to SQLite: a column already there in
   // another case would make the addition fail.
-  auto columns = db.prepare("SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2 COLLATE NOCASE");
-  if (!columns) return false;
-  columns->bind(1, s.name).bind(2, VTStoreSchema::kChecksumColumn);
-  if (columns->step()) return true;
-  if (columns->failed()) return false;
+  if (db.hasColumn(s.name, VTStoreSchema::kChecksumColumn)) return true;
   return db.exec("ALTER TABLE " + quoted(s.name) + " ADD COLUMN " + quoted(VTStoreSchema::kChecksumColumn) + " BLOB");
 }
 

@@ -197,6 +197,11 @@ bool Database::tableExists(const std::string& name) {
   return st->step();
 }
 
+bool Database::hasColumn(const std::string& table, const std::string& column) {
+  return sqlite3_table_column_metadata(db_, "main", table.c_str(), column.c_str(), nullptr, nullptr, nullptr,
+                                       nullptr, nullptr) == SQLITE_OK;
+}
+
 bool Database::quickCheck() {
   auto st = prepare("PRAGMA quick_check");
   if (!st || !st->step() || st->text(0) != "ok") return false;

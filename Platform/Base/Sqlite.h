@@ -35,6 +35,10 @@ class Database {
   std::int64_t lastInsertRowId() const;
   int changes() const;
   bool tableExists(const std::string& name);
+  // Whether the main database has a table (not a view) of that name with
+  // that column, both named in either case as SQLite takes them. Answered
+  // from the schema the connection has read, with no statement prepared.
+  bool hasColumn(const std::string& table, const std::string& column);
   // SQLite's quick check of the whole file (pages, records, indexes' order):
   // true only when it answers "ok" and nothing else.
   bool quickCheck();

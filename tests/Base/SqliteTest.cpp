@@ -54,6 +54,34 @@ TEST_F(SqliteTest, BoundTextWithQuotesIsMatchedAsText) {
   EXPECT_FALSE(db_->tableExists("station' OR '1'='1"));
 }
 
+// A column is found whatever the case of either name, in tables only, and a
+// schema that does not read answers that it is not there.
+TEST_F(SqliteTest, HasColumnAsSqliteNamesThem) {
+  ASSERT_TRUE(db_->exec("CREATE VIEW names AS SELECT name FROM station; CREATE TABLE \"Mixed\" (\"CheckSum\" BLOB)"));
+  const struct {
+    const char* table;
+    const char* column;
+    bool has;
+  } cases[] = {
+      {"station", "ruby", true},     {"STATION", "Ruby", true},   {"Mixed", "checksum", true},
+      {"mixed", "CHECKSUM", true},   {"station", "checksum", false}, {"nowhere", "name", false},
+      {"names", "name", false},      {"station", "", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(db_->hasColumn(c.table, c.column), c.has) << c.table << "." << c.column;
+
+  // The schema's own record damaged: nothing reads from it.
+  db_.reset();
+  std::string bytes = *base::files::read(path_);
+  const std::size_t at = bytes.find("CREATE TABLE station");
+  ASSERT_NE(at, std::string::npos);
+  bytes.replace(at, 6, "CRXATE");
+  ASSERT_TRUE(base::files::writeAtomically(path_, bytes));
+  db_ = Database::open(path_, Database::Mode::ReadOnly);
+  ASSERT_TRUE(db_);
+  EXPECT_FALSE(db_->hasColumn("station", "name"));
+  EXPECT_FALSE(db_->hasColumn("Mixed", "CheckSum"));
+}
+
 TEST_F(SqliteTest, TypedColumnsAndNulls) {
   ASSERT_TRUE(db_->exec("CREATE TABLE t (a TEXT, b INTEGER, c REAL, d BLOB, e TEXT)"));
   auto ins = db_->prepare("INSERT INTO t VALUES (?, ?, ?, ?, ?)");
