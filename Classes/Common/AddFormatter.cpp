@@ -6,7 +6,13 @@
 #include "Base/DateFormatter.h"
 
 std::optional<base::Date> AddFormatter::dateWithFormat(const std::string& pattern, const std::string& text) {
-  return base::DateFormatter(pattern, "ja_JP").parse(text);
+  // Making a formatter loads its locale's calendar data, many times what a
+  // reading costs, and lists read a date per row: one formatter per thread
+  // (replies are read on the workers too). It follows the device zone by
+  // itself.
+  thread_local base::DateFormatter reader(pattern, "ja_JP");
+  reader.setPattern(pattern);
+  return reader.parse(text);
 }
 
 std::string AddFormatter::stringWithFormat(base::Date date, const std::string& pattern) {

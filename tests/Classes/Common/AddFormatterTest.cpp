@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <thread>
+
 #include "Base/Calendar.h"
 #include "Common/AddFormatter.h"
 
@@ -13,6 +16,27 @@ TEST(AddFormatter, ReadsOnlyRealDates) {
   ASSERT_TRUE(d.has_value());
   EXPECT_EQ(*d, at(2015, 2, 28));
   EXPECT_FALSE(AddFormatter::dateWithFormat("yyyyMMdd", "").has_value());
+}
+
+// Readings in turn with other patterns, in another device zone and on another
+// thread each read as a formatter made for them alone would.
+TEST(AddFormatter, ReadsWithEachPatternZoneAndThread) {
+  EXPECT_EQ(AddFormatter::dateWithFormat("yyyyMMdd HHmm", "20161231 2359"), at(2016, 12, 31, 23, 59));
+  EXPECT_EQ(AddFormatter::dateWithFormat("yyyy/MM/dd HH:mm:ss", "2016/12/31 23:59:00"), at(2016, 12, 31, 23, 59));
+  EXPECT_FALSE(AddFormatter::dateWithFormat("yyyy/MM/dd HH:mm:ss", "20161231 2359").has_value());
+  EXPECT_EQ(AddFormatter::dateWithFormat("yyyyMMdd HHmm", "20161231 2359"), at(2016, 12, 31, 23, 59));
+
+  base::TimeZone::setDeviceId("UTC");
+  const auto utc = AddFormatter::dateWithFormat("yyyyMMdd HHmm", "20161231 2359");
+  base::TimeZone::setDeviceId("");
+  ASSERT_TRUE(utc.has_value());
+  const auto tokyo = AddFormatter::dateWithFormat("yyyyMMdd HHmm", "20161231 2359");
+  ASSERT_TRUE(tokyo.has_value());
+  EXPECT_EQ(utc->timeIntervalSince(*tokyo), 9 * 3600.0);
+
+  std::optional<base::Date> elsewhere;
+  std::thread([&] { elsewhere = AddFormatter::dateWithFormat("yyyy-MM-dd", "2016-02-29"); }).join();
+  EXPECT_EQ(elsewhere, at(2016, 2, 29));
 }
 
 TEST(AddFormatter, WritesWithPatternAndSwitchesPatterns) {
