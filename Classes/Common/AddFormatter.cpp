@@ -1,7 +1,6 @@
 #include "Common/AddFormatter.h"
 
 #include <cmath>
-#include <memory>
 
 #include "Base/DateFormatter.h"
 
@@ -16,18 +15,10 @@ std::optional<base::Date> AddFormatter::dateWithFormat(const std::string& patter
 }
 
 std::string AddFormatter::stringWithFormat(base::Date date, const std::string& pattern) {
-  // One formatter for the process; it is made again only when the device zone
-  // changes, since a formatter keeps the zone it was made in.
-  static std::unique_ptr<base::DateFormatter> shared;
-  static std::string sharedZone;
-  const std::string zone = base::TimeZone::deviceId();
-  if (!shared || zone != sharedZone) {
-    shared = std::make_unique<base::DateFormatter>(pattern, "ja_JP");
-    sharedZone = zone;
-  } else if (shared->pattern() != pattern) {
-    shared->setPattern(pattern);
-  }
-  return shared->format(date);
+  // As above: one formatter per thread, following the device zone.
+  thread_local base::DateFormatter writer(pattern, "ja_JP");
+  writer.setPattern(pattern);
+  return writer.format(date);
 }
 
 base::DateComponents AddFormatter::componets(base::Date date) { return base::calendar::components(date); }

@@ -44,6 +44,13 @@ TEST(AddFormatter, WritesWithPatternAndSwitchesPatterns) {
   EXPECT_EQ(AddFormatter::stringWithFormat(d, "yyyyMMdd"), "20160210");
   EXPECT_EQ(AddFormatter::stringWithFormat(d, "HHmm"), "1345");
   EXPECT_EQ(AddFormatter::stringWithFormat(d, "yyyyMMdd"), "20160210");
+  base::TimeZone::setDeviceId("UTC");
+  const std::string utc = AddFormatter::stringWithFormat(d, "HHmm");
+  base::TimeZone::setDeviceId("");
+  EXPECT_EQ(utc, "0445");
+  std::string elsewhere;
+  std::thread([&] { elsewhere = AddFormatter::stringWithFormat(d, "yyyy-MM-dd HH:mm"); }).join();
+  EXPECT_EQ(elsewhere, "2016-02-10 13:45");
 }
 
 TEST(AddFormatter, MonthFactsOfFebruary2016) {
