@@ -3,8 +3,10 @@
 
 // AddressSanitizer keeps freed memory aside for a while (its quarantine) to
 // catch a use after free. At its default of 256 MB, the runs' allocations
-// keep walking into pages the process has not touched yet: an eighth of a
-// store run went to page faults. 16 MB still holds the frees of many runs.
+// keep walking into pages the process has not touched yet (an eighth of a
+// store run went to page faults), and at 16 MB each allocation's header was
+// still a cache miss (a fifth of a store run). 1 MB still holds thousands
+// of frees, far more than a run reaches back to a freed object.
 // ASAN_OPTIONS set by the caller win over this.
 extern "C" const char* __asan_default_options() { return "quarantine_size_mb=1"; }
 
