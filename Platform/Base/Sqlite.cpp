@@ -381,15 +381,16 @@ PastDamage readRowsPastDamage(Database& db, const std::string& table, const std:
   };
   std::optional<Statement> oneStatement, seekStatement, idsStatement;
   // A row by its id.
-  auto one = [&] { return prepared(oneStatement, select + " WHERE rowid = ?1"); };
+  const std::string oneSql = select + " WHERE rowid = ?1";
+  auto one = [&] { return prepared(oneStatement, oneSql); };
   // The first row id at or after a bound, found from the root: nullopt when
   // the way there does not read; a value past kLastId (false, 0) when none.
-  auto seek = [&] {
-    return prepared(seekStatement, "SELECT rowid FROM " + table + " WHERE rowid >= ?1 ORDER BY rowid LIMIT 1");
-  };
+  const std::string seekSql = "SELECT rowid FROM " + table + " WHERE rowid >= ?1 ORDER BY rowid LIMIT 1";
+  auto seek = [&] { return prepared(seekStatement, seekSql); };
   // The row ids alone: a cell's key reads without its values, so the ids
   // after a row whose values do not read are still found.
-  auto ids = [&] { return prepared(idsStatement, "SELECT rowid FROM " + table + " WHERE rowid >= ?1 ORDER BY rowid"); };
+  const std::string idsSql = "SELECT rowid FROM " + table + " WHERE rowid >= ?1 ORDER BY rowid";
+  auto ids = [&] { return prepared(idsStatement, idsSql); };
   struct Found {
     bool reads;
     bool any;
