@@ -123,6 +123,11 @@ bool VTSQLiteManager::openSQL() {
   // Read-only: an absent file stays absent instead of becoming an empty
   // database that hides the missing install.
   db_ = base::sql::Database::open(databasePath_, base::sql::Database::Mode::ReadOnly);
+  // Nothing writes the file in place (a new one is renamed over it), so the
+  // connection keeps its read lock instead of taking and dropping it, and
+  // checking the file for changes, around every statement: about ten system
+  // calls each, several times what a station search itself costs.
+  if (db_) db_->exec("PRAGMA locking_mode = EXCLUSIVE");
   return db_ != nullptr;
 }
 

@@ -185,10 +185,16 @@ TEST_F(LineCellTest, SkylinerButtonFollowsItsOptionService) {
   base::Value l = leg("2", "スカイライナー17号", point("京成上野", "20111", "09:00"), point("成田空港", "20116", "09:41"));
   auto row = cell(VTTransitLineCell::kStyleKeisei, l);
   EXPECT_EQ(row->travelButton()->currentTitle(), "スカイライナーのチケット予約");
-  // The service turned off in the database: no button and a shorter bar.
-  auto db = base::sql::Database::open(VTSQLiteManager::sharedManager().databasePath(), base::sql::Database::Mode::ReadWrite);
-  ASSERT_TRUE(db);
-  ASSERT_TRUE(db->exec("UPDATE option_service SET service_flag = '0'"));
+  // The service turned off in the database (replaced while the connection is
+  // closed, as an update does): no button and a shorter bar.
+  VTSQLiteManager& stations = VTSQLiteManager::sharedManager();
+  stations.closeSQL();
+  {
+    auto db = base::sql::Database::open(stations.databasePath(), base::sql::Database::Mode::ReadWrite);
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->exec("UPDATE option_service SET service_flag = '0'"));
+  }
+  ASSERT_TRUE(stations.openSQL());
   row->setLine(&l);
   EXPECT_EQ(row->travelButton(), nullptr);
   EXPECT_EQ(row->lineView()->frame().height(), 94);
