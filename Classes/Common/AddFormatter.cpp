@@ -4,21 +4,26 @@
 
 #include "Base/DateFormatter.h"
 
+namespace {
+
+// Making a formatter loads its locale's calendar data, many times what a
+// reading or writing costs, and lists read or write a date per row: one
+// formatter per thread (replies are read on the workers too), its pattern
+// switched when another is asked. It follows the device zone by itself.
+base::DateFormatter& formatterFor(const std::string& pattern) {
+  thread_local base::DateFormatter formatter(pattern, "ja_JP");
+  formatter.setPattern(pattern);
+  return formatter;
+}
+
+}  // namespace
+
 std::optional<base::Date> AddFormatter::dateWithFormat(const std::string& pattern, const std::string& text) {
-  // Making a formatter loads its locale's calendar data, many times what a
-  // reading costs, and lists read a date per row: one formatter per thread
-  // (replies are read on the workers too). It follows the device zone by
-  // itself.
-  thread_local base::DateFormatter reader(pattern, "ja_JP");
-  reader.setPattern(pattern);
-  return reader.parse(text);
+  return formatterFor(pattern).parse(text);
 }
 
 std::string AddFormatter::stringWithFormat(base::Date date, const std::string& pattern) {
-  // As above: one formatter per thread, following the device zone.
-  thread_local base::DateFormatter writer(pattern, "ja_JP");
-  writer.setPattern(pattern);
-  return writer.format(date);
+  return formatterFor(pattern).format(date);
 }
 
 base::DateComponents AddFormatter::componets(base::Date date) { return base::calendar::components(date); }

@@ -18,13 +18,16 @@ TEST(AddFormatter, ReadsOnlyRealDates) {
   EXPECT_FALSE(AddFormatter::dateWithFormat("yyyyMMdd", "").has_value());
 }
 
-// Readings in turn with other patterns, in another device zone and on another
-// thread each read as a formatter made for them alone would.
+// Readings in turn with other patterns and with writings, in another device
+// zone and on another thread each read as a formatter made for them alone
+// would.
 TEST(AddFormatter, ReadsWithEachPatternZoneAndThread) {
   EXPECT_EQ(AddFormatter::dateWithFormat("yyyyMMdd HHmm", "20161231 2359"), at(2016, 12, 31, 23, 59));
   EXPECT_EQ(AddFormatter::dateWithFormat("yyyy/MM/dd HH:mm:ss", "2016/12/31 23:59:00"), at(2016, 12, 31, 23, 59));
   EXPECT_FALSE(AddFormatter::dateWithFormat("yyyy/MM/dd HH:mm:ss", "20161231 2359").has_value());
+  EXPECT_EQ(AddFormatter::stringWithFormat(at(2016, 12, 31, 23, 59), "HH:mm"), "23:59");
   EXPECT_EQ(AddFormatter::dateWithFormat("yyyyMMdd HHmm", "20161231 2359"), at(2016, 12, 31, 23, 59));
+  EXPECT_FALSE(AddFormatter::dateWithFormat("HH:mm", "20161231 2359").has_value());
 
   base::TimeZone::setDeviceId("UTC");
   const auto utc = AddFormatter::dateWithFormat("yyyyMMdd HHmm", "20161231 2359");
