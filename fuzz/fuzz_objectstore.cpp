@@ -105,6 +105,9 @@ bool holds(const Rows& rows, const std::string& entity, std::int64_t id) {
 Rows readRows(const std::string& path) {
   Rows rows;
   auto db = base::sql::Database::open(path, base::sql::Database::Mode::ReadOnly);
+  // One lock for every read, not one per statement.
+  std::optional<base::sql::Transaction> reading;
+  if (db) reading.emplace(*db);
   for (const auto& e : schema::entities()) {
     auto st = db ? db->prepare(selectAll(e)) : std::nullopt;
     while (st && st->step()) rows[e.name][st->int64(0)] = encoded(e, *st);
@@ -116,6 +119,8 @@ Rows readRows(const std::string& path) {
 Rows stillReading(const std::string& path, const Rows& saved) {
   Rows rows;
   auto db = base::sql::Database::open(path, base::sql::Database::Mode::ReadOnly);
+  std::optional<base::sql::Transaction> reading;
+  if (db) reading.emplace(*db);
   for (const auto& e : schema::entities()) {
     auto st = db ? db->prepare(selectAll(e) + " WHERE id = ?1") : std::nullopt;
     if (!st || !saved.count(e.name)) continue;

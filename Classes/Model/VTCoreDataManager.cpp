@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <set>
 
 #include "Base/Check.h"
@@ -171,6 +172,9 @@ VTCoreDataManager::Health VTCoreDataManager::openStore(std::string* error) {
   // A store that cannot even be made (its folder neither: a full disk at the
   // first launch) is no damage of a file.
   if (!db_) return base::files::exists(storePath()) ? Health::Damaged : Health::DiskFull;
+  // The reads below take the file's lock once, not once per statement (each
+  // costs a lock, an unlock and a look for a journal).
+  std::optional<base::sql::Transaction> reading(std::in_place, *db_);
   auto version = db_->prepare("PRAGMA user_version");
   if (!version || !version->step()) {
     *error = db_->lastError();
@@ -187,9 +191,11 @@ VTCoreDataManager::Health VTCoreDataManager::openStore(std::string* error) {
     *error = "a store of model " + std::to_string(v);
     return Health::LaterModel;
   }
+  const bool incomplete = v == 0 || !hasEveryTable(*db_);
+  reading.reset();
   bool ok = true;
   bool diskFull = false;
-  if (v == 0 || !hasEveryTable(*db_)) {
+  if (incomplete) {
     base::sql::Transaction tx(*db_);
     ok = tx.ok();
     for (const auto& s : specs()) ok = ok && db_->exec(createSql(s)) && addChecksumColumn(*db_, s);
@@ -221,6 +227,8 @@ bool VTCoreDataManager::addChecksumColumn(base::sql::Database& db, const EntityS
 // that not be written (a full disk), they are read as they are.
 bool VTCoreDataManager::checkRows(std::string* error) {
   std::vector<std::pair<const EntitySpec*, std::int64_t>> unchecked;
+  // Read under one lock; ended (nothing to undo) before the checksums are written.
+  std::optional<base::sql::Transaction> reading(std::in_place, *db_);
   for (const auto& s : specs()) {
     auto st = db_->prepare("SELECT " + VTStoreSchema::columnList(s) + ", " + quoted(VTStoreSchema::kChecksumColumn) +
                            " FROM " + quoted(s.name));
@@ -246,6 +254,7 @@ bool VTCoreDataManager::checkRows(std::string* error) {
       return false;
     }
   }
+  reading.reset();
   if (unchecked.empty()) return true;
   base::sql::Transaction tx(*db_);
   for (const auto& [s, id] : unchecked) {

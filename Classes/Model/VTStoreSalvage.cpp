@@ -291,6 +291,13 @@ VTStoreSalvage::Result VTStoreSalvage::salvagePages(const std::string& damagedPa
     // The first statement meets the list's errors (a root past the end) and
     // fails; with writable_schema on, the ones after it go ahead.
     if (ok) db->exec("SELECT count(*) FROM sqlite_master");
+    // The changes below as one write, not one each (a write takes and gives
+    // back the file's locks).
+    std::optional<base::sql::Transaction> tx;
+    if (ok) {
+      tx.emplace(*db);
+      ok = tx->ok();
+    }
     for (const auto& e : schema::entities()) {
       if (!ok || roots.count(e.name)) continue;
       auto drop = db->prepare("DELETE FROM sqlite_master WHERE type = 'table' AND name = ?1");
@@ -314,6 +321,7 @@ VTStoreSalvage::Result VTStoreSalvage::salvagePages(const std::string& damagedPa
       point->step();
       ok = !point->failed();
     }
+    ok = ok && tx->commit();
     if (!ok) {
       result.outcome = Outcome::Failed;
       result.error = "the working copy's tables cannot be pointed at their pages: " +
@@ -329,6 +337,9 @@ VTStoreSalvage::Result VTStoreSalvage::salvagePages(const std::string& damagedPa
     return result;
   }
   base::sql::Transaction tx(*into);
+  // The copy is read under one lock rather than one per statement; nothing
+  // is written through it.
+  base::sql::Transaction reading(*from);
   for (const auto& e : schema::entities()) {
     if (!roots.count(e.name)) continue;
     auto insert = into->prepare(insertSql(e));
