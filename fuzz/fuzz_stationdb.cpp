@@ -42,9 +42,10 @@ struct Folder {
 };
 
 // The queries, in groups. Each run asks one group, picked by the input's
-// bytes, and the searches one text, so that a run opens the file once and
-// asks a few queries instead of all of them (which made a run cost tens of
-// milliseconds); every group and text is asked of the inputs as a whole.
+// bytes, and the searches one text, or it installs the file as a launch does
+// instead, so that a run opens the file once and does a few things instead
+// of all of them (which made a run cost tens of milliseconds); every group,
+// text and the install are tried on the inputs as a whole.
 // The texts: a name, a reading's first letter, and one that means something
 // to LIKE.
 const char* const kTexts[] = {"東京", "と", "%_"};
@@ -121,6 +122,10 @@ std::size_t sumOf(const std::uint8_t* data, std::size_t size) {
 
 }  // namespace
 
+// A run touches most of SQLite's parser: the entropic schedule's bookkeeping
+// of every feature it touches was a twentieth of each.
+VT_FUZZ_CHEAP_RUNS()
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static Folder folder;
   for (const char* suffix : {"", "-journal", "-wal", "-shm"}) base::files::remove(folder.installed + suffix);
@@ -128,10 +133,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         "the database file is written");
   base::files::setModificationDate(folder.installed, base::Date(1e9 + 86400));
 
-  // What a damaged file that got past the check answers (damage after launch).
-  if (auto db = VTSQLiteManager::create(folder.installed)) {
-    const std::size_t sum = sumOf(data, size);
-    kQueries[sum % std::size(kQueries)](*db, kTexts[sum / std::size(kQueries) % std::size(kTexts)]);
+  const std::size_t sum = sumOf(data, size);
+  const std::size_t pick = sum % (std::size(kQueries) + 1);
+  if (pick < std::size(kQueries)) {
+    // What a damaged file that got past the check answers (damage after launch).
+    if (auto db = VTSQLiteManager::create(folder.installed)) {
+      kQueries[pick](*db, kTexts[sum / (std::size(kQueries) + 1) % std::size(kTexts)]);
+    }
+    return 0;
   }
 
   // The install at launch keeps the file only when it is usable and puts the
