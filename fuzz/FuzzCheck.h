@@ -4,12 +4,14 @@
 #pragma once
 
 #include <errno.h>  // program_invocation_short_name
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Base/Files.h"
@@ -51,6 +53,23 @@ inline const std::string& fuzzFolder() {
   };
   static const Folder folder;
   return folder.path;
+}
+
+// The input as the file at path, for a target whose code reads a file: no
+// temporary, no sync (the app's atomic write costs a tenth of a short run
+// that way, and nothing reads the folder while a run writes it). Aborts when
+// it cannot be written.
+inline void writeInputFile(const std::string& path, std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  bool ok = fd >= 0;
+  for (std::size_t at = 0; ok && at < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) at += static_cast<std::size_t>(n);
+  }
+  if (fd >= 0) ok = ::close(fd) == 0 && ok;
+  check(ok, "the input is written as a file");
 }
 
 // Makes this process's folder the app's home, with its container, and the

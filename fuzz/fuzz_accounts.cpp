@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const std::string path = fuzzFolder() + "/accounts.json";
   base::files::remove(path);
-  check(base::files::writeAtomically(path, bytes), "the file is written");
+  writeInputFile(path, bytes);
 
   // The gateway's file: an account it accepts can check a signature.
   if (auto accounts = gateway::readSocialAccounts(path)) {

@@ -21,7 +21,7 @@ const char* const kKeys[] = {"TERMINAL_ID", "STATION_HISTORY", "VTResumeKey", "I
 
 void put(const std::string& path, std::string_view bytes, bool present) {
   base::files::remove(path);
-  if (present && !base::files::writeAtomically(path, std::string(bytes))) std::abort();
+  if (present) writeInputFile(path, bytes);
 }
 
 // The store's whole view of one key, compared by bytes (a NaN is unequal to itself).

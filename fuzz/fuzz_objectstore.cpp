@@ -234,7 +234,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   base::SharedManagers::resetAll();
   const std::string path = VTMyDataManager::sharedManager().storePath();
   for (const char* suffix : {"", "-journal", ".damaged", ".damaged-journal"}) base::files::remove(path + suffix);
-  check(base::files::writeAtomically(path, bytes), "the store file is written");
+  writeInputFile(path, bytes);
   const Rows reading = raw ? Rows() : stillReading(path, saved.rows);
 
   base::SharedManagers::resetAll();

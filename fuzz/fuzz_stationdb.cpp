@@ -129,8 +129,7 @@ VT_FUZZ_CHEAP_RUNS()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static Folder folder;
   for (const char* suffix : {"", "-journal", "-wal", "-shm"}) base::files::remove(folder.installed + suffix);
-  check(base::files::writeAtomically(folder.installed, std::string(reinterpret_cast<const char*>(data), size)),
-        "the database file is written");
+  writeInputFile(folder.installed, std::string_view(reinterpret_cast<const char*>(data), size));
   base::files::setModificationDate(folder.installed, base::Date(1e9 + 86400));
 
   const std::size_t sum = sumOf(data, size);

@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& p : {defaultsPath, base::UserDefaults::lastGoodPath(defaultsPath),
                                base::UserDefaults::damagedPath(defaultsPath)})
     base::files::remove(p);
-  check(base::files::writeAtomically(defaultsPath, bytes), "the defaults file is written");
+  writeInputFile(defaultsPath, bytes);
   base::UserDefaults::resetStandard();
   base::SharedManagers::resetAll();
 
@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The scheduler's file.
   const std::string folder = base::Paths::join(base::Paths::library(), "FuzzNotifications");
   base::files::createDirectories(folder);
-  check(base::files::writeAtomically(folder + "/Scheduled.archive", bytes), "the scheduler's file is written");
+  writeInputFile(folder + "/Scheduled.archive", bytes);
   {
     svc::NotificationScheduler scheduler(folder);
     std::size_t delivered = 0;
