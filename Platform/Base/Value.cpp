@@ -23,7 +23,8 @@ namespace {
 bool storeOwnedText(std::string_view text, char* inlineBytes, std::size_t inlineSize, const char*& heapBytes) {
   if (text.size() > UINT32_MAX) throw std::length_error("text too long");
   if (text.size() <= inlineSize) {
-    std::memcpy(inlineBytes, text.data(), text.size());
+    // An empty view may point nowhere, which memcpy must not be given.
+    if (!text.empty()) std::memcpy(inlineBytes, text.data(), text.size());
     return false;
   }
   char* bytes = new char[text.size()];

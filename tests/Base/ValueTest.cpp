@@ -132,6 +132,16 @@ TEST(Value, TextsAndKeysOfEveryLengthReadBack) {
     EXPECT_EQ(d[text].string(), text) << n;
     EXPECT_EQ(d.keys(), (std::vector<std::string>{text, text + "z"})) << n;
   }
+
+  // An empty view need not point anywhere: one made by default, as the
+  // reading of a missing column or the part of a text before a separator
+  // that it starts with can be.
+  const Value none{std::string_view()};
+  EXPECT_TRUE(none.isString());
+  EXPECT_EQ(none.string(), "");
+  EXPECT_EQ(base::Key(std::string_view()).view(), "");
+  Value d = Value::dictionary({{"name", std::string_view()}});
+  EXPECT_TRUE(d["name"].isString());
 }
 
 // A large object looks for a repeated key through a table indexed by the low
