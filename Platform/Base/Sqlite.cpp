@@ -140,6 +140,12 @@ sqlite3_vfs* fullStorageVfs() {
 }  // namespace
 
 std::unique_ptr<Database> Database::open(const std::string& path, Mode mode, std::string* error) {
+  // SQLite keeps statistics of its memory under a global lock taken at every
+  // allocation and free, unless told otherwise before it starts; nothing here
+  // reads them. (Should SQLite have started already, this is refused and
+  // changes nothing.)
+  static const bool withoutMemoryStatistics = [] { return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK; }();
+  (void)withoutMemoryStatistics;
   int flags = 0;
   switch (mode) {
     case Mode::ReadOnly: flags = SQLITE_OPEN_READONLY; break;
