@@ -55,10 +55,10 @@ inline const std::string& fuzzFolder() {
   return folder.path;
 }
 
-// The input as the file at path, for a target whose code reads a file: no
-// temporary, no sync (the app's atomic write costs a tenth of a short run
-// that way, and nothing reads the folder while a run writes it). Aborts when
-// it cannot be written.
+// The input as the file at path, for a target whose code reads a file: in
+// place, with no temporary to make, rename and sync the folder of (the app's
+// atomic write was a fifteenth of a station database run, and nothing reads
+// the folder while a run writes it). Aborts when it cannot be written.
 inline void writeInputFile(const std::string& path, std::string_view bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   bool ok = fd >= 0;

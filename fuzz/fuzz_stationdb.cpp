@@ -123,7 +123,8 @@ std::size_t sumOf(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 // A run touches most of SQLite's parser: the entropic schedule's bookkeeping
-// of every feature it touches was a twentieth of each.
+// of every feature it touches was a twentieth of each. (The leak search after
+// each run goes too; leaks are still looked for when the process ends.)
 VT_FUZZ_CHEAP_RUNS()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
