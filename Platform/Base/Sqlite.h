@@ -99,7 +99,10 @@ class Statement {
   bool failed_ = false;
 };
 
-// Begins on construction; rolls back on destruction unless committed.
+// Begins on construction; rolls back on destruction unless committed. One
+// that only reads and is never committed is how a run of reads takes the
+// file's lock once instead of around each statement (its statements must be
+// done before it goes).
 class Transaction {
  public:
   explicit Transaction(Database& db);
