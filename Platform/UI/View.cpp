@@ -158,6 +158,7 @@ Window* View::window() const {
 void View::attach(std::shared_ptr<View> view, std::size_t index) {
   if (!view || view.get() == this || isDescendantOfView(view.get())) return;
   Window* oldWindow = view->window();
+  if (oldWindow && oldWindow != window()) oldWindow->viewWillLeave(*view);
   if (view->superview_ == this) {
     auto it = std::find(subviews_.begin(), subviews_.end(), view);
     std::size_t from = static_cast<std::size_t>(it - subviews_.begin());
@@ -233,6 +234,7 @@ void View::removeFromSuperview() {
   if (!parent) return;
   auto self = shared_from_this();  // keep alive until the notifications are over
   Window* oldWindow = window();
+  if (oldWindow) oldWindow->viewWillLeave(*this);
   std::vector<std::shared_ptr<ViewController>> leaving;
   if (oldWindow) beginDisappearingInTree(*this, leaving);
   if (superview_ != parent) {  // a will-disappear took it out already

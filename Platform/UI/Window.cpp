@@ -228,6 +228,45 @@ void Window::sendTouch(TouchPhase phase, Point p) {
   layoutIfNeeded();
 }
 
+void Window::viewWillLeave(View& leaving) {
+  auto inTree = [&](const View* v) { return v && (v == &leaving || v->isDescendantOfView(&leaving)); };
+  if (pinch_ && inTree(pinch_->view())) {
+    auto pinch = std::move(pinch_);
+    pinch->pinchEnded(true);
+    pinch->reset();
+  }
+  if (!touch_) return;
+  std::vector<std::shared_ptr<GestureRecognizer>> cancelled;
+  for (auto& g : gestures_) {
+    if (inTree(g->view())) cancelled.push_back(g);
+  }
+  auto view = touchViewRef_.lock();
+  const bool viewLeaves = view && inTree(view.get());
+  if (cancelled.empty() && !viewLeaves) return;
+
+  // The sequence goes on for the views that stay; only these hear it end.
+  // Everything is taken out of the sequence before anyone hears of it, as
+  // what they do on hearing it may take more views out.
+  auto touch = touch_;
+  const TouchPhase phase = touch->phase();
+  std::erase_if(gestures_, [&](const auto& g) { return inTree(g->view()); });
+  const bool tellView = viewLeaves && !viewCancelled_;
+  if (viewLeaves) {
+    viewCancelled_ = true;
+    touchView_ = nullptr;
+    touchViewRef_.reset();
+  }
+  touch->setPhase(TouchPhase::Cancelled);
+  const Event event{EventType::Touches, EventSubtype::None, base::clock().now().secondsSince1970(), {touch}};
+  for (auto& g : cancelled) {
+    g->willRecognize = nullptr;
+    if (g->isActive()) g->touchesCancelled(event.allTouches, event);
+    g->reset();
+  }
+  if (tellView) view->touchesCancelled(event.allTouches, event);
+  touch->setPhase(phase);
+}
+
 void Window::deliver(TouchPhase phase, const Event& event) {
   auto touches = event.allTouches;
   auto gestures = gestures_;  // a recogniser's action may end the sequence

@@ -48,6 +48,13 @@ class Window : public View {
   void sendMotion(EventSubtype motion);
   // The view the current touch sequence belongs to (null between sequences).
   View* touchedView() const { return touchView_; }
+  // A view about to leave this window (its tree still whole) takes its part
+  // of the touches in progress with it: the view the touch began in, when in
+  // that tree, hears that the touch was cancelled and nothing more of it, and
+  // the recognisers of views in the tree (the pinch's too) are cancelled and
+  // dropped from the sequence. A screen that closes under a finger may be
+  // gone by the time the finger lifts.
+  void viewWillLeave(View& leaving);
   // Views that may not take touches now (alerts shown modally set this to
   // their panel: touches elsewhere are dropped).
   void setModalView(View* v) { modalView_ = v; }

@@ -2,6 +2,7 @@
 
 #include "UI/Button.h"
 #include "UI/GestureRecognizer.h"
+#include "UI/ScrollView.h"
 #include "UI/View.h"
 #include "UITestSupport.h"
 
@@ -116,6 +117,82 @@ TEST_F(GestureTest, RecognisedGestureCancelsTheViewsTouches) {
   EXPECT_EQ(v->began, 2);
   EXPECT_EQ(v->cancelled, 1);
   EXPECT_EQ(v->ended, 1);
+}
+
+// A screen may close under a finger (its dismissal ends while the finger is
+// still down). The view the touch began in, once out of the window, hears
+// that the touch was cancelled and nothing more: its button does not act
+// when the finger lifts.
+TEST_F(GestureTest, AViewThatLeavesTheWindowUnderAFingerHasItsTouchCancelled) {
+  int actions = 0;
+  auto b = std::make_shared<Button>(Rect(200, 200, 80, 40));
+  b->addTarget([&](Control&) { ++actions; }, ControlEventTouchUpInside);
+  auto counter = std::make_shared<TouchCounter>(Rect(0, 0, 100, 100));
+  area->addSubview(b);
+  area->addSubview(counter);
+
+  driver.touchDown(Point(240, 320));
+  EXPECT_TRUE(b->isHighlighted());
+  area->removeFromSuperview();
+  EXPECT_FALSE(b->isHighlighted());
+  EXPECT_FALSE(b->isTracking());
+  driver.touchUp(Point(240, 320));
+  EXPECT_EQ(actions, 0);
+  EXPECT_EQ(window->touchedView(), nullptr);
+
+  window->addSubview(area);
+  driver.touchDown(Point(50, 150));
+  area->removeFromSuperview();
+  driver.touchMove(Point(60, 150));
+  driver.touchUp(Point(60, 150));
+  EXPECT_EQ(counter->began, 1);
+  EXPECT_EQ(counter->cancelled, 1);
+  EXPECT_EQ(counter->ended, 0);
+
+  // Back in the window, the next touch reaches it as usual.
+  window->addSubview(area);
+  driver.tap(Point(240, 320));
+  EXPECT_EQ(actions, 1);
+}
+
+// The recognisers of a view that leaves the window mid-gesture are cancelled
+// then, while the view is there to hear it, and the window keeps none of
+// them for the rest of the sequence: the view may be gone by its end. A
+// scroll view dragged when it goes leaves the run loop out of its tracking
+// mode, and a pinch in progress ends with it.
+TEST_F(GestureTest, RecognisersOfAViewThatLeavesTheWindowAreCancelledThen) {
+  auto scroll = std::make_shared<ScrollView>(Rect(0, 0, 320, 300));
+  scroll->setContentSize(Size(320, 3000));
+  area->addSubview(scroll);
+  std::weak_ptr<View> gone = scroll;
+
+  driver.touchDown(Point(100, 350));
+  for (int y = 340; y >= 250; y -= 10) driver.touchMove(Point(100, y));
+  ASSERT_TRUE(scroll->isDragging());
+  EXPECT_EQ(base::RunLoop::main().mode(), base::RunLoopMode::Tracking);
+  area->removeFromSuperview();
+  EXPECT_FALSE(scroll->isDragging());
+  EXPECT_EQ(base::RunLoop::main().mode(), base::RunLoopMode::Default);
+  area.reset();
+  scroll.reset();
+  ASSERT_TRUE(gone.expired());
+  driver.touchMove(Point(100, 200));
+  driver.touchUp(Point(100, 200));
+
+  area = std::make_shared<View>(Rect(0, 100, 320, 300));
+  window->addSubview(area);
+  std::vector<GestureRecognizerState> pinches;
+  auto pinch = std::make_shared<PinchGestureRecognizer>([&](GestureRecognizer& g) { pinches.push_back(g.state()); });
+  area->addGestureRecognizer(pinch);
+  window->sendPinch(TouchPhase::Began, Point(160, 250), 1);
+  window->sendPinch(TouchPhase::Moved, Point(160, 250), 1.5);
+  area->removeFromSuperview();
+  ASSERT_FALSE(pinches.empty());
+  EXPECT_EQ(pinches.back(), GestureRecognizerState::Cancelled);
+  const std::size_t heard = pinches.size();
+  window->sendPinch(TouchPhase::Moved, Point(160, 250), 2);
+  window->sendPinch(TouchPhase::Ended, Point(160, 250), 2);
+  EXPECT_EQ(pinches.size(), heard);
 }
 
 TEST_F(GestureTest, TapCountsAndButtonsKeepTheirTaps) {
