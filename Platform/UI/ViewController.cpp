@@ -321,7 +321,13 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> vc, b
   if (!vc || vc.get() == this || vc->presenting_) return;
   ViewController* host = this;
   while (host->parent_) host = host->parent_;
-  while (host->presented_) host = host->presented_.get();
+  while (host->presented_ && !host->presented_->beingDismissed_) host = host->presented_.get();
+  // A screen on its way out presents nothing more: it would take what it
+  // presents along when it goes and leave that view in the window with no
+  // screen behind it. What comes now goes over the screen it uncovers, which
+  // was told that it appears and now hears that it is covered again.
+  while (host->beingDismissed_ && host->presenting_) host = host->presenting_;
+  const bool uncovering = host->presented_ && host->presented_->beingDismissed_;
   Window* window = host->isViewLoaded() ? host->view()->window() : nullptr;
   if (!window) window = currentKeyWindow();
   host->presented_ = vc;
@@ -332,7 +338,7 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> vc, b
   Rect target = window ? window->bounds() : Screen::mainScreen().bounds();
   v->setFrame(target);
   v->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
-  bool hostShown = host->isAppeared();
+  bool hostShown = host->isAppeared() || (uncovering && host->isAppearing());
   if (hostShown) host->beginAppearanceTransition(false, animated);
   vc->beginAppearanceTransition(true, animated);
   if (window) {
@@ -369,6 +375,12 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
     if (root->presented_) {
       host = root;
     } else if (root->presenting_) {
+      // One already on its way out is left to that: its presenter may show
+      // another screen by now.
+      if (root->beingDismissed_) {
+        if (completion) completion();
+        return;
+      }
       host = root->presenting_;
     } else {
       if (completion) completion();

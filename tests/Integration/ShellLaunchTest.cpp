@@ -14,6 +14,7 @@
 #include "Network/VTAccountVeloraManager.h"
 #include "Personal/VTGuideFunction.h"
 #include "Personal/VTGuideViewController.h"
+#include "Place/VTSelectStationController.h"
 #include "Render/FrameBuffer.h"
 #include "Render/PngImageProvider.h"
 #include "Render/Renderer.h"
@@ -446,5 +447,37 @@ TEST_F(ShellTest, ColdLaunchOverDamagedLastResultsReopensOnlyWhatReads) {
       base::RunLoop::main().advance(1);
       EXPECT_EQ(d.tabViewController()->selectedIndex(), 0);
     }
+  }
+}
+
+// The first-run guide closed by a finger that stays down on its button while
+// it turns away, or a station field tapped while it turns away: the screens
+// that close under a finger hear nothing more of it, and the picker opened
+// meanwhile comes up over the route-search input and closes as usual.
+TEST_F(ShellTest, TouchesWhileTheFirstRunGuideClosesLeaveEveryScreenWhole) {
+  closesFirstRunGuide = false;
+  struct Case {
+    const char* name;
+    const char* script;
+    bool opensPicker;
+  } cases[] = {
+      {"a station field as it turns away", "tap 160 524; wait 0.3; tap 100 96; wait 1", true},
+      {"a finger held on its button", "tap 160 524; drag 160 524 160 525 1; wait 1", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    base::UserDefaults::standard().set(VTGuideFunction::kTransit, true);
+    VTAppDelegate& d = launch();
+    base::RunLoop::main().advance(0.6);
+    ASSERT_NE(presentedGuide(), nullptr);
+    ASSERT_TRUE(runScript(c.script));
+    ui::ViewController* shown = d.tabViewController()->presentedViewController();
+    EXPECT_EQ(dynamic_cast<VTGuideViewController*>(shown), nullptr);
+    EXPECT_EQ(dynamic_cast<VTSelectStationController*>(shown) != nullptr, c.opensPicker);
+    if (!shown) continue;
+    EXPECT_EQ(shown->view()->window(), d.window());
+    ASSERT_TRUE(runScript("tap \"閉じる\"; wait 1"));
+    EXPECT_EQ(d.tabViewController()->presentedViewController(), nullptr);
+    EXPECT_EQ(d.window()->hitTest(ui::Point(100, 96), nullptr)->window(), d.window());
   }
 }

@@ -723,3 +723,42 @@ TEST_F(ControllerTest, ATabBadgeSitsOnTheIconsTopRightAndStaysWholeOnTheScreen) 
     screens[static_cast<std::size_t>(c.tab)]->tabBarItem().setBadgeValue(std::nullopt);
   }
 }
+
+// A screen presented while the top one is closing (a station field tapped as
+// a guide leaves) goes over the screen the closing one uncovers, whichever of
+// the two asks: it stays when the closing screen has gone, instead of going
+// with it and leaving its view in the window with no screen behind it. The
+// uncovered screen, told it appears, hears that it is covered again, and a
+// second call to close the closing screen leaves the new one alone.
+TEST_F(ControllerTest, AScreenPresentedWhileTheTopOneClosesGoesOverTheScreenItUncovers) {
+  for (const bool fromTheClosingScreen : {false, true}) {
+    SCOPED_TRACE(fromTheClosingScreen ? "the closing screen presents" : "the screen below presents");
+    auto root = make("root");
+    window->setRootViewController(root);
+    auto guide = make("guide");
+    root->presentViewController(guide, false);
+    guide->dismissViewController(true);
+    advance(kModalTransitionDuration / 2);
+    auto picker = make("picker");
+    std::weak_ptr<ViewController> pickerRef = picker;
+    (fromTheClosingScreen ? guide : root)->presentViewController(picker, true);
+    // Closing the closing screen again closes nothing else.
+    guide->dismissViewController(false);
+    advance(kModalTransitionDuration * 3);
+    EXPECT_EQ(guide->view()->window(), nullptr);
+    guide.reset();
+    picker.reset();
+    ASSERT_FALSE(pickerRef.expired());
+    auto shown = pickerRef.lock();
+    EXPECT_EQ(root->presentedViewController(), shown.get());
+    EXPECT_EQ(shown->presentingViewController(), root.get());
+    EXPECT_EQ(shown->view()->window(), window.get());
+    EXPECT_TRUE(shown->isAppeared());
+    EXPECT_FALSE(root->isAppeared());
+
+    shown->dismissViewController(false);
+    EXPECT_EQ(shown->view()->window(), nullptr);
+    EXPECT_TRUE(root->isAppeared());
+    EXPECT_EQ(window->hitTest(Point(160, 300), nullptr), root->view());
+  }
+}
