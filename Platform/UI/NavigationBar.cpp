@@ -245,27 +245,40 @@ std::string NavigationBar::backButtonTitle() const {
 }
 
 void NavigationBar::rebuild() {
-  for (auto& v : itemViews_) {
-    if (v->superview() == this) v->removeFromSuperview();
-  }
-  itemViews_.clear();
-  titleLabel_->removeFromSuperview();
-  backButton_->removeFromSuperview();
+  // The views the top item shows now. One that it showed before and still
+  // shows stays in the bar rather than going out and back, so that a finger
+  // on it keeps its touch when the item changes its title or buttons.
   NavigationItem* top = topItem();
+  std::vector<std::shared_ptr<View>> views;
+  std::size_t leftCount = 0;
+  if (top) {
+    for (auto& item : top->leftBarButtonItems()) {
+      item->onChange = [this] { setNeedsLayout(); };
+      item->setBarTint(tint_);
+      views.push_back(item->itemView());
+    }
+    leftCount = views.size();
+    for (auto& item : top->rightBarButtonItems()) {
+      item->onChange = [this] { setNeedsLayout(); };
+      item->setBarTint(tint_);
+      views.push_back(item->itemView());
+    }
+    if (top->titleView()) views.push_back(top->titleView());
+  }
+  const bool showsBack = top && leftCount == 0 && backItem() && !top->hidesBackButton();
+  const bool showsTitle = top && !top->titleView();
+  for (auto& v : itemViews_) {
+    if (v->superview() == this && std::find(views.begin(), views.end(), v) == views.end()) v->removeFromSuperview();
+  }
+  if (!showsTitle) titleLabel_->removeFromSuperview();
+  if (!showsBack) backButton_->removeFromSuperview();
+  itemViews_ = views;
   if (!top) return;
-  for (auto& item : top->leftBarButtonItems()) {
-    item->onChange = [this] { setNeedsLayout(); };
-    item->setBarTint(tint_);
-    itemViews_.push_back(item->itemView());
-  }
-  std::size_t leftCount = itemViews_.size();
-  for (auto& item : top->rightBarButtonItems()) {
-    item->onChange = [this] { setNeedsLayout(); };
-    item->setBarTint(tint_);
-    itemViews_.push_back(item->itemView());
-  }
-  for (auto& v : itemViews_) addSubview(v);
-  if (leftCount == 0 && backItem() && !top->hidesBackButton()) {
+  // Added (or moved to the front) in the order they overlap: the buttons,
+  // the back button, the title.
+  const std::size_t buttons = top->titleView() ? views.size() - 1 : views.size();
+  for (std::size_t i = 0; i < buttons; ++i) addSubview(views[i]);
+  if (showsBack) {
     backButton_->setTitle(backButtonTitle());
     backButton_->setTitleColor(tint_);
     backButton_->setTitleColor(tint_.withAlpha(0.3), ControlStateHighlighted);
@@ -273,7 +286,6 @@ void NavigationBar::rebuild() {
     addSubview(backButton_);
   }
   if (top->titleView()) {
-    itemViews_.push_back(top->titleView());
     addSubview(top->titleView());
   } else {
     titleLabel_->setText(top->title());

@@ -91,3 +91,33 @@ TEST_F(NavigationBarTest, ABarItemsTitleAttributesStyleItsTitleByState) {
   EXPECT_EQ(button->titleColorForState(ControlStateNormal), Color::fromRGB255(0, 122, 255));
   EXPECT_EQ(button->titleColorForState(ControlStateDisabled), Color::white(0.5, 0.5));
 }
+
+// A screen may change its title or its other button while a finger is on one
+// of its bar buttons (a reply arriving mid-tap): the bar keeps that button's
+// view in place, so the tap still acts when the finger lifts, and only a
+// button the item no longer shows leaves the bar.
+TEST_F(NavigationBarTest, AFingerOnABarButtonKeepsItsTapWhileTheItemChanges) {
+  auto root = std::make_shared<ViewController>();
+  root->setTitle("検索中");
+  int done = 0;
+  auto doneItem = BarButtonItem::withSystemItem(BarButtonSystemItem::Done, [&](BarButtonItem&) { ++done; });
+  auto editItem = BarButtonItem::withTitle("編集", BarButtonItemStyle::Bordered, nullptr);
+  root->navigationItem().setRightBarButtonItem(doneItem);
+  root->navigationItem().setLeftBarButtonItem(editItem);
+  auto nav = std::make_shared<NavigationController>(root);
+  window->setRootViewController(nav);
+  window->layoutIfNeeded();
+  NavigationBar& bar = nav->navigationBar();
+  const std::shared_ptr<View> button = doneItem->itemView();
+  const Point centre = button->convertPoint(button->bounds().center(), nullptr);
+
+  driver.touchDown(centre);
+  root->setTitle("検索結果");
+  root->navigationItem().setLeftBarButtonItem(nullptr);
+  window->layoutIfNeeded();
+  driver.touchUp(centre);
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(bar.titleLabel()->text(), "検索結果");
+  EXPECT_EQ(editItem->itemView()->superview(), nullptr);
+  EXPECT_EQ(button->superview(), &bar);
+}
