@@ -7,21 +7,31 @@
 using namespace ui;
 
 namespace {
-class NavigationBarTest : public uitest::UITest {};
+class NavigationBarTest : public uitest::UITest {
+ protected:
+  // A root screen titled `title` with a left and a right bar button, shown in
+  // a navigation controller as the window's root; answers its bar.
+  NavigationBar& showBar(const std::string& title, std::shared_ptr<BarButtonItem> left,
+                         std::shared_ptr<BarButtonItem> right) {
+    root = std::make_shared<ViewController>();
+    root->setTitle(title);
+    root->navigationItem().setRightBarButtonItem(std::move(right));
+    root->navigationItem().setLeftBarButtonItem(std::move(left));
+    nav = std::make_shared<NavigationController>(root);
+    window->setRootViewController(nav);
+    window->layoutIfNeeded();
+    return nav->navigationBar();
+  }
+  std::shared_ptr<ViewController> root;
+  std::shared_ptr<NavigationController> nav;
+};
 }  // namespace
 
 TEST_F(NavigationBarTest, ItemsSitAtTheEdgesAndTheTitleInTheMiddle) {
-  auto root = std::make_shared<ViewController>();
-  root->setTitle("乗換検索");
   int done = 0, edit = 0;
   auto doneItem = BarButtonItem::withSystemItem(BarButtonSystemItem::Done, [&](BarButtonItem&) { ++done; });
   auto editItem = BarButtonItem::withTitle("編集", BarButtonItemStyle::Bordered, [&](BarButtonItem&) { ++edit; });
-  root->navigationItem().setRightBarButtonItem(doneItem);
-  root->navigationItem().setLeftBarButtonItem(editItem);
-  auto nav = std::make_shared<NavigationController>(root);
-  window->setRootViewController(nav);
-  window->layoutIfNeeded();
-  NavigationBar& bar = nav->navigationBar();
+  NavigationBar& bar = showBar("乗換検索", editItem, doneItem);
   EXPECT_EQ(bar.barPosition(), BarPosition::TopAttached);
   EXPECT_EQ(bar.frame(), Rect(0, 20, 320, 44));
   Rect left = editItem->itemView()->frame(), right = doneItem->itemView()->frame();
@@ -97,17 +107,10 @@ TEST_F(NavigationBarTest, ABarItemsTitleAttributesStyleItsTitleByState) {
 // view in place, so the tap still acts when the finger lifts, and only a
 // button the item no longer shows leaves the bar.
 TEST_F(NavigationBarTest, AFingerOnABarButtonKeepsItsTapWhileTheItemChanges) {
-  auto root = std::make_shared<ViewController>();
-  root->setTitle("検索中");
   int done = 0;
   auto doneItem = BarButtonItem::withSystemItem(BarButtonSystemItem::Done, [&](BarButtonItem&) { ++done; });
   auto editItem = BarButtonItem::withTitle("編集", BarButtonItemStyle::Bordered, nullptr);
-  root->navigationItem().setRightBarButtonItem(doneItem);
-  root->navigationItem().setLeftBarButtonItem(editItem);
-  auto nav = std::make_shared<NavigationController>(root);
-  window->setRootViewController(nav);
-  window->layoutIfNeeded();
-  NavigationBar& bar = nav->navigationBar();
+  NavigationBar& bar = showBar("検索中", editItem, doneItem);
   const std::shared_ptr<View> button = doneItem->itemView();
   const Point centre = button->convertPoint(button->bounds().center(), nullptr);
 
