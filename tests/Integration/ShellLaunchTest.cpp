@@ -474,10 +474,14 @@ TEST_F(ShellTest, TouchesWhileTheFirstRunGuideClosesLeaveEveryScreenWhole) {
     ui::ViewController* shown = d.tabViewController()->presentedViewController();
     EXPECT_EQ(dynamic_cast<VTGuideViewController*>(shown), nullptr);
     EXPECT_EQ(dynamic_cast<VTSelectStationController*>(shown) != nullptr, c.opensPicker);
-    if (!shown) continue;
-    EXPECT_EQ(shown->view()->window(), d.window());
-    ASSERT_TRUE(runScript("tap \"閉じる\"; wait 1"));
-    EXPECT_EQ(d.tabViewController()->presentedViewController(), nullptr);
-    EXPECT_EQ(d.window()->hitTest(ui::Point(100, 96), nullptr)->window(), d.window());
+    if (shown) {
+      EXPECT_EQ(shown->view()->window(), d.window());
+      ASSERT_TRUE(runScript("tap \"閉じる\"; wait 1"));
+      EXPECT_EQ(d.tabViewController()->presentedViewController(), nullptr);
+    }
+    // Nothing of the closed screens is left over the input: a tap on its
+    // departure field reaches the input.
+    ui::View* hit = d.window()->hitTest(ui::Point(100, 96), nullptr);
+    EXPECT_TRUE(hit && hit->isDescendantOfView(d.transitViewController()->view()));
   }
 }
