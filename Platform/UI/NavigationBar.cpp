@@ -249,35 +249,30 @@ void NavigationBar::rebuild() {
   // shows stays in the bar rather than going out and back, so that a finger
   // on it keeps its touch when the item changes its title or buttons.
   NavigationItem* top = topItem();
-  std::vector<std::shared_ptr<View>> views;
-  std::size_t leftCount = 0;
-  if (top) {
-    for (auto& item : top->leftBarButtonItems()) {
+  std::vector<std::shared_ptr<View>> buttons;
+  const auto take = [&](const std::vector<std::shared_ptr<BarButtonItem>>& items) {
+    for (auto& item : items) {
       item->onChange = [this] { setNeedsLayout(); };
       item->setBarTint(tint_);
-      views.push_back(item->itemView());
+      buttons.push_back(item->itemView());
     }
-    leftCount = views.size();
-    for (auto& item : top->rightBarButtonItems()) {
-      item->onChange = [this] { setNeedsLayout(); };
-      item->setBarTint(tint_);
-      views.push_back(item->itemView());
-    }
-    if (top->titleView()) views.push_back(top->titleView());
-  }
-  const bool showsBack = top && leftCount == 0 && backItem() && !top->hidesBackButton();
-  const bool showsTitle = top && !top->titleView();
+  };
+  if (top) take(top->leftBarButtonItems());
+  const bool showsBack = top && buttons.empty() && backItem() && !top->hidesBackButton();
+  if (top) take(top->rightBarButtonItems());
+  const std::shared_ptr<View> titleView = top ? top->titleView() : nullptr;
+  std::vector<std::shared_ptr<View>> views = buttons;
+  if (titleView) views.push_back(titleView);
   for (auto& v : itemViews_) {
     if (v->superview() == this && std::find(views.begin(), views.end(), v) == views.end()) v->removeFromSuperview();
   }
-  if (!showsTitle) titleLabel_->removeFromSuperview();
+  if (!top || titleView) titleLabel_->removeFromSuperview();
   if (!showsBack) backButton_->removeFromSuperview();
-  itemViews_ = views;
+  itemViews_ = std::move(views);
   if (!top) return;
   // Added (or moved to the front) in the order they overlap: the buttons,
   // the back button, the title.
-  const std::size_t buttons = top->titleView() ? views.size() - 1 : views.size();
-  for (std::size_t i = 0; i < buttons; ++i) addSubview(views[i]);
+  for (auto& b : buttons) addSubview(b);
   if (showsBack) {
     backButton_->setTitle(backButtonTitle());
     backButton_->setTitleColor(tint_);
@@ -285,8 +280,8 @@ void NavigationBar::rebuild() {
     backButton_->titleLabel().setFont(Font::systemFont(17));
     addSubview(backButton_);
   }
-  if (top->titleView()) {
-    addSubview(top->titleView());
+  if (titleView) {
+    addSubview(titleView);
   } else {
     titleLabel_->setText(top->title());
     titleLabel_->setFont(titleAttributes_.font.value_or(Font::boldSystemFont(17)));

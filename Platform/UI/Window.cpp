@@ -236,20 +236,21 @@ void Window::viewWillLeave(View& leaving) {
     pinch->reset();
   }
   if (!touch_) return;
+  // The sequence goes on for the views that stay; only these hear it end.
+  // Everything is taken out of the sequence before anyone hears of it, as
+  // what they do on hearing it may take more views out.
   std::vector<std::shared_ptr<GestureRecognizer>> cancelled;
-  for (auto& g : gestures_) {
-    if (inTree(g->view())) cancelled.push_back(g);
-  }
+  std::erase_if(gestures_, [&](const auto& g) {
+    if (!inTree(g->view())) return false;
+    cancelled.push_back(g);
+    return true;
+  });
   auto view = touchViewRef_.lock();
   const bool viewLeaves = view && inTree(view.get());
   if (cancelled.empty() && !viewLeaves) return;
 
-  // The sequence goes on for the views that stay; only these hear it end.
-  // Everything is taken out of the sequence before anyone hears of it, as
-  // what they do on hearing it may take more views out.
   auto touch = touch_;
   const TouchPhase phase = touch->phase();
-  std::erase_if(gestures_, [&](const auto& g) { return inTree(g->view()); });
   const bool tellView = viewLeaves && !viewCancelled_;
   if (viewLeaves) {
     viewCancelled_ = true;
