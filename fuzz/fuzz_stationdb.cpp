@@ -131,7 +131,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static Folder folder;
   for (const char* suffix : {"", "-journal", "-wal", "-shm"}) base::files::remove(folder.installed + suffix);
   writeInputFile(folder.installed, std::string_view(reinterpret_cast<const char*>(data), size));
-  base::files::setModificationDate(folder.installed, base::Date(1e9 + 86400));
 
   const std::size_t sum = sumOf(data, size);
   const std::size_t pick = sum % (std::size(kQueries) + 1);
@@ -144,7 +143,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   // The install at launch keeps the file only when it is usable and puts the
-  // shipped copy (a usable one, checked once) in place of any other.
+  // shipped copy (a usable one, checked once) in place of any other. The
+  // file is newer than the shipped copy, as a downloaded one is.
+  base::files::setModificationDate(folder.installed, base::Date(1e9 + 86400));
   VTSQLiteManager::formatDataBase(folder.installed, folder.shipped);
   const auto installed = base::files::read(folder.installed);
   if (installed == std::string(reinterpret_cast<const char*>(data), size)) {
