@@ -17,7 +17,8 @@
 // - freeing a block twice while it waits, or one the pools never gave, is
 //   reported at once.
 // What the reports lose is the stacks that allocated and freed SQLite's
-// blocks: a leak of one shows the stack that first allocated its memory.
+// blocks: a leak of one shows the stack that first allocated its memory
+// (VT_FUZZ_PLAIN_SQLITE_HEAP, below, gives them back for a rerun).
 //
 // This file is built without the sanitizers' instrumentation or coverage:
 // the pools read the poisoned headers themselves, and their branches are no
@@ -193,8 +194,11 @@ int start(void*) { return SQLITE_OK; }
 void stop(void*) {}
 
 // Before anything opens a database: SQLite takes its allocator only before
-// it starts.
+// it starts. VT_FUZZ_PLAIN_SQLITE_HEAP=1 leaves SQLite on the sanitizer's
+// allocator, for a finding's full report (the stacks that allocated and
+// freed the block).
 const bool pooled = [] {
+  if (const char* plain = std::getenv("VT_FUZZ_PLAIN_SQLITE_HEAP"); plain && *plain && *plain != '0') return false;
   static const sqlite3_mem_methods methods{allocate, release, resize, sizeOf, roundUp, start, stop, nullptr};
   return sqlite3_config(SQLITE_CONFIG_MALLOC, &methods) == SQLITE_OK;
 }();
