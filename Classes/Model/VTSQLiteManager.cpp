@@ -126,7 +126,10 @@ bool VTSQLiteManager::openSQL() {
   // Nothing writes the file in place (a new one is renamed over it), so the
   // connection keeps its read lock instead of taking and dropping it, and
   // checking the file for changes, around every statement: about ten system
-  // calls each, several times what a station search itself costs.
+  // calls each, several times what a station search itself costs. For the
+  // same reason its tables never change while it is open, and it keeps its
+  // statements for their next use (prepareCached): preparing them was most
+  // of a picker keystroke's search.
   if (db_) db_->exec("PRAGMA locking_mode = EXCLUSIVE");
   return db_ != nullptr;
 }
@@ -140,7 +143,7 @@ void VTSQLiteManager::closeSQL() {
 
 base::Value VTSQLiteManager::stationDataForCode(std::int64_t code) {
   if (!db_) return base::Value::dictionary();
-  auto s = db_->prepare("SELECT name, ruby, code, latitude, longitude FROM station WHERE code = ?1 LIMIT 1");
+  auto s = db_->prepareCached("SELECT name, ruby, code, latitude, longitude FROM station WHERE code = ?1 LIMIT 1");
   if (!s) return base::Value::dictionary();
   s->bind(1, std::to_string(code));
   return s->step() ? stationRecord(*s) : base::Value::dictionary();
@@ -148,7 +151,7 @@ base::Value VTSQLiteManager::stationDataForCode(std::int64_t code) {
 
 base::Value VTSQLiteManager::stationDataForName(const std::string& name) {
   if (!db_) return base::Value::dictionary();
-  auto s = db_->prepare("SELECT name, ruby, code, latitude, longitude FROM station WHERE name = ?1 LIMIT 1");
+  auto s = db_->prepareCached("SELECT name, ruby, code, latitude, longitude FROM station WHERE name = ?1 LIMIT 1");
   if (!s) return base::Value::dictionary();
   s->bind(1, name);
   return s->step() ? stationRecord(*s) : base::Value::dictionary();
@@ -203,9 +206,9 @@ bool VTSQLiteManager::alternateKeysReady() {
   bool built = false;
   {
     base::sql::Transaction transaction(*db_);
-    auto stations = db_->prepare(
+    auto stations = db_->prepareCached(
         "SELECT id, ruby, variantName FROM station WHERE instr(ruby, ';') > 0 OR variantName <> ''");
-    auto insert = db_->prepare("INSERT OR IGNORE INTO temp.station_alternate_key VALUES(?1, ?2)");
+    auto insert = db_->prepareCached("INSERT OR IGNORE INTO temp.station_alternate_key VALUES(?1, ?2)");
     built = transaction.ok() && stations && insert;
     auto add = [&](std::int64_t id, std::string_view key) {
       if (key.empty()) return;
@@ -271,7 +274,7 @@ std::vector<VTSQLiteManager::NameRow> VTSQLiteManager::nameRows(std::pmr::memory
               branch("3", "(instr(ruby, ';') > 0 OR variantName <> '') AND (ruby" + likeAfter + " OR variantName" +
                               like + " OR variantName" + likeAfter + ")");
   }
-  auto s = db_->prepare(search);
+  auto s = db_->prepareCached(search);
   if (!s) return {};
   s->bind(1, text).bind(4, exactGroup ? 1 : 0);
   if (end) {
@@ -392,7 +395,7 @@ base::Value VTSQLiteManager::getTrafficLineStationList(const std::string& lineId
   base::Value rows = base::Value::array();
   // The id may come from a traveller's report: contained literally, never a pattern.
   if (!db_ || lineId.empty()) return rows;
-  auto s = db_->prepare("SELECT code, name, ruby FROM station WHERE instr(rosen_code, ?1) > 0 ORDER BY ruby, id");
+  auto s = db_->prepareCached("SELECT code, name, ruby FROM station WHERE instr(rosen_code, ?1) > 0 ORDER BY ruby, id");
   if (!s) return rows;
   s->bind(1, lineId);
   while (s->step()) {
@@ -405,7 +408,7 @@ base::Value VTSQLiteManager::getTrafficLineStationList(const std::string& lineId
 base::Value VTSQLiteManager::searchStationList(double north, double south, double east, double west) {
   base::Value rows = base::Value::array();
   if (!db_) return rows;
-  auto s = db_->prepare(
+  auto s = db_->prepareCached(
       "SELECT name, code, latitude, longitude, rosen_code FROM station"
       " WHERE latitude < ?1 AND latitude > ?2 AND longitude < ?3 AND longitude > ?4 ORDER BY id");
   if (!s) return rows;
@@ -427,7 +430,7 @@ base::Value VTSQLiteManager::searchStationList(double north, double south, doubl
 base::Value VTSQLiteManager::getStationsRegion(const Region& region, double distance) {
   base::Value result = base::Value::array();
   if (!db_) return result;
-  auto s = db_->prepare(
+  auto s = db_->prepareCached(
       "SELECT name, ruby, code, latitude, longitude FROM station"
       " WHERE latitude < ?1 AND latitude > ?2 AND longitude < ?3 AND longitude > ?4 ORDER BY id");
   if (!s) return result;
@@ -464,7 +467,7 @@ base::Value VTSQLiteManager::getStationsRegion(const Region& region, double dist
 std::vector<std::string> VTSQLiteManager::getTrafficAreaList() {
   std::vector<std::string> areas;
   if (!db_) return areas;
-  auto s = db_->prepare("SELECT area FROM diainfo WHERE support = 1 GROUP BY area ORDER BY MIN(id)");
+  auto s = db_->prepareCached("SELECT area FROM diainfo WHERE support = 1 GROUP BY area ORDER BY MIN(id)");
   while (s && s->step()) areas.push_back(s->text(0));
   return areas;
 }
@@ -472,7 +475,7 @@ std::vector<std::string> VTSQLiteManager::getTrafficAreaList() {
 std::vector<std::string> VTSQLiteManager::getTrafficCompanyList(const std::string& area) {
   std::vector<std::string> companies;
   if (!db_) return companies;
-  auto s = db_->prepare(
+  auto s = db_->prepareCached(
       "SELECT company FROM diainfo WHERE area = ?1 AND support = 1 GROUP BY company ORDER BY MIN(id)");
   if (!s) return companies;
   s->bind(1, area);
@@ -483,7 +486,7 @@ std::vector<std::string> VTSQLiteManager::getTrafficCompanyList(const std::strin
 base::Value VTSQLiteManager::getTrafficLineList(const std::string& area, const std::string& company) {
   base::Value rows = base::Value::array();
   if (!db_) return rows;
-  auto s = db_->prepare(
+  auto s = db_->prepareCached(
       "SELECT line, line_id, MIN(id) AS first FROM diainfo WHERE area = ?1 AND company = ?2 AND support = 1"
       " GROUP BY line ORDER BY first");
   if (!s) return rows;
@@ -495,7 +498,7 @@ base::Value VTSQLiteManager::getTrafficLineList(const std::string& area, const s
 std::vector<std::string> VTSQLiteManager::getTrafficInfoCompany(const std::string& companyId) {
   std::vector<std::string> names;
   if (!db_) return names;
-  auto s = db_->prepare("SELECT company_NAME FROM diainfo_company WHERE company_id = ?1");
+  auto s = db_->prepareCached("SELECT company_NAME FROM diainfo_company WHERE company_id = ?1");
   if (!s) return names;
   // Company 0 is listed under company 1.
   s->bind(1, companyId == "0" ? std::string("1") : companyId);
@@ -506,7 +509,7 @@ std::vector<std::string> VTSQLiteManager::getTrafficInfoCompany(const std::strin
 base::Value VTSQLiteManager::getTrafficLineData(const std::string& lineId) {
   base::Value rows = base::Value::array();
   if (!db_) return rows;
-  auto s = db_->prepare("SELECT area, company, line FROM diainfo WHERE line_id = ?1");
+  auto s = db_->prepareCached("SELECT area, company, line FROM diainfo WHERE line_id = ?1");
   if (!s) return rows;
   s->bind(1, lineId);
   while (s->step()) {
@@ -520,7 +523,7 @@ std::vector<std::string> VTSQLiteManager::getTrafficLineId(const std::string& te
   // The text comes from travellers' reports: it is a literal prefix (no LIKE
   // wildcards, no case folding), and an empty one names no line.
   if (!db_ || text.empty()) return ids;
-  auto s = db_->prepare("SELECT line_id FROM diainfo WHERE substr(line, 1, length(?1)) = ?1 ORDER BY id");
+  auto s = db_->prepareCached("SELECT line_id FROM diainfo WHERE substr(line, 1, length(?1)) = ?1 ORDER BY id");
   if (!s) return ids;
   s->bind(1, text);
   while (s->step()) ids.push_back(s->text(0));
@@ -530,7 +533,7 @@ std::vector<std::string> VTSQLiteManager::getTrafficLineId(const std::string& te
 base::Value VTSQLiteManager::getDirectionList(const std::string& stationName) {
   base::Value rows = base::Value::array();
   if (!db_) return rows;
-  auto s = db_->prepare(
+  auto s = db_->prepareCached(
       "SELECT diainfo.line, rosen_direction.line_id, rosen_direction.direction, MIN(rosen_direction.rowid) AS first"
       " FROM rosen_direction JOIN diainfo ON diainfo.line_id = rosen_direction.line_id"
       " WHERE rosen_direction.code = (SELECT code FROM station WHERE name = ?1 LIMIT 1)"
@@ -548,7 +551,7 @@ base::Value VTSQLiteManager::getDirectionList(const std::string& stationName) {
 
 std::optional<std::string> VTSQLiteManager::getLocalDataRevision() {
   if (!db_) return std::nullopt;
-  auto s = db_->prepare("SELECT revision FROM revision WHERE \"table\" = 'ver2'");
+  auto s = db_->prepareCached("SELECT revision FROM revision WHERE \"table\" = 'ver2'");
   std::optional<std::string> revision;
   while (s && s->step()) revision = s->text(0);
   return revision;
@@ -556,7 +559,7 @@ std::optional<std::string> VTSQLiteManager::getLocalDataRevision() {
 
 bool VTSQLiteManager::isTravelStation(std::int64_t sf, std::int64_t st) {
   if (!db_) return false;
-  auto s = db_->prepare("SELECT 1 FROM travel_station WHERE sf = ?1 AND st = ?2 LIMIT 1");
+  auto s = db_->prepareCached("SELECT 1 FROM travel_station WHERE sf = ?1 AND st = ?2 LIMIT 1");
   if (!s) return false;
   s->bind(1, std::to_string(sf)).bind(2, std::to_string(st));
   return s->step();
@@ -564,7 +567,7 @@ bool VTSQLiteManager::isTravelStation(std::int64_t sf, std::int64_t st) {
 
 std::optional<std::string> VTSQLiteManager::getOptionServiceButtonName(const std::string& serviceName) {
   if (!db_) return std::nullopt;
-  auto s = db_->prepare("SELECT service_flag, button_name FROM option_service WHERE service_name = ?1");
+  auto s = db_->prepareCached("SELECT service_flag, button_name FROM option_service WHERE service_name = ?1");
   if (!s) return std::nullopt;
   s->bind(1, serviceName);
   while (s->step()) {
@@ -588,7 +591,7 @@ std::optional<ui::Color> colorFromHex(const std::string& hex) {
 
 std::optional<ui::Color> VTSQLiteManager::colorForSectionPalette(const std::string& palette) {
   if (!db_ || palette.size() < 4) return std::nullopt;
-  auto s = db_->prepare("SELECT color FROM rosen_color WHERE palette_id = ?1");
+  auto s = db_->prepareCached("SELECT color FROM rosen_color WHERE palette_id = ?1");
   if (!s) return std::nullopt;
   s->bind(1, palette.substr(0, 4));
   if (!s->step()) return std::nullopt;
@@ -599,7 +602,7 @@ std::vector<VTSQLiteManager::LineCourse> VTSQLiteManager::getLineCourses() {
   std::vector<LineCourse> courses;
   if (!db_) return courses;
   // One station row per code even where a table lists a code twice.
-  auto s = db_->prepare(
+  auto s = db_->prepareCached(
       "SELECT o.line_id, c.color, s.latitude, s.longitude FROM rosen_station o "
       "JOIN station s ON s.id = (SELECT id FROM station WHERE code = o.code LIMIT 1) "
       "LEFT JOIN rosen_line l ON l.line_id = o.line_id "
@@ -622,7 +625,7 @@ std::vector<VTSQLiteManager::LineCourse> VTSQLiteManager::getLineCourses() {
 std::vector<VTSQLiteManager::StationMark> VTSQLiteManager::getStationMarks() {
   std::vector<StationMark> marks;
   if (!db_) return marks;
-  auto s = db_->prepare("SELECT name, latitude, longitude, rosen_code FROM station ORDER BY id");
+  auto s = db_->prepareCached("SELECT name, latitude, longitude, rosen_code FROM station ORDER BY id");
   if (!s) return marks;
   while (s->step()) {
     StationMark mark{s->text(0), s->real(1), s->real(2), 0};
@@ -658,7 +661,7 @@ std::pair<double, double> VTSQLiteManager::newLocationFrom(double latitude, doub
 
 std::optional<base::Value> VTSQLiteManager::getSQLCalenderWithDate(base::Date date) {
   if (!db_) return std::nullopt;
-  auto s = db_->prepare("SELECT year_month, day, week, holiday FROM calendar WHERE year_month = ?1 AND day = ?2");
+  auto s = db_->prepareCached("SELECT year_month, day, week, holiday FROM calendar WHERE year_month = ?1 AND day = ?2");
   if (!s) return std::nullopt;
   s->bind(1, yearMonth(date)).bind(2, dayOfMonth(date));
   std::optional<base::Value> record;
@@ -695,7 +698,7 @@ std::optional<base::Date> firstInWindow(base::sql::Database* db, base::Date date
   // From the 15th on, 20 days later is already next month; before, 31 days.
   const double ahead = (leadingInt(day) < 15 ? 31 : 20) * kDaySeconds;
   const std::string nextMonth = yearMonth(date.addingSeconds(ahead));
-  auto s = db->prepare(std::string("SELECT year_month, day FROM calendar"
+  auto s = db->prepareCached(std::string("SELECT year_month, day FROM calendar"
                                    " WHERE ((year_month = ?1 AND day >= ?2) OR year_month = ?3) AND (") +
                        condition + ") ORDER BY rowid LIMIT 1");
   if (!s) return std::nullopt;
@@ -715,7 +718,7 @@ std::optional<base::Date> VTSQLiteManager::getNextWeekDay(base::Date date) {
   // reaches past the table's end takes the real weekdays there, as the other
   // next-day operations do: the table's days first, then the Gregorian ones.
   const double ahead = (leadingInt(dayOfMonth(date)) < 15 ? 31 : 20) * kDaySeconds;
-  auto covered = db_->prepare("SELECT 1 FROM calendar WHERE year_month = ?1 LIMIT 1");
+  auto covered = db_->prepareCached("SELECT 1 FROM calendar WHERE year_month = ?1 LIMIT 1");
   if (!covered) return std::nullopt;
   covered->bind(1, yearMonth(date.addingSeconds(ahead)));
   if (covered->step()) return std::nullopt;

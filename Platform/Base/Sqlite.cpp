@@ -7,6 +7,7 @@
 #include <limits>
 #include <mutex>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "Base/Files.h"
@@ -168,7 +169,28 @@ std::unique_ptr<Database> Database::open(const std::string& path, Mode mode, std
   return std::unique_ptr<Database>(new Database(db));
 }
 
+// The statements a connection keeps for their next use (prepareCached),
+// oldest first. Each is rewound and its bindings cleared as it comes back.
+struct Database::Kept {
+  std::mutex lock;
+  bool open = true;
+  std::vector<sqlite3_stmt*> idle;
+};
+
+namespace {
+// Enough for every query of a screen; past it the oldest is finalized.
+constexpr std::size_t kKeptStatements = 32;
+}  // namespace
+
+Database::Database(sqlite3* db) : db_(db), kept_(std::make_shared<Kept>()) {}
+
 Database::~Database() {
+  {
+    std::lock_guard<std::mutex> hold(kept_->lock);
+    kept_->open = false;
+    for (sqlite3_stmt* s : kept_->idle) sqlite3_finalize(s);
+    kept_->idle.clear();
+  }
   // close_v2 defers the close until the last statement is finalized.
   if (db_) sqlite3_close_v2(db_);
 }
@@ -181,6 +203,25 @@ std::optional<Statement> Database::prepare(std::string_view sql) {
     return std::nullopt;
   }
   return Statement(s);
+}
+
+std::optional<Statement> Database::prepareCached(std::string_view sql) {
+  {
+    std::lock_guard<std::mutex> hold(kept_->lock);
+    auto& idle = kept_->idle;
+    // The most recently used first: a query asked again soon is near the end.
+    for (auto it = idle.rbegin(); it != idle.rend(); ++it) {
+      const char* text = sqlite3_sql(*it);
+      if (text && std::string_view(text) == sql) {
+        sqlite3_stmt* s = *it;
+        idle.erase(std::next(it).base());
+        return Statement(s, kept_);
+      }
+    }
+  }
+  auto st = prepare(sql);
+  if (st) st->home_ = kept_;
+  return st;
 }
 
 bool Database::exec(std::string_view sql) {
@@ -214,19 +255,49 @@ bool Database::quickCheck() {
   return !st->step() && !st->failed();
 }
 
-Statement::Statement(Statement&& o) noexcept : s_(o.s_), failed_(o.failed_) { o.s_ = nullptr; }
+Statement::Statement(Statement&& o) noexcept : s_(o.s_), failed_(o.failed_), home_(std::move(o.home_)) {
+  o.s_ = nullptr;
+}
 
 Statement& Statement::operator=(Statement&& o) noexcept {
   if (this != &o) {
-    sqlite3_finalize(s_);
+    release();
     s_ = o.s_;
     failed_ = o.failed_;
+    home_ = std::move(o.home_);
     o.s_ = nullptr;
   }
   return *this;
 }
 
-Statement::~Statement() { sqlite3_finalize(s_); }
+Statement::~Statement() { release(); }
+
+void Statement::release() {
+  sqlite3_stmt* s = std::exchange(s_, nullptr);
+  const std::shared_ptr<Database::Kept> home = std::move(home_);
+  home_.reset();
+  if (!s) return;
+  if (home) {
+    // Rewound (which also lets go of the file's read lock, as finalizing
+    // did) and as if just prepared: no values bound.
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    sqlite3_stmt* dropped = nullptr;
+    {
+      std::lock_guard<std::mutex> hold(home->lock);
+      if (home->open) {
+        home->idle.push_back(s);
+        s = nullptr;
+        if (home->idle.size() > kKeptStatements) {
+          dropped = home->idle.front();
+          home->idle.erase(home->idle.begin());
+        }
+      }
+    }
+    sqlite3_finalize(dropped);
+  }
+  sqlite3_finalize(s);
+}
 
 Statement& Statement::bind(int index, std::string_view text) {
   if (sqlite3_bind_text64(s_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK) {

@@ -26,6 +26,12 @@ class Database {
 
   // nullopt when the statement does not prepare (lastError() tells why).
   std::optional<Statement> prepare(std::string_view sql);
+  // The same, kept by the connection once the Statement goes (rewound, its
+  // bindings cleared) and handed out again for the same text: preparing is
+  // most of what a short query costs. Only for a connection whose tables do
+  // not change while it is open: a kept statement whose table went would
+  // fail at its first step rather than here.
+  std::optional<Statement> prepareCached(std::string_view sql);
   // Runs statements without results; false on error.
   bool exec(std::string_view sql);
   std::string lastError() const;
@@ -45,8 +51,13 @@ class Database {
   sqlite3* handle() const { return db_; }
 
  private:
-  explicit Database(sqlite3* db) : db_(db) {}
+  friend class Statement;
+  struct Kept;
+  explicit Database(sqlite3* db);
   sqlite3* db_ = nullptr;
+  // Shared with the statements handed out from it, which may outlive the
+  // connection (they are finalized then instead of kept).
+  std::shared_ptr<Kept> kept_;
 };
 
 class Statement {
@@ -54,7 +65,7 @@ class Statement {
   Statement(Statement&& o) noexcept;
   Statement& operator=(Statement&& o) noexcept;
   Statement(const Statement&) = delete;
-  ~Statement();  // finalizes
+  ~Statement();  // finalizes, or goes back to its connection (prepareCached)
 
   // 1-based parameter indexes.
   Statement& bind(int index, std::string_view text);
@@ -94,9 +105,13 @@ class Statement {
 
  private:
   friend class Database;
-  explicit Statement(sqlite3_stmt* s) : s_(s) {}
+  explicit Statement(sqlite3_stmt* s, std::shared_ptr<Database::Kept> home = nullptr)
+      : s_(s), home_(std::move(home)) {}
+  // Finalizes the statement or gives it back to its connection.
+  void release();
   sqlite3_stmt* s_ = nullptr;
   bool failed_ = false;
+  std::shared_ptr<Database::Kept> home_;
 };
 
 // Begins on construction; rolls back on destruction unless committed. One

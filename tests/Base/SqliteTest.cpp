@@ -8,6 +8,8 @@
 #include <set>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "Base/Files.h"
 #include "Base/Sqlite.h"
 #include "Support/SqlitePages.h"
@@ -159,6 +161,77 @@ TEST_F(SqliteTest, TransactionRollsBackUnlessCommitted) {
   auto st = other->prepare("SELECT count(*) FROM station");
   ASSERT_TRUE(st && st->step());
   EXPECT_EQ(st->int64(0), 2);
+}
+
+// A statement kept by the connection comes back as if just prepared: no
+// values bound, and rewound, so that a reader left mid-table no longer
+// holds the file.
+TEST_F(SqliteTest, KeptStatementsComeBackAsIfJustPrepared) {
+  const std::string unbound = "SELECT ?1 IS NULL";
+  {
+    auto st = db_->prepareCached(unbound);
+    ASSERT_TRUE(st);
+    st->bind(1, "x");
+    ASSERT_TRUE(st->step());
+    EXPECT_EQ(st->int64(0), 0);
+  }
+  {
+    auto st = db_->prepareCached(unbound);
+    ASSERT_TRUE(st && st->step());
+    EXPECT_EQ(st->int64(0), 1) << "a value bound before is still bound";
+  }
+
+  {
+    auto st = db_->prepareCached("SELECT name FROM station ORDER BY id");
+    ASSERT_TRUE(st && st->step());
+    EXPECT_EQ(st->text(0), "新宿");
+    // Left with rows still to read.
+  }
+  auto writer = Database::open(path_, Database::Mode::ReadWrite);
+  ASSERT_TRUE(writer);
+  EXPECT_TRUE(writer->exec("INSERT INTO station (name, ruby) VALUES ('品川', 'しながわ')"))
+      << "a kept statement still holds the file: " << writer->lastError();
+}
+
+// It is one statement used again, not one more each time; two of the same
+// text in use at once are apart; one that outlives its connection is
+// finalized when it goes.
+TEST_F(SqliteTest, KeptStatementsAreUsedAgain) {
+  auto statements = [&] {
+    int n = 0;
+    for (sqlite3_stmt* s = sqlite3_next_stmt(db_->handle(), nullptr); s; s = sqlite3_next_stmt(db_->handle(), s)) ++n;
+    return n;
+  };
+  const int before = statements();
+  for (int i = 0; i < 50; ++i) {
+    auto st = db_->prepareCached("SELECT count(*) FROM station WHERE ruby = ?1");
+    ASSERT_TRUE(st);
+    st->bind(1, "しぶや");
+    ASSERT_TRUE(st->step());
+    EXPECT_EQ(st->int64(0), 1);
+  }
+  EXPECT_EQ(statements(), before + 1);
+
+  const std::string byId = "SELECT name FROM station WHERE id >= ?1 ORDER BY id";
+  {
+    auto a = db_->prepareCached(byId);
+    auto b = db_->prepareCached(byId);
+    ASSERT_TRUE(a && b);
+    a->bind(1, 1);
+    b->bind(1, 3);
+    ASSERT_TRUE(a->step() && b->step());
+    EXPECT_EQ(a->text(0), "新宿");
+    EXPECT_EQ(b->text(0), "渋谷");
+    ASSERT_TRUE(a->step());
+    EXPECT_EQ(a->text(0), "O'Hare");
+  }
+
+  auto other = Database::open(path_, Database::Mode::ReadOnly);
+  auto late = other->prepareCached("SELECT count(*) FROM station");
+  ASSERT_TRUE(late && late->step());
+  EXPECT_EQ(late->int64(0), 3);
+  other.reset();
+  late.reset();
 }
 
 }  // namespace
