@@ -274,8 +274,7 @@ Statement::~Statement() { release(); }
 
 void Statement::release() {
   sqlite3_stmt* s = std::exchange(s_, nullptr);
-  const std::shared_ptr<Database::Kept> home = std::move(home_);
-  home_.reset();
+  const std::shared_ptr<Database::Kept> home = std::exchange(home_, nullptr);
   if (!s) return;
   if (home) {
     // Rewound (which also lets go of the file's read lock, as finalizing
