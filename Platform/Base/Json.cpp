@@ -26,7 +26,14 @@ constexpr std::size_t kMaxDepth = 512;
 bool hasDuplicateKeys(const Dictionary::Entries& entries) {
   const std::size_t n = entries.size();
   if (n < 2) return false;
-  if (n <= 8) {
+  // Most objects of a reply with more than one key have two or three: no
+  // loops for them.
+  if (n == 2) return entries[0].first == entries[1].first;
+  if (n == 3) {
+    return entries[0].first == entries[1].first || entries[0].first == entries[2].first ||
+           entries[1].first == entries[2].first;
+  }
+  if (n <= 16) {
     // Most keys differ in length or in their first bytes, which two keys
     // compare as one word.
     for (std::size_t i = 1; i < n; ++i) {
@@ -58,22 +65,19 @@ bool hasDuplicateKeys(const Dictionary::Entries& entries) {
 // Keeps the last value of each key, in the first key's place.
 void dropDuplicateKeys(Dictionary& d) {
   auto& entries = d.entries();
-  // Kept in the dictionary's own memory.
-  Dictionary::Entries unique(entries.get_allocator());
-  unique.reserve(entries.size());
-  // Keyed by the kept entries' own keys, which stay put: unique never grows
-  // past what it reserved.
-  std::unordered_map<std::string_view, std::size_t> place;
-  for (auto& e : entries) {
-    auto it = place.find(e.first);
-    if (it == place.end()) {
-      unique.push_back(std::move(e));
-      place.emplace(unique.back().first, unique.size() - 1);
+  // Kept in place: each first key moves down to follow those kept so far.
+  std::unordered_map<std::string, std::size_t> place;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    auto [it, fresh] = place.try_emplace(std::string(entries[i].first.view()), kept);
+    if (fresh) {
+      if (i != kept) entries[kept] = std::move(entries[i]);
+      ++kept;
     } else {
-      unique[it->second].second = std::move(e.second);
+      entries[it->second].second = std::move(entries[i].second);
     }
   }
-  entries = std::move(unique);
+  entries.erase(entries.begin() + kept, entries.end());
 }
 
 // Builds the tree straight from the parser's tape, the flat record simdjson
@@ -137,18 +141,32 @@ class TapeReader {
       auto& entry = builder_.append(entries, text(tape_[i]), true);
       const std::uint64_t value = tape_[i + 1];
       const char kind = static_cast<char>(value >> 56);
-      i = kind == '{'   ? readObject(i + 1, value, depth + 1, entry.second)
+      i = kind == '{'   ? (isLeaf(i + 1, value) ? readLeaf(i + 1, value, depth + 1, entry.second)
+                                                : readObject(i + 1, value, depth + 1, entry.second))
           : kind == '[' ? readArray(i + 1, value, depth + 1, entry.second)
                         : readScalar(i + 1, value, entry.second);
       if (!i) return 0;
     }
-    // The count of a huge object is only a lower bound: its entries may have moved.
-    if (entries.capacity() != entries.size()) builder_.moved();
-    if (hasDuplicateKeys(entries)) {
+    if (entries.size() > 1 && hasDuplicateKeys(entries)) {
       dropDuplicateKeys(d);
       builder_.moved();
     }
     return end;
+  }
+
+  // An object of one key and a scalar (a reply's texts come so, with their
+  // tag): most objects of a reply. Read without a call of its own.
+  bool isLeaf(std::size_t i, std::uint64_t word) const {
+    if (count(word) != 1) return false;
+    const char kind = static_cast<char>(tape_[i + 2] >> 56);
+    return kind != '{' && kind != '[';
+  }
+  std::size_t readLeaf(std::size_t i, std::uint64_t word, std::size_t depth, Value& out) {
+    if (depth >= kMaxDepth) return 0;
+    Dictionary& d = builder_.makeDictionary(out, 1);
+    auto& entry = builder_.append(d.entries(), text(tape_[i + 1]), true);
+    if (!readScalar(i + 2, tape_[i + 2], entry.second)) return 0;
+    return static_cast<std::uint32_t>(word);
   }
 
   std::size_t readArray(std::size_t i, std::uint64_t word, std::size_t depth, Value& out) {
@@ -159,7 +177,7 @@ class TapeReader {
       Value& item = items.emplace_back();
       const std::uint64_t value = tape_[i];
       const char kind = static_cast<char>(value >> 56);
-      i = kind == '{'   ? readObject(i, value, depth + 1, item)
+      i = kind == '{'   ? (isLeaf(i, value) ? readLeaf(i, value, depth + 1, item) : readObject(i, value, depth + 1, item))
           : kind == '[' ? readArray(i, value, depth + 1, item)
                         : readScalar(i, value, item);
       if (!i) return 0;

@@ -1,5 +1,6 @@
 #include "Base/Value.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -81,6 +82,70 @@ Key& Key::operator=(Key&& other) noexcept {
 
 // ---- Array and Dictionary ------------------------------------------------------
 
+std::size_t Dictionary::Entries::grownCapacity(std::size_t atLeast) const {
+  if (atLeast > kMaxSize) throw std::length_error("dictionary too large");
+  return std::min<std::size_t>(std::max<std::size_t>({atLeast, 2 * capacity(), 4}), kMaxSize);
+}
+
+void Dictionary::Entries::adopt(Entry* fresh, std::size_t n) noexcept {
+  for (std::uint32_t i = 0; i < size_; ++i) {
+    new (fresh + i) Entry(std::move(data_[i]));
+    data_[i].~Entry();
+  }
+  if (capacity_ & kOwned) ::operator delete(data_);
+  data_ = fresh;
+  capacity_ = static_cast<std::uint32_t>(n) | kOwned;
+}
+
+void Dictionary::Entries::reallocate(std::size_t n) {
+  if (n > kMaxSize) throw std::length_error("dictionary too large");
+  adopt(static_cast<Entry*>(::operator new(n * sizeof(Entry))), n);
+}
+
+void Dictionary::Entries::release() noexcept {
+  clear();
+  if (capacity_ & kOwned) ::operator delete(data_);
+  data_ = nullptr;
+  capacity_ = 0;
+}
+
+Dictionary::Entries::Entries(Entries&& other) noexcept { *this = std::move(other); }
+
+Dictionary::Entries& Dictionary::Entries::operator=(Entries&& other) noexcept {
+  if (this == &other) return *this;
+  release();
+  if (other.capacity_ & kOwned) {
+    data_ = std::exchange(other.data_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    capacity_ = std::exchange(other.capacity_, 0);
+    return *this;
+  }
+  // Entries in a document's memory stay there; these take heap copies of
+  // them. A failed allocation here cannot be reported.
+  if (other.size_) {
+    data_ = static_cast<Entry*>(::operator new(other.size_ * sizeof(Entry)));
+    capacity_ = other.size_ | kOwned;
+    for (; size_ < other.size_; ++size_) new (data_ + size_) Entry(std::move(other.data_[size_]));
+    other.clear();
+  }
+  return *this;
+}
+
+Dictionary::Entries::iterator Dictionary::Entries::erase(const_iterator first, const_iterator last) noexcept {
+  Entry* to = data_ + (first - data_);
+  Entry* from = data_ + (last - data_);
+  if (to == from) return to;
+  Entry* out = std::move(from, end(), to);
+  for (Entry* e = out; e != end(); ++e) e->~Entry();
+  size_ = static_cast<std::uint32_t>(out - data_);
+  return to;
+}
+
+void Dictionary::Entries::clear() noexcept {
+  for (std::uint32_t i = 0; i < size_; ++i) data_[i].~Entry();
+  size_ = 0;
+}
+
 Array Array::clone() const {
   Array out;
   out.reserve(size());
@@ -141,8 +206,7 @@ Dictionary Dictionary::clone() const {
 // ---- Ownership --------------------------------------------------------------------
 
 template <typename Node>
-void Value::destroyNode(Node* node) noexcept {
-  ValueArena* arena = node->arena();
+void Value::destroyNode(Node* node, ValueArena* arena) noexcept {
   if (!arena) {
     delete node;
     return;
@@ -163,7 +227,7 @@ void Value::destroyNode(Node* node) noexcept {
 }
 
 void Value::touch() noexcept {
-  ValueArena* arena = type_ == Type::Array ? array_->arena() : type_ == Type::Dictionary ? dict_->arena() : nullptr;
+  ValueArena* arena = type_ == Type::Array ? array_->arena() : type_ == Type::Dictionary ? dict_.arena : nullptr;
   if (arena) arena->touch();
 }
 
@@ -179,8 +243,8 @@ void Value::reset() noexcept {
       if (text_ == Text::Heap) delete[] chars_;
       break;
     case Type::Data: data_.~shared_ptr(); break;
-    case Type::Array: destroyNode(array_); break;
-    case Type::Dictionary: destroyNode(dict_); break;
+    case Type::Array: destroyNode(array_, array_->arena()); break;
+    case Type::Dictionary: destroyNode(dict_.node, dict_.arena); break;
     default: break;
   }
   type_ = Type::None;
@@ -214,7 +278,7 @@ void Value::take(Value& o) noexcept {
     case Type::Dictionary: {
       if (type_ == Type::Array) array_ = o.array_;
       else dict_ = o.dict_;
-      ValueArena* arena = type_ == Type::Array ? array_->arena() : dict_->arena();
+      ValueArena* arena = type_ == Type::Array ? array_->arena() : dict_.arena;
       // A node leaving its document keeps the document's memory alive.
       if (arena && !o.holdsArena_) {
         arena->retain();
@@ -270,14 +334,15 @@ Value Value::array(Array items) {
 
 Value Value::dictionary() {
   Value v;
-  v.dict_ = new Dictionary();
+  v.dict_.node = new Dictionary();
+  v.dict_.arena = nullptr;
   v.type_ = Type::Dictionary;
   return v;
 }
 
 Value Value::dictionary(std::initializer_list<std::pair<std::string_view, ValueInit>> items) {
   Value v = dictionary();
-  for (const auto& [k, val] : items) v.dict_->set(Key(k), val.take());
+  for (const auto& [k, val] : items) v.dict_.node->set(Key(k), val.take());
   return v;
 }
 
@@ -295,7 +360,7 @@ const Value& Value::absent() {
 
 const Value& Value::operator[](std::string_view key) const {
   if (type_ == Type::Dictionary) {
-    if (const Value* found = dict_->find(key)) return *found;
+    if (const Value* found = dict_.node->find(key)) return *found;
   }
   return absent();
 }
@@ -434,13 +499,13 @@ const Bytes& Value::bytes() const { return type_ == Type::Data ? *data_ : kEmpty
 
 std::size_t Value::size() const {
   if (type_ == Type::Array) return array_->size();
-  if (type_ == Type::Dictionary) return dict_->size();
+  if (type_ == Type::Dictionary) return dict_.node->size();
   return 0;
 }
 
 const Array& Value::items() const { return type_ == Type::Array ? *array_ : kEmptyArray; }
 
-const Dictionary& Value::dict() const { return type_ == Type::Dictionary ? *dict_ : kEmptyDict; }
+const Dictionary& Value::dict() const { return type_ == Type::Dictionary ? *dict_.node : kEmptyDict; }
 
 std::vector<std::string> Value::keys() const { return dict().keys(); }
 
@@ -455,7 +520,7 @@ Array& Value::mutableItems() {
 Dictionary& Value::mutableDict() {
   if (!isDictionary()) *this = dictionary();
   touch();
-  return *dict_;
+  return *dict_.node;
 }
 
 Value& Value::set(Key key, Value value) {
@@ -469,7 +534,7 @@ Value& Value::set(Key key, Value value) {
 
 void Value::remove(std::string_view key) {
   touch();
-  if (isDictionary()) dict_->remove(key);
+  if (isDictionary()) dict_.node->remove(key);
 }
 
 namespace {
@@ -484,7 +549,7 @@ Value& throwaway() {
 Value& Value::child(std::string_view key) {
   touch();
   if (isDictionary()) {
-    if (Value* v = dict_->find(key)) return *v;
+    if (Value* v = dict_.node->find(key)) return *v;
   }
   return throwaway();
 }
@@ -498,10 +563,10 @@ Value& Value::child(std::size_t index) {
 Value Value::take(std::string_view key) {
   if (!isDictionary()) return Value();
   touch();
-  Value* v = dict_->find(key);
+  Value* v = dict_.node->find(key);
   if (!v) return Value();
   Value out = std::move(*v);
-  dict_->remove(key);
+  dict_.node->remove(key);
   return out;
 }
 
@@ -524,7 +589,7 @@ void Value::removeAt(std::size_t index) {
 void Value::clear() {
   touch();
   if (isArray()) array_->clear();
-  if (isDictionary()) dict_->clear();
+  if (isDictionary()) dict_.node->clear();
 }
 
 Value Value::clone() const {
@@ -532,7 +597,8 @@ Value Value::clone() const {
   switch (type_) {
     case Type::Array: return array(array_->clone());
     case Type::Dictionary:
-      out.dict_ = new Dictionary(dict_->clone());
+      out.dict_.node = new Dictionary(dict_.node->clone());
+      out.dict_.arena = nullptr;
       out.type_ = Type::Dictionary;
       return out;
     case Type::String: return Value(string());
@@ -577,8 +643,8 @@ bool Value::operator==(const Value& o) const {
     }
     case Type::Dictionary: {
       if (this == &o) return true;
-      const Dictionary& x = *dict_;
-      const Dictionary& y = *o.dict_;
+      const Dictionary& x = *dict_.node;
+      const Dictionary& y = *o.dict_.node;
       if (x.size() != y.size()) return false;
       for (const auto& [k, val] : x.entries()) {
         const Value* other = y.find(k);
@@ -606,7 +672,7 @@ Value DocumentBuilder::finish(Value& root) {
   ValueArena* arena = std::exchange(arena_, nullptr);
   arena->seal();
   const bool inArena = (root.isArray() && root.array_->arena() == arena) ||
-                       (root.isDictionary() && root.dict_->arena() == arena);
+                       (root.isDictionary() && root.dict_.arena == arena);
   if (inArena) {
     // The builder's reference passes to the root.
     root.holdsArena_ = true;

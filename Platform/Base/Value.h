@@ -163,15 +163,83 @@ class Array : public std::vector<Value, ArenaAllocator<Value>> {
 
 // Insertion-ordered dictionary. Lookups are linear, which beats hashing for
 // the small objects of gateway documents.
+//
+// A dictionary is its entries' storage and count (16 bytes). One made by a
+// document's reader lives in the document's memory with its entries right
+// after it; entries that outgrow that room, and those of any other
+// dictionary, live on the heap.
 class Dictionary {
  public:
   using Entry = std::pair<Key, Value>;
-  using Entries = std::vector<Entry, ArenaAllocator<Entry>>;
 
-  Dictionary() noexcept;
-  explicit Dictionary(const ArenaAllocator<Entry>& allocator) noexcept;
-  Dictionary(Dictionary&& other);
-  Dictionary& operator=(Dictionary&& other);
+  // The entries, in insertion order: read as a vector's are; the few writes
+  // the dictionary and the readers of documents need.
+  class Entries {
+   public:
+    using value_type = Entry;
+    using size_type = std::size_t;
+    using difference_type = std::ptrdiff_t;
+    using reference = Entry&;
+    using const_reference = const Entry&;
+    using iterator = Entry*;
+    using const_iterator = const Entry*;
+
+    Entries() noexcept = default;
+    // Takes other's heap storage, or moves its entries one by one onto the
+    // heap when they live in a document's memory; other is left empty.
+    Entries(Entries&& other) noexcept;
+    Entries& operator=(Entries&& other) noexcept;
+    Entries(const Entries&) = delete;
+    Entries& operator=(const Entries&) = delete;
+    ~Entries() { release(); }
+
+    // Defined once Value is complete.
+    iterator begin() noexcept;
+    iterator end() noexcept;
+    const_iterator begin() const noexcept;
+    const_iterator end() const noexcept;
+    std::size_t size() const noexcept { return size_; }
+    bool empty() const noexcept { return size_ == 0; }
+    std::size_t capacity() const noexcept { return capacity_ & ~kOwned; }
+    Entry& operator[](std::size_t i) noexcept;
+    const Entry& operator[](std::size_t i) const noexcept;
+    Entry& front() noexcept { return (*this)[0]; }
+    const Entry& front() const noexcept { return (*this)[0]; }
+    Entry& back() noexcept { return (*this)[size_ - 1]; }
+    const Entry& back() const noexcept { return (*this)[size_ - 1]; }
+
+    void reserve(std::size_t n) {
+      if (n > capacity()) reallocate(n);
+    }
+    template <typename... Args>
+    Entry& emplace_back(Args&&... args);
+    void push_back(Entry&& e);
+    iterator erase(const_iterator at) noexcept;
+    iterator erase(const_iterator first, const_iterator last) noexcept;
+    void clear() noexcept;
+
+   private:
+    friend class DocumentBuilder;
+    // In capacity_: the storage is the heap's, and this frees it.
+    static constexpr std::uint32_t kOwned = 0x80000000u;
+    static constexpr std::size_t kMaxSize = kOwned - 1;
+
+    template <typename... Args>
+    Entry& emplaceGrowing(Args&&... args);
+    std::size_t grownCapacity(std::size_t atLeast) const;
+    void reallocate(std::size_t n);
+    // Moves the entries into fresh (room for n), frees the old storage.
+    void adopt(Entry* fresh, std::size_t n) noexcept;
+    void release() noexcept;
+
+    Entry* data_ = nullptr;
+    std::uint32_t size_ = 0;
+    std::uint32_t capacity_ = 0;
+  };
+
+  Dictionary() noexcept = default;
+  Dictionary(Dictionary&& other) noexcept = default;
+  Dictionary& operator=(Dictionary&& other) noexcept = default;
   Dictionary(const Dictionary&) = delete;
   Dictionary& operator=(const Dictionary&) = delete;
 
@@ -180,10 +248,10 @@ class Dictionary {
   // Sets (replacing in place, keeping the key's position) or appends.
   void set(Key key, Value value);
   bool remove(std::string_view key);
-  void clear();
-  std::size_t size() const;
-  bool empty() const;
-  void reserve(std::size_t n);
+  void clear() { entries_.clear(); }
+  std::size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+  void reserve(std::size_t n) { entries_.reserve(n); }
   // Appends without looking for an existing key (parsers that know keys are new).
   void appendUnchecked(Key key, Value value);
 
@@ -193,9 +261,9 @@ class Dictionary {
 
   // An independent copy of the entries.
   Dictionary clone() const;
-  ValueArena* arena() const;
 
  private:
+  friend class DocumentBuilder;
   Entries entries_;
 };
 
@@ -341,7 +409,7 @@ class Value {
   // Before any write access to this container's insides.
   void touch() noexcept;
   template <typename Node>
-  void destroyNode(Node* node) noexcept;
+  void destroyNode(Node* node, ValueArena* arena) noexcept;
 
   Type type_ = Type::None;
   // A container whose node lives in a document's arena and that keeps that
@@ -359,7 +427,12 @@ class Value {
     const char* chars_;
     std::shared_ptr<const Bytes> data_;  // immutable, so sharing it is invisible
     Array* array_;
-    Dictionary* dict_;
+    // A dictionary's node, and the document's memory it lives in (none for
+    // one of its own on the heap): the node has no room for it.
+    struct {
+      Dictionary* node;
+      ValueArena* arena;
+    } dict_;
   };
 };
 
@@ -386,15 +459,32 @@ inline Array::Array(const allocator_type& allocator) noexcept : Base(allocator) 
 inline Array::Array(Array&& other) : Base(std::move(other), allocator_type()) {}
 inline Array& Array::operator=(Array&& other) = default;
 inline ValueArena* Array::arena() const { return get_allocator().arena(); }
-inline Dictionary::Dictionary() noexcept = default;
-inline Dictionary::Dictionary(const ArenaAllocator<Entry>& allocator) noexcept : entries_(allocator) {}
-inline Dictionary::Dictionary(Dictionary&& other) : entries_(std::move(other.entries_), ArenaAllocator<Entry>()) {}
-inline Dictionary& Dictionary::operator=(Dictionary&& other) = default;
-inline ValueArena* Dictionary::arena() const { return entries_.get_allocator().arena(); }
-inline void Dictionary::clear() { entries_.clear(); }
-inline std::size_t Dictionary::size() const { return entries_.size(); }
-inline bool Dictionary::empty() const { return entries_.empty(); }
-inline void Dictionary::reserve(std::size_t n) { entries_.reserve(n); }
+static_assert(sizeof(Dictionary) == 16, "a dictionary is its entries' storage and count");
+inline Dictionary::Entries::iterator Dictionary::Entries::begin() noexcept { return data_; }
+inline Dictionary::Entries::iterator Dictionary::Entries::end() noexcept { return data_ + size_; }
+inline Dictionary::Entries::const_iterator Dictionary::Entries::begin() const noexcept { return data_; }
+inline Dictionary::Entries::const_iterator Dictionary::Entries::end() const noexcept { return data_ + size_; }
+inline Dictionary::Entry& Dictionary::Entries::operator[](std::size_t i) noexcept { return data_[i]; }
+inline const Dictionary::Entry& Dictionary::Entries::operator[](std::size_t i) const noexcept { return data_[i]; }
+inline Dictionary::Entries::iterator Dictionary::Entries::erase(const_iterator at) noexcept { return erase(at, at + 1); }
+inline void Dictionary::Entries::push_back(Entry&& e) { emplace_back(std::move(e)); }
+template <typename... Args>
+Dictionary::Entry& Dictionary::Entries::emplace_back(Args&&... args) {
+  if (size_ == capacity()) return emplaceGrowing(std::forward<Args>(args)...);
+  Entry* e = new (data_ + size_) Entry(std::forward<Args>(args)...);
+  ++size_;
+  return *e;
+}
+template <typename... Args>
+Dictionary::Entry& Dictionary::Entries::emplaceGrowing(Args&&... args) {
+  // The new entry first: args may refer to an entry of this storage.
+  const std::size_t n = grownCapacity(size_ + 1);
+  Entry* fresh = static_cast<Entry*>(::operator new(n * sizeof(Entry)));
+  new (fresh + size_) Entry(std::forward<Args>(args)...);
+  adopt(fresh, n);
+  ++size_;
+  return data_[size_ - 1];
+}
 
 // The leading decimal integer of a text (see Value::intValue).
 std::int64_t leadingInteger(std::string_view text);
@@ -417,7 +507,18 @@ class DocumentBuilder {
   // container of the document with room for n elements.
   Array& makeArray(Value& slot, std::size_t n) { return *make<Array>(slot, n, slot.array_, Value::Type::Array); }
   Dictionary& makeDictionary(Value& slot, std::size_t n) {
-    return *make<Dictionary>(slot, n, slot.dict_, Value::Type::Dictionary);
+    if (slot.isPresent()) slot.reset();
+    using Entry = Dictionary::Entry;
+    static_assert(alignof(Entry) <= alignof(Dictionary) && sizeof(Dictionary) % alignof(Entry) == 0);
+    if (n > Dictionary::Entries::kMaxSize) throw std::length_error("object too large for a document");
+    // The node and room for its entries in one piece.
+    auto* node = new (arena_->allocate(sizeof(Dictionary) + n * sizeof(Entry), alignof(Dictionary))) Dictionary();
+    node->entries_.data_ = reinterpret_cast<Entry*>(node + 1);
+    node->entries_.capacity_ = static_cast<std::uint32_t>(n);
+    slot.dict_.node = node;
+    slot.dict_.arena = arena_;
+    slot.type_ = Value::Type::Dictionary;
+    return *node;
   }
   // Puts a number, bool, date or null into slot, a fresh absent value of
   // the document.
@@ -455,12 +556,24 @@ class DocumentBuilder {
   // value. A short key is kept in the key itself, a longer one in the arena.
   // padded: as for put.
   Dictionary::Entry& append(Dictionary::Entries& entries, std::string_view key, bool padded = false) {
-    if (key.size() <= Key::kInline && !padded) {
-      return entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple());
+    if (entries.size_ == entries.capacity()) [[unlikely]] {
+      // Entries past the room made for them go to the heap: the document's
+      // nodes must then be visited when it goes.
+      moved();
+      entries.reserve(entries.grownCapacity(entries.size_ + 1));
     }
-    const std::string_view text = key.size() > Key::kInline ? std::string_view(copy(key, padded), key.size()) : key;
-    return entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(Key::Borrowed(), text),
-                                std::forward_as_tuple());
+    // Built in place: a key that borrows the document's bytes would take a
+    // copy of them if it were moved.
+    Dictionary::Entry* at = entries.data_ + entries.size_;
+    if (key.size() <= Key::kInline && !padded) {
+      new (at) Dictionary::Entry(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple());
+    } else {
+      const std::string_view text = key.size() > Key::kInline ? std::string_view(copy(key, padded), key.size()) : key;
+      new (at) Dictionary::Entry(std::piecewise_construct, std::forward_as_tuple(Key::Borrowed(), text),
+                                 std::forward_as_tuple());
+    }
+    ++entries.size_;
+    return *at;
   }
   // Called when nodes of the document were moved while building (their
   // cleanups no longer point at them): the document is visited when it goes.

@@ -113,6 +113,25 @@ TEST(ValueDocument, RepeatedKeysWithLongTexts) {
   EXPECT_EQ(doc["y"][0].string(), kLong);
 }
 
+// A dictionary given less room than it gets while built (the JSON reader's
+// count of a huge object is only a lower bound): the entries past its room
+// go to the heap, keep their order, and go with the document.
+TEST(ValueDocument, ADictionaryOutgrowsItsRoomWhileBuilt) {
+  base::DocumentBuilder builder(64);
+  Value root;
+  base::Dictionary& d = builder.makeDictionary(root, 1);
+  for (int i = 0; i < 20; ++i) {
+    const std::string key = i % 2 ? kLongKey + std::to_string(i) : "k" + std::to_string(i);
+    builder.put(builder.append(d.entries(), key).second, std::string_view(kLong + std::to_string(i)));
+  }
+  Value doc = builder.finish(root);
+  ASSERT_EQ(doc.size(), 20u);
+  EXPECT_EQ(doc.keys().front(), "k0");
+  EXPECT_EQ(doc.keys().back(), kLongKey + "19");
+  EXPECT_EQ(doc["k18"].string(), kLong + "18");
+  EXPECT_EQ(doc[kLongKey + "19"].string(), kLong + "19");
+}
+
 TEST(ValueDocument, ANodeMovedToAnotherThread) {
   Value doc = fromJson();
   Value routes = doc.child("trainDoc").take("routes");
