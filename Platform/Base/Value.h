@@ -203,8 +203,6 @@ class Dictionary {
     std::size_t capacity() const noexcept { return capacity_ & ~kOwned; }
     Entry& operator[](std::size_t i) noexcept;
     const Entry& operator[](std::size_t i) const noexcept;
-    Entry& front() noexcept { return (*this)[0]; }
-    const Entry& front() const noexcept { return (*this)[0]; }
     Entry& back() noexcept { return (*this)[size_ - 1]; }
     const Entry& back() const noexcept { return (*this)[size_ - 1]; }
 
@@ -213,7 +211,6 @@ class Dictionary {
     }
     template <typename... Args>
     Entry& emplace_back(Args&&... args);
-    void push_back(Entry&& e);
     iterator erase(const_iterator at) noexcept;
     iterator erase(const_iterator first, const_iterator last) noexcept;
     void clear() noexcept;
@@ -467,7 +464,6 @@ inline Dictionary::Entries::const_iterator Dictionary::Entries::end() const noex
 inline Dictionary::Entry& Dictionary::Entries::operator[](std::size_t i) noexcept { return data_[i]; }
 inline const Dictionary::Entry& Dictionary::Entries::operator[](std::size_t i) const noexcept { return data_[i]; }
 inline Dictionary::Entries::iterator Dictionary::Entries::erase(const_iterator at) noexcept { return erase(at, at + 1); }
-inline void Dictionary::Entries::push_back(Entry&& e) { emplace_back(std::move(e)); }
 template <typename... Args>
 Dictionary::Entry& Dictionary::Entries::emplace_back(Args&&... args) {
   if (size_ == capacity()) return emplaceGrowing(std::forward<Args>(args)...);
