@@ -119,6 +119,9 @@ struct Transfer {
   ~Transfer() {
     if (easy) curl_easy_cleanup(easy);
     if (headerList) curl_slist_free_all(headerList);
+    // Ended without a last post (cancelled or abandoned first): the
+    // reference goes to the main thread all the same.
+    if (delivery) RunLoop::main().post([d = std::move(delivery)] {});
   }
 
   SteadyClock::duration idleLimit() const {
@@ -133,9 +136,16 @@ struct Transfer {
     return static_cast<int>(code);
   }
 
-  void post(std::function<void(Delivery&)> fn) {
+  // The callbacks hold the caller's objects, which go on the main thread
+  // only, so this thread never lets go of the last reference to them: the
+  // last post (the answer or the error) takes the transfer's own along.
+  // Posted under the engine's lock, it is gone before the request stops
+  // counting as in flight.
+  void post(std::function<void(Delivery&)> fn, bool last = false) {
     if (!delivery) return;
-    RunLoop::main().post([d = delivery, fn = std::move(fn)] {
+    std::shared_ptr<Delivery> d = delivery;
+    if (last) delivery.reset();
+    RunLoop::main().post([d = std::move(d), fn = std::move(fn)] {
       if (!d->ended) fn(*d);
     });
   }
@@ -314,10 +324,12 @@ struct Transfer {
   }
 
   void postError(Error e) {
-    post([e = std::move(e)](Delivery& d) {
-      d.ended = true;
-      if (d.callbacks.onError) d.callbacks.onError(e);
-    });
+    post(
+        [e = std::move(e)](Delivery& d) {
+          d.ended = true;
+          if (d.callbacks.onError) d.callbacks.onError(e);
+        },
+        true);
   }
 
   void finish(CURLcode code) {
@@ -330,10 +342,12 @@ struct Transfer {
     r.status = status();
     r.headers = std::move(headers);
     r.body = std::move(body);
-    post([r = std::move(r)](Delivery& d) mutable {
-      d.ended = true;
-      if (d.callbacks.onComplete) d.callbacks.onComplete(std::move(r));
-    });
+    post(
+        [r = std::move(r)](Delivery& d) mutable {
+          d.ended = true;
+          if (d.callbacks.onComplete) d.callbacks.onComplete(std::move(r));
+        },
+        true);
   }
 };
 

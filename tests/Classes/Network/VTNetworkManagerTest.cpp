@@ -294,15 +294,19 @@ TEST_F(NetworkManager, PrivateManagerOutlivesItsOwner) {
 // A request given up unanswered (its reply dropped with the run loop's
 // queued work, or abandoned while under way, as at the end of a process)
 // lets go of its manager and requester: nothing stays alive waiting for an
-// answer that will never come.
+// answer that will never come. The answered case runs several times, each
+// looking the moment the request is no longer in flight: the transfer's
+// thread must have let go of the callbacks by then (they hold the app's
+// objects, which go on the main thread only).
 TEST_F(NetworkManager, AGivenUpRequestLetsGoOfItsManagerAndRequester) {
   struct Case {
     const char* what;
     const char* path;
     bool answeredFirst;  // the reply is queued on the loop when given up
   };
-  for (const Case& c : {Case{"reply dropped from the loop", "/echo/late", true},
-                        Case{"request abandoned under way", "/held", false}}) {
+  std::vector<Case> cases(20, Case{"reply dropped from the loop", "/echo/late", true});
+  cases.push_back(Case{"request abandoned under way", "/held", false});
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto recorder = std::make_shared<Recorder>();
     std::weak_ptr<VTNetworkManager> weak;
@@ -314,8 +318,9 @@ TEST_F(NetworkManager, AGivenUpRequestLetsGoOfItsManagerAndRequester) {
     }
     if (c.answeredFirst) {
       // Waits in real time without running the loop: the reply is posted, not delivered.
-      for (int i = 0; i < 500 && base::http::inFlightCount() > 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      while (base::http::inFlightCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
       }
       ASSERT_EQ(base::http::inFlightCount(), 0u);
     }
